@@ -1,0 +1,60 @@
+#include "catalog/book_info.h"
+
+#include "library/line_file.h"
+#include "library/paths.h"
+#include "library/reader_files.h"
+#include "platform/fs.h"
+
+namespace shelvix {
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetValue(StringList& lines, std::string_view name, std::string_view value) {
+  std::string line(name);
+  line.append("=").append(value);
+  for (std::string& existing : lines) {
+    const std::size_t equals = existing.find('=');
+    if (equals != std::string::npos && EqualIgnoringCase(std::string_view(existing).substr(0, equals), name)) {
+      existing = std::move(line);
+      return;
+    }
+  }
+  lines.push_back(std::move(line));
+}
+
+StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
+  return {
+      "[General Information]",
+      "书名=" + std::string(bookName),
+      "作者=Foldwren",
+      "页数=" + std::to_string(pageCount),
+      "SS号=0",
+  };
+}
+
+void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
+  const std::string path = JoinPath(JoinPath(directory, name), kBookInfoFileName);
+  StringList lines;
+  if (platform::FileExists(path)) {
+    lines = LoadLines(path);
+    SetValue(lines, "书名", name);
+    SetValue(lines, "页数", std::to_string(pageCount));
+  } else {
+    lines = NewBookInfoLines(name, pageCount);
+  }
+  // One book's file among thousands: flushed in one batch after the scan.
+  SaveLines(lines, path, platform::Durability::kBatched);
+}
+
+}  // namespace shelvix

@@ -1,0 +1,50 @@
+#pragma once
+// The walk that finds book folders: folders holding page files "0*.PDG".
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "catalog/book_url.h"
+#include "library/string_list.h"
+
+namespace shelvix {
+
+// A name that begins with "0" and ends with ".PDG" in any case. Folders
+// count too, as Windows' wildcard match counts them.
+bool IsPageFileName(std::string_view name);
+
+struct ScanTotals {
+  std::size_t books = 0;
+  long long pages = 0;
+  std::size_t folders = 0;  // folders read, the book folders included
+};
+
+// Told about the walk while it runs; may ask it to stop.
+class ScanObserver {
+ public:
+  virtual ~ScanObserver() = default;
+  virtual void FolderVisited(const ScanTotals& totals, const std::string& folder) = 0;
+  virtual bool CancelRequested() { return false; }
+};
+
+// Thrown when the observer asked the walk to stop.
+struct ScanCancelled {};
+
+struct ScanOptions {
+  bool updateBookInfo = false;
+  BookUrlMapper urlOf = DefaultBookUrlMapper();
+  ScanObserver* observer = nullptr;
+};
+
+// Appends one catalog record per book folder below `directory` (a native
+// path without trailing separator) to `records`, depth first in the order
+// the folders are listed, and updates each book's bookinfo.dat right after
+// its record when asked. The directory itself is never a book; a book folder
+// ends the descent; an unreadable folder counts as empty; a folder already on
+// the current path (a link cycle) is not entered again.
+ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,
+                           StringList& records);
+
+}  // namespace shelvix

@@ -1,0 +1,45 @@
+#include "catalog/start_command.h"
+
+#include "library/line_file.h"
+#include "library/paths.h"
+#include "library/reader_files.h"
+#include "platform/atomic_save.h"
+#include "platform/fs.h"
+#include "reader/registration.h"
+
+namespace shelvix {
+
+StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages) {
+  StartOutcome outcome;
+  if (!platform::DirectoryExists(request.bookDirectory)) {
+    messages.ShowNotice("目录:" + request.bookDirectory + "不存在！");
+    return outcome;
+  }
+  // The reader cannot resolve a relative url, so the walk starts from the
+  // absolute form of what was typed.
+  const std::string directory =
+      StripTrailingSeparator(platform::AbsolutePath(request.bookDirectory));
+
+  StringList records;
+  ScanOptions options;
+  options.updateBookInfo = request.updateBookInfo;
+  options.observer = request.observer;
+  outcome.totals = ScanBookFolders(directory, options, records);
+  if (request.updateBookInfo) platform::FlushFileSystem();
+
+  if (!request.catalogPath.empty()) {
+    outcome.catalogPath = request.catalogPath;
+  } else if (request.catalogInBookDirectory) {
+    outcome.catalogPath = JoinPath(directory, kCatalogFileName);
+  } else {
+    outcome.catalogPath = platform::DefaultCatalogDirectory() + std::string(kCatalogFileName);
+  }
+  SaveLines(records, outcome.catalogPath);
+
+  if (request.addToReader) AddToReader(request.readerDirectory, outcome.catalogPath, messages);
+  messages.ShowNotice(std::string(kCompletionMessage));
+  outcome.completed = true;
+  return outcome;
+}
+
+}  // namespace shelvix

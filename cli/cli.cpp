@@ -1,0 +1,145 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string_view>
+
+#include "catalog/start_command.h"
+#include "cli/progress.h"
+#include "platform/error.h"
+
+namespace shelvix::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: shelvix-cli generate [options] BOOKDIR\n"
+    "       shelvix-cli --help | --version\n"
+    "\n"
+    "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
+    "files) below BOOKDIR. Nothing else is changed unless asked:\n"
+    "  --bookinfo             create or update each book's bookinfo.dat\n"
+    "  --catalog-in-book-dir  write bkList.dat into BOOKDIR\n"
+    "  --output FILE          write the catalog to FILE\n"
+    "  --quiet                no progress display\n"
+    "Without --catalog-in-book-dir or --output the catalog goes to the\n"
+    "per-user data directory ($XDG_DATA_HOME/shelvix, ~/.local/share/shelvix).\n"
+    "\n"
+    "Exit status: 0 done, 1 a notice (the message is on standard error),\n"
+    "2 an error, 64 wrong usage.\n";
+
+// Notices go to standard error, but the completion message, which is the
+// command's result, goes to standard output.
+class ConsoleMessages : public MessageBoxes {
+ public:
+  ConsoleMessages(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  void ShowNotice(const std::string& text) override {
+    if (text == kCompletionMessage) {
+      out_ << text << '\n';
+    } else {
+      err_ << text << '\n';
+      ++notices_;
+    }
+  }
+  void ShowErrorBox(const std::string& text) override { err_ << text << '\n'; }
+  int notices() const { return notices_; }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  int notices_ = 0;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+struct GenerateArguments {
+  StartRequest request;
+  bool quiet = false;
+};
+
+GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
+  GenerateArguments parsed;
+  StartRequest& request = parsed.request;
+  request.updateBookInfo = false;
+  request.addToReader = false;
+  bool haveDirectory = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--bookinfo") {
+      request.updateBookInfo = true;
+    } else if (arg == "--catalog-in-book-dir") {
+      request.catalogInBookDirectory = true;
+    } else if (arg == "--output") {
+      if (++i == args.size()) throw UsageError{"--output needs a file"};
+      request.catalogPath = args[i];
+    } else if (arg == "--quiet") {
+      parsed.quiet = true;
+    } else if (arg.starts_with("--") && arg != "--") {
+      throw UsageError{"unknown option " + arg};
+    } else {
+      if (arg == "--" && ++i == args.size()) break;
+      if (haveDirectory) throw UsageError{"only one book directory can be given"};
+      request.bookDirectory = args[i];
+      haveDirectory = true;
+    }
+  }
+  if (!haveDirectory) throw UsageError{"generate needs a book directory"};
+  if (request.catalogInBookDirectory && !request.catalogPath.empty()) {
+    throw UsageError{"--catalog-in-book-dir and --output exclude each other"};
+  }
+  return parsed;
+}
+
+int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             Terminal terminal) {
+  GenerateArguments parsed = ParseGenerate(args);
+  ConsoleMessages messages(out, err);
+  TerminalProgress progress(err);
+  if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
+  StartOutcome outcome;
+  try {
+    outcome = RunStartCommand(parsed.request, messages);
+  } catch (...) {
+    progress.Finish();
+    throw;
+  }
+  progress.Finish();
+  if (outcome.completed) {
+    out << outcome.totals.books << " books, " << outcome.totals.pages << " pages, catalog "
+        << outcome.catalogPath << '\n';
+  }
+  return messages.notices() > 0 ? kExitNotice : kExitOk;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        Terminal terminal) {
+  try {
+    if (args.empty()) throw UsageError{"a command is needed"};
+    const std::string& command = args[0];
+    const bool help = std::find(args.begin(), args.end(), "--help") != args.end();
+    if (help || command == "-h") {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (command == "--version") {
+      out << "shelvix-cli " << SHELVIX_VERSION << '\n';
+      return kExitOk;
+    }
+    if (command == "generate") return Generate(args, out, err, terminal);
+    throw UsageError{"unknown command " + command};
+  } catch (const UsageError& usage) {
+    err << "shelvix-cli: " << usage.message << "\n\n" << kUsage;
+    return kExitUsage;
+  } catch (const Error& error) {
+    err << FormatErrorBoxText(error.what()) << '\n';
+    return kExitError;
+  } catch (const ScanCancelled&) {
+    err << "Cancelled\n";
+    return kExitError;
+  }
+}
+
+}  // namespace shelvix::cli

@@ -1,0 +1,55 @@
+#include "library/line_file.h"
+
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+namespace shelvix {
+
+StringList SplitLines(std::string_view text) {
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    text = text.substr(0, nul);
+  }
+  StringList lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    lines.emplace_back(text.substr(start, i - start));
+    // Only CR LF is one line end; LF CR is two.
+    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string JoinLines(const StringList& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+StringList LoadLines(const std::string& path) {
+  std::string bytes = platform::ReadWholeFile(path);
+  // Cut at the NUL before decoding, so that no byte behind it can pair with
+  // one in front.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  return SplitLines(platform::DecodeCp936(bytes));
+}
+
+void SaveLines(const StringList& lines, const std::string& path,
+               platform::Durability durability) {
+  platform::ReplaceFileContents(path, platform::EncodeCp936(JoinLines(lines)), durability);
+}
+
+}  // namespace shelvix

@@ -1,0 +1,28 @@
+#pragma once
+// Files handled whole as lists of lines: code page 936 on disk, UTF-8 in the
+// list; CR LF, LF and CR end a line; a NUL byte ends the file.
+
+#include <string>
+#include <string_view>
+
+#include "library/string_list.h"
+#include "platform/atomic_save.h"
+
+namespace shelvix {
+
+// Splits decoded text into lines. LF CR is two line ends; a final line break
+// adds no empty line; everything from the first NUL on is ignored.
+StringList SplitLines(std::string_view text);
+
+// Every line followed by CR LF; an empty list gives an empty text.
+std::string JoinLines(const StringList& lines);
+
+// Throws Error("Cannot open file ...").
+StringList LoadLines(const std::string& path);
+
+// Throws Error("Cannot create file ...") or Error("Stream write error"); a
+// failed save leaves the old file as it was.
+void SaveLines(const StringList& lines, const std::string& path,
+               platform::Durability durability = platform::Durability::kFlushToDisk);
+
+}  // namespace shelvix

@@ -1,0 +1,21 @@
+#include "library/record.h"
+
+namespace shelvix {
+
+std::string GetField(std::string_view record, std::string_view separator, int n) {
+  if (separator.empty()) return n == 1 ? std::string(record) : std::string();
+  int i = 0;
+  std::size_t found = record.find(separator);
+  for (;;) {
+    ++i;
+    if (found == std::string_view::npos) break;
+    if (i == n) return std::string(record.substr(0, found));
+    record.remove_prefix(found + separator.size());
+    found = record.find(separator);
+  }
+  return (!record.empty() && i == n) ? std::string(record) : std::string();
+}
+
+bool StartsWith(std::string_view line, std::string_view text) { return line.starts_with(text); }
+
+}  // namespace shelvix

@@ -1,0 +1,18 @@
+#pragma once
+// Delimited records: lines whose fields are separated by "|".
+
+#include <string>
+#include <string_view>
+
+namespace shelvix {
+
+inline constexpr std::string_view kFieldSeparator = "|";
+
+// The n-th field (from 1) of a record split at every occurrence of the
+// separator; empty for n outside the fields.
+std::string GetField(std::string_view record, std::string_view separator, int n);
+
+// True when the line begins with the text.
+bool StartsWith(std::string_view line, std::string_view text);
+
+}  // namespace shelvix

@@ -1,0 +1,146 @@
+// POSIX: a temporary file made with mkstemp beside the target, fsync, then
+// rename(2), which replaces the target in one step on every local file system.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/atomic_save.h"
+#include "platform/error.h"
+
+namespace shelvix::platform {
+namespace {
+
+constexpr std::string_view kTemporaryMarker = ".shelvix-";
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that is really replaced: the final target of a chain of links.
+std::string ResolveLinks(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes all bytes; false with errno set when the file took fewer.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Where no temporary file can be made beside it, the old way: truncate the
+// file and write it in place.
+void WriteInPlace(const std::string& path, std::string_view bytes, Durability durability) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw CannotCreateFileError(path, errno);
+  const bool written = WriteAll(fd, bytes) &&
+                       (durability != Durability::kFlushToDisk || ::fsync(fd) == 0);
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) throw StreamWriteError();
+}
+
+void SyncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool IsTemporaryFileName(std::string_view name) {
+  const std::size_t marker = name.rfind(kTemporaryMarker);
+  return !name.empty() && name.front() == '.' && marker != std::string_view::npos &&
+         name.size() == marker + kTemporaryMarker.size() + 6;
+}
+
+void ReplaceFileContents(const std::string& requestedPath, std::string_view bytes,
+                         Durability durability) {
+  const std::string path = ResolveLinks(requestedPath);
+  struct stat old;
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) throw CannotCreateFileError(requestedPath, EISDIR);
+    // A read-only file must stay as it is, also for root, whom access(2)
+    // lets write anything, and although rename(2) would replace it.
+    if (::access(path.c_str(), W_OK) != 0) throw CannotCreateFileError(requestedPath, errno);
+    if ((old.st_mode & 0222) == 0) throw CannotCreateFileError(requestedPath, EACCES);
+  }
+
+  const std::string directory = DirectoryOf(path);
+  std::string temporary =
+      directory + "/." + BaseNameOf(path) + std::string(kTemporaryMarker) + "XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    WriteInPlace(path, bytes, durability);
+    return;
+  }
+  auto fail = [&](Error error) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw error;
+  };
+  if (!WriteAll(fd, bytes)) fail(StreamWriteError());
+  if (exists) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) fail(CannotCreateFileError(requestedPath, errno));
+    // Only root may give a file away; others keep their own ownership.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
+      fail(CannotCreateFileError(requestedPath, errno));
+    }
+  } else if (::fchmod(fd, NewFileMode()) != 0) {
+    fail(CannotCreateFileError(requestedPath, errno));
+  }
+  if (durability == Durability::kFlushToDisk && ::fsync(fd) != 0) fail(StreamWriteError());
+  if (::close(fd) != 0) {
+    ::unlink(temporary.c_str());
+    throw StreamWriteError();
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temporary.c_str());
+    // A file that is a mount point of its own (a bind-mounted file) cannot
+    // be renamed over; writing it in place is all that can be done.
+    if (code == EBUSY && exists) {
+      WriteInPlace(path, bytes, durability);
+      return;
+    }
+    throw CannotCreateFileError(requestedPath, code);
+  }
+  if (durability == Durability::kFlushToDisk) SyncDirectory(directory);
+}
+
+void FlushFileSystem() { ::sync(); }
+
+}  // namespace shelvix::platform

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces of the code page 936 codec that every backend shares: the escapes
+// that carry invalid bytes through UTF-8, and a tolerant UTF-8 reader.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shelvix::platform::codepage {
+
+// An invalid byte b (0x80..0xFF) travels as the code point 0xDC00 + b.
+inline constexpr char32_t kEscapeBase = 0xDC00;
+inline bool IsEscape(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+void AppendUtf8(std::string& out, char32_t c);
+
+// Reads one code point at `pos`, advancing it. Encoded surrogates are
+// accepted (they carry escapes); a byte that starts no valid sequence yields
+// -1 and advances by one, so the caller can write it through unchanged.
+long ReadUtf8(std::string_view text, std::size_t& pos);
+
+// The four-byte GB18030 form: b1 0x81..0xFE, b2 0x30..0x39, b3 0x81..0xFE,
+// b4 0x30..0x39.
+inline bool IsFourByteForm(std::string_view bytes, std::size_t i) {
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+  return i + 3 < bytes.size() && at(0) >= 0x81 && at(0) <= 0xFE && at(1) >= 0x30 &&
+         at(1) <= 0x39 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39;
+}
+
+}  // namespace shelvix::platform::codepage

@@ -1,0 +1,28 @@
+#pragma once
+// The error that reaches the user: its message is the exact text shown.
+
+#include <stdexcept>
+#include <string>
+
+namespace shelvix {
+
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The operating system's text for an error code, with trailing blanks, line
+// breaks and periods removed, ready to stand after "Cannot open file "%s". ".
+std::string SystemErrorText(int code);
+
+// Removes trailing blanks, line breaks and periods.
+std::string TrimSystemText(std::string text);
+
+// "Cannot open file "%s". %s": the absolute path and the system's text.
+Error CannotOpenFileError(const std::string& path, int code);
+// "Cannot create file "%s". %s".
+Error CannotCreateFileError(const std::string& path, int code);
+// Fewer bytes were stored than asked.
+Error StreamWriteError();
+
+}  // namespace shelvix

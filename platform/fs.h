@@ -1,0 +1,66 @@
+#pragma once
+// The file system as the rest of Shelvix sees it. Paths are native paths in
+// UTF-8 ("/" on POSIX, "\" on Windows).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shelvix::platform {
+
+// The native path separator.
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
+inline constexpr char kSeparator = '/';
+#endif
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;  // after following a symbolic link
+};
+
+// Identifies a directory on its device, so that a walk can tell when a link
+// leads back into a folder it is already inside.
+struct DirIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const DirIdentity&) const = default;
+};
+
+struct DirListing {
+  DirIdentity identity;
+  // Every entry but "." and "..", hidden ones included, in the order the
+  // walk must visit them: on POSIX sorted as NTFS sorts (see fs_posix.cpp),
+  // on Windows as the file system yields them.
+  std::vector<DirEntry> entries;
+};
+
+// Reads a whole directory; nullopt when it cannot be read.
+std::optional<DirListing> ReadDirectory(const std::string& path);
+
+bool DirectoryExists(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Creates one directory; false when it cannot be created.
+bool MakeDirectory(const std::string& path);
+
+// The absolute form of a path, without resolving links.
+std::string AbsolutePath(const std::string& path);
+
+// The directory that holds the running program, ending with a separator.
+std::string ProgramDirectory();
+
+// Where a catalog goes when it is not written into the book directory,
+// ending with a separator; created when missing. The program's own directory
+// on Windows, the per-user data directory on POSIX, where the program's
+// directory is not writable.
+std::string DefaultCatalogDirectory();
+
+// The whole content of a file. Throws Error("Cannot open file ...") when it
+// does not exist, is a directory or cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace shelvix::platform

@@ -1,0 +1,197 @@
+// POSIX file system: Linux system calls, names as the kernel gives them
+// (UTF-8 by convention, any bytes in fact).
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/codepage_common.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+
+namespace shelvix::platform {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Reset(); }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// NTFS keeps the names of a folder sorted by their upper-cased UTF-16 code
+// units; POSIX file systems yield them in no useful order. Walking in the
+// NTFS order makes catalogs the same from run to run and close to what the
+// reader's users see on Windows. Names equal but for case are ordered by
+// their bytes, so the order is total.
+std::u16string NtfsSortKey(std::string_view name) {
+  std::u16string key;
+  key.reserve(name.size());
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    const std::size_t start = pos;
+    long c = codepage::ReadUtf8(name, pos);
+    if (c < 0) c = codepage::kEscapeBase + static_cast<unsigned char>(name[start]);
+    const char32_t upper = c < 0x80 ? (c >= 'a' && c <= 'z' ? c - 32 : c) : u_toupper(c);
+    if (upper < 0x10000) {
+      key += static_cast<char16_t>(upper);
+    } else {
+      key += static_cast<char16_t>(0xD7C0 + (upper >> 10));
+      key += static_cast<char16_t>(0xDC00 | (upper & 0x3FF));
+    }
+  }
+  return key;
+}
+
+void SortLikeNtfs(std::vector<DirEntry>& entries) {
+  std::vector<std::pair<std::u16string, DirEntry*>> keyed;
+  keyed.reserve(entries.size());
+  for (DirEntry& entry : entries) keyed.emplace_back(NtfsSortKey(entry.name), &entry);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->name < b.second->name;
+  });
+  std::vector<DirEntry> sorted;
+  sorted.reserve(entries.size());
+  for (auto& [key, entry] : keyed) sorted.push_back(std::move(*entry));
+  entries = std::move(sorted);
+}
+
+struct LinuxDirent64 {
+  ino64_t d_ino;
+  off64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[];
+};
+
+}  // namespace
+
+std::optional<DirListing> ReadDirectory(const std::string& path) {
+  // The root stripped of its separator is "", as "D:\" becomes "D:".
+  const char* native = path.empty() ? "/" : path.c_str();
+  FileDescriptor dir(::open(native, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return std::nullopt;
+  struct stat self;
+  if (::fstat(dir.get(), &self) != 0) return std::nullopt;
+  DirListing listing;
+  listing.identity = {static_cast<std::uint64_t>(self.st_dev),
+                      static_cast<std::uint64_t>(self.st_ino)};
+  // One large buffer: a folder of a few hundred page files is read in one
+  // or two calls, where readdir's small buffer would need many.
+  constexpr std::size_t kBufferSize = 256 * 1024;
+  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, dir.get(), buffer.get(), kBufferSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A folder that fails midway is treated like one that cannot be read.
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    for (long offset = 0; offset < n;) {
+      const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.get() + offset);
+      offset += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (name == "." || name == "..") continue;
+      bool isDirectory = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+        // Links are followed, as Windows follows folder links.
+        struct stat target;
+        isDirectory = ::fstatat(dir.get(), entry->d_name, &target, 0) == 0 &&
+                      S_ISDIR(target.st_mode);
+      }
+      listing.entries.push_back({std::string(name), isDirectory});
+    }
+  }
+  SortLikeNtfs(listing.entries);
+  return listing;
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return path;
+  std::string text = absolute.lexically_normal().string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+std::string ProgramDirectory() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "./";
+  std::string path(buffer, n);
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string DefaultCatalogDirectory() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return ProgramDirectory();
+  }
+  const std::string directory = base + "/shelvix";
+  std::error_code ignored;  // a failure shows when the catalog is saved there
+  std::filesystem::create_directories(directory, ignored);
+  return directory + "/";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) throw CannotOpenFileError(path, errno);
+  struct stat st;
+  if (::fstat(file.get(), &st) != 0) throw CannotOpenFileError(path, errno);
+  if (S_ISDIR(st.st_mode)) throw CannotOpenFileError(path, EISDIR);
+  std::string content;
+  if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw CannotOpenFileError(path, errno);
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  return content;
+}
+
+}  // namespace shelvix::platform
