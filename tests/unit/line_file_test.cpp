@@ -1,0 +1,133 @@
+// Line files: how bytes become lines and lines become bytes.
+
+#include <gtest/gtest.h>
+
+#include "library/line_file.h"
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+struct SplitCase {
+  const char* label;
+  std::string bytes;
+  StringList lines;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
+
+class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLinesTest, GivesTheLines) { EXPECT_EQ(SplitLines(GetParam().bytes), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, SplitLinesTest,
+    testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
+        SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
+        SplitCase{"OnlyABreak", "\r\n", {""}},
+        SplitCase{"EmptyLinesInTheMiddle", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+        SplitCase{"NulEndsTheFile", std::string("ab\0cd\r\nef", 9), {"ab"}},
+        SplitCase{"NulAfterABreak", std::string("a\r\n\0b", 5), {"a"}},
+        SplitCase{"BlanksAndTabsKept", " a\t \r\n", {" a\t "}}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(JoinLines, EndsEveryLineWithCrLf) {
+  EXPECT_EQ(JoinLines({}), "");
+  EXPECT_EQ(JoinLines({""}), "\r\n");
+  EXPECT_EQ(JoinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+}
+
+struct RoundTripCase {
+  const char* label;
+  std::string stored;
+  std::string savedAgain;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.label; }
+
+class LineFileRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(LineFileRoundTrip, LoadThenSave) {
+  TempDir dir;
+  const std::string path = dir.Write("file.dat", GetParam().stored);
+  SaveLines(LoadLines(path), path);
+  EXPECT_EQ(ReadBytes(path), GetParam().savedAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineFileRoundTrip,
+    testing::Values(
+        RoundTripCase{"CrLfUnchanged", "a\r\nb\r\n", "a\r\nb\r\n"},
+        RoundTripCase{"FinalLineGetsItsBreak", "a\r\nb", "a\r\nb\r\n"},
+        RoundTripCase{"LfBecomesCrLf", "a\nb\n", "a\r\nb\r\n"},
+        RoundTripCase{"EverythingFromNulIsLost", std::string("a\r\nb\0c\r\nd", 10), "a\r\nb\r\n"},
+        RoundTripCase{"EmptyStaysEmpty", "", ""},
+        // 书目整理 in code page 936, an invalid lead byte, a lone trail byte,
+        // 0x80 and 0xFF: every byte comes back.
+        RoundTripCase{"AnyBytesSurvive", "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n",
+                      "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(LineFile, LoadsCodePage936AsUtf8AndWritesItBack) {
+  TempDir dir;
+  const std::string path = dir.Write("liblist.dat", "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\\\r\n");
+  const StringList lines = LoadLines(path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "书目整理|\\");
+  SaveLines({"中文", "€"}, path);
+  EXPECT_EQ(ReadBytes(path), "\xd6\xd0\xce\xc4\r\n\x80\r\n");
+}
+
+TEST(LineFile, EmptyListWritesAnEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.Write("bkList.dat", "old\r\n");
+  SaveLines({}, path);
+  EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST(LineFile, MissingFileCannotBeOpened) {
+  TempDir dir;
+  try {
+    LoadLines(dir / "missing.dat");
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open file \"" + (dir / "missing.dat") + "\". No such file or directory");
+  }
+}
+
+TEST(LineFile, DirectoryCannotBeOpened) {
+  TempDir dir;
+  dir.MakeDirs("folder");
+  try {
+    LoadLines(dir / "folder");
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open file \"" + (dir / "folder") + "\". Is a directory");
+  }
+}
+
+TEST(LineFile, FileInAMissingFolderCannotBeCreated) {
+  TempDir dir;
+  try {
+    SaveLines({"a"}, dir / "no/such/file.dat");
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create file \"" + (dir / "no/such/file.dat") + "\". No such file or directory");
+  }
+}
+
+}  // namespace
+}  // namespace shelvix

@@ -1,0 +1,77 @@
+// Delimited records and directory paths.
+
+#include <gtest/gtest.h>
+
+#include "library/paths.h"
+#include "library/reader_files.h"
+#include "library/record.h"
+
+namespace shelvix {
+namespace {
+
+struct FieldCase {
+  std::string record;
+  std::string separator;
+  int n;
+  std::string field;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << '"' << c.record << "\" " << c.n;
+}
+
+class GetFieldTest : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(GetFieldTest, TakesTheNthPiece) {
+  const FieldCase& c = GetParam();
+  EXPECT_EQ(GetField(c.record, c.separator, c.n), c.field)
+      << "record \"" << c.record << "\" separator \"" << c.separator << "\" n " << c.n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GetFieldTest,
+    testing::Values(FieldCase{"a|b|c", "|", 1, "a"}, FieldCase{"a|b|c", "|", 2, "b"},
+                    FieldCase{"a|b|c", "|", 3, "c"}, FieldCase{"a|b|c", "|", 4, ""},
+                    FieldCase{"a|b|c", "|", 0, ""}, FieldCase{"a|b|c", "|", -1, ""},
+                    FieldCase{"a||c", "|", 2, ""}, FieldCase{"a||c", "|", 3, "c"},
+                    FieldCase{"a|b|", "|", 3, ""}, FieldCase{"a|b|", "|", 2, "b"},
+                    FieldCase{"abc", "|", 1, "abc"}, FieldCase{"abc", "|", 2, ""},
+                    FieldCase{"", "|", 1, ""}, FieldCase{"|", "|", 1, ""},
+                    // Separators of several characters are removed whole and
+                    // do not overlap.
+                    FieldCase{"a::b::c", "::", 2, "b"}, FieldCase{"a:::b", "::", 2, ":b"},
+                    FieldCase{"书名|地址|页数", "|", 2, "地址"},
+                    FieldCase{"书目整理||bklist.dat||||", "|", 3, "bklist.dat"},
+                    FieldCase{"书目整理|\\书目整理\\||||", "|", 2, "\\书目整理\\"}));
+
+TEST(GetField, LeavesTheRecordAlone) {
+  const std::string record = "a|b";
+  GetField(record, "|", 2);
+  EXPECT_EQ(record, "a|b");
+}
+
+TEST(Paths, StripsOneTrailingSeparator) {
+  EXPECT_EQ(StripTrailingSeparator(""), "");
+  EXPECT_EQ(StripTrailingSeparator("/books/"), "/books");
+  EXPECT_EQ(StripTrailingSeparator("/books//"), "/books/");
+  EXPECT_EQ(StripTrailingSeparator("/books"), "/books");
+  // The root loses its separator and joins back to the same place.
+  EXPECT_EQ(StripTrailingSeparator("/"), "");
+  EXPECT_EQ(JoinPath(StripTrailingSeparator("/"), "A"), "/A");
+  EXPECT_EQ(JoinPath("/books", "A"), "/books/A");
+}
+
+TEST(ReaderFiles, CatalogRecordEndsWithASeparator) {
+  EXPECT_EQ(CatalogRecord("B", "D:\\books\\B", 250), "B|D:\\books\\B|250||0||");
+}
+
+TEST(ReaderFiles, FieldListLines) {
+  EXPECT_EQ(FieldListLines(),
+            (StringList{"[Fields]",
+                        "tree=category|treefilename|listfilename|localtreetime|remotetreetime|"
+                        "locallisttime|remotelisttime",
+                        "list=bookname|url|pages|author|ssnumber|publicdate"}));
+}
+
+}  // namespace
+}  // namespace shelvix
