@@ -1,0 +1,106 @@
+// bookinfo.dat: created for a new book, its title and page count updated in
+// an existing one.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "catalog/book_info.h"
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+using test::Gbk;
+using test::ReadBytes;
+using test::TempDir;
+
+struct SetValueCase {
+  const char* label;
+  StringList before;
+  StringList after;  // after setting 书名=New
+};
+
+void PrintTo(const SetValueCase& c, std::ostream* os) { *os << c.label; }
+
+class SetValueTest : public testing::TestWithParam<SetValueCase> {};
+
+TEST_P(SetValueTest, SetsTheTitle) {
+  StringList lines = GetParam().before;
+  SetValue(lines, "书名", "New");
+  EXPECT_EQ(lines, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SetValueTest,
+    testing::Values(
+        SetValueCase{"ReplacesTheLine", {"[General Information]", "书名=Old", "作者=X"},
+                     {"[General Information]", "书名=New", "作者=X"}},
+        SetValueCase{"AppendsWhenMissing", {"[General Information]", "作者=X"},
+                     {"[General Information]", "作者=X", "书名=New"}},
+        SetValueCase{"BlankBeforeEqualsIsAnotherName", {"书名 =Old"}, {"书名 =Old", "书名=New"}},
+        SetValueCase{"OnlyTheFirstMatch", {"书名=a", "书名=b"}, {"书名=New", "书名=b"}},
+        SetValueCase{"SectionsAreNotLookedAt", {"[A]", "x=1", "[B]", "书名=Old"},
+                     {"[A]", "x=1", "[B]", "书名=New"}},
+        SetValueCase{"ALineWithoutEqualsIsNoMatch", {"书名"}, {"书名", "书名=New"}}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(SetValue, ComparesNamesWithoutRegardToCase) {
+  StringList lines = {"Pages=1"};
+  SetValue(lines, "PAGES", "2");
+  EXPECT_EQ(lines, StringList{"PAGES=2"});
+}
+
+TEST(UpdateBookInfo, CreatesTheFiveLinesOfANewFile) {
+  TempDir dir;
+  dir.Pages("books/新书", 1);
+  UpdateBookInfo(dir / "books", "新书", 250);
+  EXPECT_EQ(ReadBytes(dir / "books/新书/bookinfo.dat"),
+            Gbk("[General Information]\r\n书名=新书\r\n作者=Foldwren\r\n页数=250\r\nSS号=0\r\n"));
+}
+
+TEST(UpdateBookInfo, KeepsAuthorAndSsNumberOfAnExistingFile) {
+  TempDir dir;
+  dir.Write("books/New/bookinfo.dat",
+            Gbk("[General Information]\n书名=Old\n作者=X\n页数=10\nSS号=123"));
+  UpdateBookInfo(dir / "books", "New", 250);
+  EXPECT_EQ(ReadBytes(dir / "books/New/bookinfo.dat"),
+            Gbk("[General Information]\r\n书名=New\r\n作者=X\r\n页数=250\r\nSS号=123\r\n"));
+}
+
+TEST(UpdateBookInfo, AppendsAMissingPageCount) {
+  TempDir dir;
+  dir.Write("books/B/bookinfo.dat", Gbk("[General Information]\r\n书名=B\r\n"));
+  UpdateBookInfo(dir / "books", "B", 7);
+  EXPECT_EQ(ReadBytes(dir / "books/B/bookinfo.dat"),
+            Gbk("[General Information]\r\n书名=B\r\n页数=7\r\n"));
+}
+
+TEST(UpdateBookInfo, AnExistingFileThatCannotBeOpenedIsAnError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens files whatever their mode";
+  TempDir dir;
+  const std::string path = dir.Write("books/B/bookinfo.dat", "x");
+  ::chmod(path.c_str(), 0);
+  try {
+    UpdateBookInfo(dir / "books", "B", 1);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + path + "\". Permission denied");
+  }
+}
+
+TEST(UpdateBookInfo, AFolderInItsPlaceCannotBeCreated) {
+  TempDir dir;
+  dir.MakeDirs("books/B/bookinfo.dat/inner");
+  try {
+    UpdateBookInfo(dir / "books", "B", 1);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". Is a directory");
+  }
+}
+
+}  // namespace
+}  // namespace shelvix

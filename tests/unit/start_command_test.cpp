@@ -1,0 +1,156 @@
+// The Start command: what it writes and what it tells, on success and on
+// each way it can fail.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "catalog/start_command.h"
+#include "platform/error.h"
+#include "support/recording_messages.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+using test::Gbk;
+using test::ReadBytes;
+using test::RecordingMessages;
+using test::TempDir;
+
+class StartCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The catalog's default place is the per-user data directory.
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  }
+
+  StartRequest Request(const std::string& bookDirectory) {
+    StartRequest request;
+    request.bookDirectory = bookDirectory;
+    request.updateBookInfo = false;
+    request.catalogInBookDirectory = true;
+    request.addToReader = false;
+    return request;
+  }
+
+  std::string Url(const std::string& relative) {
+    std::string url = "Z:" + (dir / relative);
+    for (char& c : url) c = c == '/' ? '\\' : c;
+    return url;
+  }
+
+  TempDir dir;
+  RecordingMessages messages;
+};
+
+TEST_F(StartCommandTest, WritesTheCatalogIntoTheBookDirectory) {
+  dir.Pages("books/A", 2);
+  dir.Pages("books/中文/B", 1);
+  const StartOutcome outcome = RunStartCommand(Request(dir / "books"), messages);
+  EXPECT_TRUE(outcome.completed);
+  EXPECT_EQ(outcome.catalogPath, dir / "books/bkList.dat");
+  EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"),
+            Gbk("A|" + Url("books/A") + "|2||0||\r\nB|" + Url("books/中文/B") + "|1||0||\r\n"));
+  EXPECT_EQ(messages.notices, std::vector<std::string>{"书目整理完成！"});
+  EXPECT_EQ(outcome.totals.books, 2u);
+  EXPECT_EQ(outcome.totals.pages, 3);
+}
+
+TEST_F(StartCommandTest, ATrailingSeparatorGivesTheSameRecords) {
+  dir.Pages("books/A", 1);
+  RunStartCommand(Request(dir / "books/"), messages);
+  EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
+}
+
+TEST_F(StartCommandTest, ARelativeDirectoryGivesAbsoluteUrls) {
+  dir.Pages("books/A", 1);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  RunStartCommand(Request("./books"), messages);
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
+}
+
+TEST_F(StartCommandTest, WithoutTheOptionTheCatalogGoesToTheDataDirectory) {
+  dir.Pages("books/A", 1);
+  StartRequest request = Request(dir / "books");
+  request.catalogInBookDirectory = false;
+  const StartOutcome outcome = RunStartCommand(request, messages);
+  EXPECT_EQ(outcome.catalogPath, dir / "data/shelvix/bkList.dat");
+  EXPECT_EQ(ReadBytes(outcome.catalogPath), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "books/bkList.dat"));
+}
+
+TEST_F(StartCommandTest, NoBooksGiveAnEmptyCatalog) {
+  dir.MakeDirs("books/nothing");
+  RunStartCommand(Request(dir / "books"), messages);
+  EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), "");
+  EXPECT_EQ(messages.notices, std::vector<std::string>{"书目整理完成！"});
+}
+
+TEST_F(StartCommandTest, AMissingDirectoryIsToldAndNothingIsWritten) {
+  for (const std::string typed : {dir / "missing", std::string()}) {
+    RecordingMessages told;
+    const StartOutcome outcome = RunStartCommand(Request(typed), told);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(told.notices, std::vector<std::string>{"目录:" + typed + "不存在！"});
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
+TEST_F(StartCommandTest, BookInformationIsUpdatedForEachBook) {
+  dir.Pages("books/A", 2);
+  StartRequest request = Request(dir / "books");
+  request.updateBookInfo = true;
+  RunStartCommand(request, messages);
+  EXPECT_EQ(ReadBytes(dir / "books/A/bookinfo.dat"),
+            Gbk("[General Information]\r\n书名=A\r\n作者=Foldwren\r\n页数=2\r\nSS号=0\r\n"));
+}
+
+TEST_F(StartCommandTest, ABookInformationErrorEndsTheRunBeforeTheCatalog) {
+  dir.Pages("books/A", 1);
+  dir.Pages("books/B", 1);
+  dir.Pages("books/C", 1);
+  dir.MakeDirs("books/B/bookinfo.dat");  // cannot be replaced by a file
+  StartRequest request = Request(dir / "books");
+  request.updateBookInfo = true;
+  EXPECT_THROW(RunStartCommand(request, messages), Error);
+  EXPECT_TRUE(std::filesystem::exists(dir / "books/A/bookinfo.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "books/C/bookinfo.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "books/bkList.dat"));
+  EXPECT_TRUE(messages.notices.empty());
+}
+
+TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistration) {
+  dir.Pages("books/A", 1);
+  dir.MakeDirs("books/bkList.dat");
+  dir.MakeDirs("reader/local");
+  StartRequest request = Request(dir / "books");
+  request.addToReader = true;
+  request.readerDirectory = dir / "reader";
+  try {
+    RunStartCommand(request, messages);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create file \"" + (dir / "books/bkList.dat") + "\". Is a directory");
+  }
+  EXPECT_TRUE(messages.notices.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "reader/local/书目整理"));
+}
+
+TEST_F(StartCommandTest, ARegistrationNoticeIsFollowedByTheCompletionMessage) {
+  dir.Pages("books/A", 1);
+  StartRequest request = Request(dir / "books");
+  request.addToReader = true;
+  request.readerDirectory = dir / "no-reader";
+  const StartOutcome outcome = RunStartCommand(request, messages);
+  EXPECT_TRUE(outcome.completed);
+  EXPECT_EQ(messages.notices, (std::vector<std::string>{"目录：" + (dir / "no-reader/local") + "不存在！",
+                                                        "书目整理完成！"}));
+}
+
+}  // namespace
+}  // namespace shelvix
