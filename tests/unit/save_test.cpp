@@ -1,0 +1,80 @@
+// Saving replaces a file whole or not at all.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "library/line_file.h"
+#include "platform/atomic_save.h"
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+using test::FileNames;
+using test::ReadBytes;
+using test::TempDir;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+TEST(Save, ReplacesTheFileAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir.Write("liblist.dat", "old\r\n");
+  SaveLines({"new"}, path);
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(FileNames(dir.path()), StringList{"liblist.dat"});
+}
+
+TEST(Save, KeepsTheModeOfTheFile) {
+  TempDir dir;
+  const std::string path = dir.Write("bkList.dat", "old\r\n");
+  ::chmod(path.c_str(), 0640);
+  SaveLines({"new"}, path);
+  EXPECT_EQ(ModeOf(path), 0640u);
+}
+
+TEST(Save, ANewFileGetsTheUsualMode) {
+  TempDir dir;
+  const mode_t mask = ::umask(022);
+  SaveLines({"new"}, dir / "new.dat");
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(dir / "new.dat"), 0644u);
+}
+
+TEST(Save, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir.Write("bkList.dat", "old\r\n");
+  ::chmod(path.c_str(), 0444);
+  try {
+    SaveLines({"new"}, path);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + path + "\". Permission denied");
+  }
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(FileNames(dir.path()), StringList{"bkList.dat"});
+}
+
+TEST(Save, ALinkStaysALinkAndItsTargetIsReplaced) {
+  TempDir dir;
+  const std::string target = dir.Write("real/liblist.dat", "old\r\n");
+  std::filesystem::create_symlink(target, dir / "liblist.dat");
+  SaveLines({"new"}, dir / "liblist.dat");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "liblist.dat"));
+  EXPECT_EQ(ReadBytes(target), "new\r\n");
+}
+
+TEST(Save, TemporaryFileNames) {
+  EXPECT_TRUE(platform::IsTemporaryFileName(".bkList.dat.shelvix-a1B2c3"));
+  EXPECT_FALSE(platform::IsTemporaryFileName("bkList.dat"));
+  EXPECT_FALSE(platform::IsTemporaryFileName(".bkList.dat.shelvix-"));
+}
+
+}  // namespace
+}  // namespace shelvix
