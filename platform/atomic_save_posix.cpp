@@ -12,6 +12,7 @@
 
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 
 namespace shelvix::platform {
 namespace {
@@ -45,10 +46,71 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The system calls that change files, each first offered to the fault seam
+// so that a test can make it fail.
+int Refuse(int error) {
+  errno = error;
+  return -1;
+}
+
+int CreateTemporary(std::string& pattern) {
+  if (const auto fault = CheckFault(FileOperation::kCreate, pattern); fault.error) {
+    return Refuse(fault.error);
+  }
+  return ::mkstemp(pattern.data());
+}
+
+int OpenInPlace(const std::string& path) {
+  if (const auto fault = CheckFault(FileOperation::kCreate, path); fault.error) {
+    return Refuse(fault.error);
+  }
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+ssize_t WriteSome(int fd, const std::string& path, std::string_view bytes) {
+  const auto fault = CheckFault(FileOperation::kWrite, path);
+  if (fault.error) return Refuse(fault.error);
+  return ::write(fd, bytes.data(), fault.shortWrite ? bytes.size() / 2 : bytes.size());
+}
+
+int Flush(int fd, const std::string& path) {
+  if (const auto fault = CheckFault(FileOperation::kFlush, path); fault.error) {
+    return Refuse(fault.error);
+  }
+  return ::fsync(fd);
+}
+
+int Close(int fd, const std::string& path) {
+  const auto fault = CheckFault(FileOperation::kClose, path);
+  const int result = ::close(fd);
+  return fault.error ? Refuse(fault.error) : result;
+}
+
+int CopyMode(int fd, const std::string& path, mode_t mode) {
+  if (const auto fault = CheckFault(FileOperation::kCopyPermissions, path); fault.error) {
+    return Refuse(fault.error);
+  }
+  return ::fchmod(fd, mode);
+}
+
+int CopyOwner(int fd, const std::string& path, uid_t owner, gid_t group) {
+  if (const auto fault = CheckFault(FileOperation::kCopyPermissions, path); fault.error) {
+    return Refuse(fault.error);
+  }
+  return ::fchown(fd, owner, group);
+}
+
+int Rename(const std::string& from, const std::string& to) {
+  if (const auto fault = CheckFault(FileOperation::kRename, to); fault.error) {
+    return Refuse(fault.error);
+  }
+  return ::rename(from.c_str(), to.c_str());
+}
+
 // Writes all bytes; false with errno set when the file took fewer.
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, const std::string& path, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = WriteSome(fd, path, bytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
@@ -60,13 +122,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Where no temporary file can be made beside it, the old way: truncate the
-// file and write it in place.
-void WriteInPlace(const std::string& path, std::string_view bytes, Durability durability) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw CannotCreateFileError(path, errno);
-  const bool written = WriteAll(fd, bytes) &&
-                       (durability != Durability::kFlushToDisk || ::fsync(fd) == 0);
-  const bool closed = ::close(fd) == 0;
+// file and write it in place. A failure midway cannot be undone here.
+void WriteInPlace(const std::string& requestedPath, const std::string& path,
+                  std::string_view bytes, Durability durability) {
+  const int fd = OpenInPlace(path);
+  if (fd < 0) throw CannotCreateFileError(requestedPath, errno);
+  const bool written = WriteAll(fd, path, bytes) &&
+                       (durability != Durability::kFlushToDisk || Flush(fd, path) == 0);
+  const bool closed = Close(fd, path) == 0;
   if (!written || !closed) throw StreamWriteError();
 }
 
@@ -101,39 +164,51 @@ void ReplaceFileContents(const std::string& requestedPath, std::string_view byte
   const std::string directory = DirectoryOf(path);
   std::string temporary =
       directory + "/." + BaseNameOf(path) + std::string(kTemporaryMarker) + "XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
+  const int fd = CreateTemporary(temporary);
   if (fd < 0) {
-    WriteInPlace(path, bytes, durability);
-    return;
+    const int code = errno;
+    // Only a folder that refuses new files is worked around. Truncating the
+    // old file when the disk is full, out of inodes or failing would lose it.
+    if (exists && (code == EACCES || code == EPERM)) {
+      WriteInPlace(requestedPath, path, bytes, durability);
+      return;
+    }
+    throw CannotCreateFileError(requestedPath, code);
   }
   auto fail = [&](Error error) {
     ::close(fd);
     ::unlink(temporary.c_str());
     throw error;
   };
-  if (!WriteAll(fd, bytes)) fail(StreamWriteError());
+  if (!WriteAll(fd, temporary, bytes)) fail(StreamWriteError());
   if (exists) {
-    if (::fchmod(fd, old.st_mode & 07777) != 0) fail(CannotCreateFileError(requestedPath, errno));
-    // Only root may give a file away; others keep their own ownership.
+    // The owner first: a change of owner clears the set-user-ID and
+    // set-group-ID bits, which the mode then restores. Only root may give a
+    // file away; others keep their own ownership.
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
+        CopyOwner(fd, temporary, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
       fail(CannotCreateFileError(requestedPath, errno));
     }
-  } else if (::fchmod(fd, NewFileMode()) != 0) {
+    if (CopyMode(fd, temporary, old.st_mode & 07777) != 0) {
+      fail(CannotCreateFileError(requestedPath, errno));
+    }
+  } else if (CopyMode(fd, temporary, NewFileMode()) != 0) {
     fail(CannotCreateFileError(requestedPath, errno));
   }
-  if (durability == Durability::kFlushToDisk && ::fsync(fd) != 0) fail(StreamWriteError());
-  if (::close(fd) != 0) {
+  if (durability == Durability::kFlushToDisk && Flush(fd, temporary) != 0) {
+    fail(StreamWriteError());
+  }
+  if (Close(fd, temporary) != 0) {
     ::unlink(temporary.c_str());
     throw StreamWriteError();
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (Rename(temporary, path) != 0) {
     const int code = errno;
     ::unlink(temporary.c_str());
     // A file that is a mount point of its own (a bind-mounted file) cannot
     // be renamed over; writing it in place is all that can be done.
     if (code == EBUSY && exists) {
-      WriteInPlace(path, bytes, durability);
+      WriteInPlace(requestedPath, path, bytes, durability);
       return;
     }
     throw CannotCreateFileError(requestedPath, code);

@@ -17,6 +17,7 @@
 
 #include "platform/codepage_common.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "platform/fs.h"
 
 namespace shelvix::platform {
@@ -174,6 +175,9 @@ std::string DefaultCatalogDirectory() {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {
+    throw CannotOpenFileError(path, fault.error);
+  }
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) throw CannotOpenFileError(path, errno);
   struct stat st;
@@ -183,6 +187,8 @@ std::string ReadWholeFile(const std::string& path) {
   if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[64 * 1024];
   for (;;) {
+    const auto fault = CheckFault(FileOperation::kRead, path);
+    if (fault.error) throw CannotOpenFileError(path, fault.error);
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;

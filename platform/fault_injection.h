@@ -1,0 +1,70 @@
+#pragma once
+// A seam in the file operations that replace and read files, so that a test
+// can make any one of them fail and check that nothing was lost. Unarmed, a
+// check costs one relaxed atomic load.
+//
+// Error codes are the platform's own: errno values on POSIX, Win32 error
+// codes on Windows.
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shelvix::platform {
+
+enum class FileOperation {
+  kOpenForReading,
+  kRead,
+  kCreate,  // the temporary file, or the file itself when written in place
+  kWrite,
+  kFlush,
+  kClose,
+  kCopyPermissions,  // mode and owner of the old file onto the new one
+  kRename,
+};
+
+std::string_view FileOperationName(FileOperation operation);
+
+struct FaultPlan {
+  std::optional<FileOperation> kind;  // every kind counts when empty
+  int nth = 1;                        // the first operation to fail, from 1
+  int error = 0;
+  bool persistent = false;  // also fail every later operation of the kind
+  bool shortWrite = false;  // a failing write stores half its bytes instead
+  bool crash = false;       // end the process at once instead of failing
+};
+
+struct FileOperationRecord {
+  FileOperation kind;
+  std::string path;
+  bool injected = false;
+};
+
+// Test-only: arms a plan and starts a fresh log of the operations seen.
+void ArmFault(const FaultPlan& plan);
+void DisarmFault();
+// The operations seen since ArmFault, in order, the failed ones marked.
+std::vector<FileOperationRecord> FileOperationLog();
+
+namespace fault_detail {
+
+extern std::atomic<bool> armed;
+
+struct Injection {
+  int error = 0;            // 0: let the operation run
+  bool shortWrite = false;  // store half the bytes and report success
+};
+
+Injection Inject(FileOperation operation, std::string_view path);
+
+}  // namespace fault_detail
+
+// What the platform code calls before each operation.
+inline fault_detail::Injection CheckFault(FileOperation operation, std::string_view path) {
+  if (!fault_detail::armed.load(std::memory_order_relaxed)) return {};
+  return fault_detail::Inject(operation, path);
+}
+
+}  // namespace shelvix::platform

@@ -1,0 +1,295 @@
+// Fails every file operation of a command in turn, the kth in run k, until a
+// run completes untouched, and checks after each run that every file holds
+// its old bytes or its complete new bytes, that no temporary file is left,
+// that the error names the file whose operation failed, and that a run that
+// reports no error has written everything.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "catalog/start_command.h"
+#include "library/line_file.h"
+#include "platform/atomic_save.h"
+#include "platform/error.h"
+#include "platform/fault_injection.h"
+#include "reader/registration.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FaultPlan;
+using platform::FileOperation;
+using test::Gbk;
+using test::ReadBytes;
+using test::TempDir;
+
+class RecordingMessages : public MessageBoxes {
+ public:
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+  StringList notices;
+  StringList errors;
+};
+
+// A command that writes files, run in a fresh folder each time.
+struct Scenario {
+  std::string name;
+  // Puts the old files in place.
+  std::function<void(const TempDir&)> setUp;
+  // Runs the command; true when it reached its end (for the Start command:
+  // showed the completion message).
+  std::function<bool(const TempDir&)> run;
+  // The files the command writes, relative to the folder.
+  StringList files;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+using FileState = std::map<std::string, std::optional<std::string>>;
+
+FileState Snapshot(const TempDir& dir, const Scenario& scenario) {
+  FileState state;
+  for (const std::string& file : scenario.files) {
+    state[file] = fs::exists(dir / file) ? std::optional(ReadBytes(dir / file)) : std::nullopt;
+  }
+  return state;
+}
+
+StringList TemporaryFilesIn(const std::string& folder) {
+  StringList found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (platform::IsTemporaryFileName(entry.path().filename().string())) {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+// The file an operation worked for: its temporary file names it too.
+std::string TargetOf(const std::string& operationPath) {
+  const fs::path path(operationPath);
+  const std::string name = path.filename().string();
+  if (!platform::IsTemporaryFileName(name)) return operationPath;
+  const std::string target = name.substr(1, name.rfind(".shelvix-") - 1);
+  return (path.parent_path() / target).string();
+}
+
+// The messages a failed operation of each kind may end the command with.
+StringList AcceptedMessages(const platform::FileOperationRecord& failed, int error) {
+  const std::string target = TargetOf(failed.path);
+  switch (failed.kind) {
+    case FileOperation::kOpenForReading:
+    case FileOperation::kRead:
+      return {CannotOpenFileError(target, error).what()};
+    case FileOperation::kWrite:
+    case FileOperation::kFlush:
+    case FileOperation::kClose:
+      return {StreamWriteError().what()};
+    case FileOperation::kCreate:
+    case FileOperation::kCopyPermissions:
+    case FileOperation::kRename:
+      return {CannotCreateFileError(target, error).what()};
+  }
+  return {};
+}
+
+struct Mode {
+  std::string name;
+  int error;
+  bool persistent;
+  bool shortWrite;
+};
+
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+const Mode kModes[] = {
+    {"EIO_once", EIO, false, false},
+    {"EIO_from_then_on", EIO, true, false},
+    {"ENOSPC_once", ENOSPC, false, false},
+    {"ENOSPC_from_then_on", ENOSPC, true, false},
+    {"EACCES_once", EACCES, false, false},
+    {"EACCES_from_then_on", EACCES, true, false},
+    {"EROFS_from_then_on", EROFS, true, false},
+    {"EXDEV_once", EXDEV, false, false},
+    {"EPERM_once", EPERM, false, false},
+    {"EPERM_from_then_on", EPERM, true, false},
+    {"EBUSY_once", EBUSY, false, false},
+    {"short_write_once", ENOSPC, false, true},
+    {"short_write_from_then_on", ENOSPC, true, true},
+};
+
+// Checks one faulted run of the scenario.
+void CheckRun(const TempDir& dir, const FileState& before,
+              const FileState& after, const FileState& complete, bool finished,
+              const std::optional<std::string>& error, const Mode& mode,
+              const std::vector<platform::FileOperationRecord>& log) {
+  // Old or complete new bytes, never anything else.
+  for (const auto& [file, bytes] : after) {
+    EXPECT_TRUE(bytes == before.at(file) || bytes == complete.at(file))
+        << file << " holds neither its old nor its new bytes";
+  }
+  EXPECT_EQ(TemporaryFilesIn(dir.path()), StringList{});
+
+  if (!error) {
+    EXPECT_TRUE(finished) << "no error, yet the command stopped";
+    EXPECT_EQ(after, complete) << "no error, yet not everything was written";
+    return;
+  }
+  EXPECT_FALSE(finished) << "the command went on after the error: " << *error;
+  const auto failed = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
+  ASSERT_NE(failed, log.end());
+  const StringList accepted = AcceptedMessages(*failed, mode.error);
+  EXPECT_NE(std::find(accepted.begin(), accepted.end(), *error), accepted.end())
+      << "error \"" << *error << "\" after a failed " << FileOperationName(failed->kind)
+      << " of " << failed->path;
+
+  // The files saved before the failing step stay written; the failing one
+  // and those after it are as they were.
+  const auto failedAt = static_cast<std::size_t>(failed - log.begin());
+  for (const auto& [file, bytes] : after) {
+    const std::string path = dir / file;
+    bool saved = false;
+    bool touched = false;
+    for (std::size_t i = 0; i <= failedAt; ++i) {
+      touched = touched || TargetOf(log[i].path) == path;
+      // A replacement ends with the rename, a write in place with the close.
+      saved = saved || (i < failedAt && log[i].path == path &&
+                        (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
+    }
+    if (saved) EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
+    if (!saved || !touched) EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
+  }
+}
+
+void ClearFolder(const TempDir& dir) {
+  for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+}
+
+void Sweep(const Scenario& scenario, const Mode& mode) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("operation " + std::to_string(k));
+    // The new bytes hold the folder's path, so they are made in the same
+    // folder by an undisturbed run first.
+    TempDir dir;
+    scenario.setUp(dir);
+    ASSERT_TRUE(scenario.run(dir));
+    const FileState complete = Snapshot(dir, scenario);
+    ClearFolder(dir);
+    scenario.setUp(dir);
+    const FileState before = Snapshot(dir, scenario);
+
+    std::optional<std::string> error;
+    bool finished = false;
+    platform::ArmFault(FaultPlan{.nth = k, .error = mode.error, .persistent = mode.persistent,
+                                 .shortWrite = mode.shortWrite});
+    try {
+      finished = scenario.run(dir);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    platform::DisarmFault();
+    const auto log = platform::FileOperationLog();
+    if (std::none_of(log.begin(), log.end(), [](const auto& r) { return r.injected; })) {
+      // The kth operation was never reached: the sweep has seen them all.
+      EXPECT_FALSE(error) << *error;
+      EXPECT_GT(k, 1);
+      return;
+    }
+    CheckRun(dir, before, Snapshot(dir, scenario), complete, finished, error, mode, log);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+// The reader's local library with a list of its own libraries and an older
+// registration of ours.
+void OldLibrary(const TempDir& dir) {
+  dir.Write("reader/local/liblist.dat", Gbk("本地图书馆|\\本馆\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
+  dir.Write("reader/local/书目整理/bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n"));
+  dir.Write("reader/local/书目整理/bktree.dat", "old tree\r\n");
+}
+
+const StringList kRegistrationFiles = {
+    "reader/local/书目整理/bkList.dat", "reader/local/书目整理/name.lib",
+    "reader/local/书目整理/bktree.dat", "reader/local/liblist.dat"};
+
+std::vector<Scenario> Scenarios() {
+  std::vector<Scenario> scenarios;
+  scenarios.push_back({
+      "SaveLinesOverOldFile",
+      [](const TempDir& dir) { dir.Write("list.dat", Gbk("旧的一行\r\nsecond\r\n")); },
+      [](const TempDir& dir) {
+        SaveLines({"新的一行", "两行", std::string(5000, 'x')}, dir / "list.dat");
+        return true;
+      },
+      {"list.dat"},
+  });
+  scenarios.push_back({
+      "SaveLinesNewFile",
+      [](const TempDir&) {},
+      [](const TempDir& dir) {
+        SaveLines({"新的一行"}, dir / "list.dat", platform::Durability::kBatched);
+        return true;
+      },
+      {"list.dat"},
+  });
+  scenarios.push_back({
+      "AddToReader",
+      [](const TempDir& dir) {
+        OldLibrary(dir);
+        dir.Write("catalog/bkList.dat", Gbk("新书|/books/新书|250||0||\r\nB|/books/B|1||0||\r\n"));
+      },
+      [](const TempDir& dir) {
+        RecordingMessages messages;
+        AddToReader(dir / "reader", dir / "catalog/bkList.dat", messages);
+        return messages.notices.empty();
+      },
+      kRegistrationFiles,
+  });
+  scenarios.push_back({
+      "StartCommandWithBookInfoAndRegistration",
+      [](const TempDir& dir) {
+        OldLibrary(dir);
+        dir.Pages("books/甲", 3);
+        dir.Write("books/甲/bookinfo.dat", Gbk("[General Information]\r\n书名=Old\r\n作者=X\r\n页数=1\r\n"));
+        dir.Pages("books/sub/乙", 2);
+        dir.Pages("books/sub/丙", 1);
+        dir.Write("books/bkList.dat", "old catalog\r\n");
+      },
+      [](const TempDir& dir) {
+        RecordingMessages messages;
+        StartRequest request;
+        request.bookDirectory = dir / "books";
+        request.catalogInBookDirectory = true;
+        request.readerDirectory = dir / "reader";
+        return RunStartCommand(request, messages).completed;
+      },
+      {"books/甲/bookinfo.dat", "books/sub/乙/bookinfo.dat", "books/sub/丙/bookinfo.dat",
+       "books/bkList.dat", kRegistrationFiles[0], kRegistrationFiles[1], kRegistrationFiles[2],
+       kRegistrationFiles[3]},
+  });
+  return scenarios;
+}
+
+class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};
+
+TEST_P(FaultSweepTest, EveryFileIsOldOrNewAndTheErrorNamesIt) {
+  const auto& [scenario, mode] = GetParam();
+  Sweep(scenario, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FaultSweepTest,
+    testing::Combine(testing::ValuesIn(Scenarios()), testing::ValuesIn(kModes)),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace
+}  // namespace shelvix
