@@ -1,0 +1,29 @@
+#pragma once
+// Paths as the reader, a Windows program, names them, and the native files
+// they stand for. On Windows both are the same; on POSIX the reader runs
+// under Wine and sees native files through a prefix's drives.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace shelvix::platform {
+
+// The native path of a path recorded by the reader (its registry value).
+std::string NativePathOfReaderPath(std::string_view readerPath);
+
+// Maps the native absolute path of a book folder to the path under which the
+// reader installed in the native directory `readerDirectory` finds it. On
+// POSIX: through the drives of the Wine prefix holding `readerDirectory`,
+// and as "Z:\..." when it lies in none (or is empty).
+std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
+    const std::string& readerDirectory);
+
+// The native file the reader opens for `relative`, a path as its library
+// files write it ("\书目整理\", "bklist.dat"), appended as it stands to the
+// native directory `directory`. On POSIX every name from `directory`'s own
+// on matches an existing entry that differs only in case, so that Shelvix
+// and the reader under Wine use one file, never two.
+std::string ReaderFilePath(std::string_view directory, std::string_view relative);
+
+}  // namespace shelvix::platform
