@@ -1,0 +1,18 @@
+// Code page 936 both ways: any bytes decode and encode back to themselves,
+// so loading and saving a file never changes a byte of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/codepage.h"
+
+using namespace shelvix;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  fuzz::Require(platform::EncodeCp936(platform::DecodeCp936(bytes)) == bytes,
+                "bytes changed on decoding and encoding");
+  return 0;
+}

@@ -1,0 +1,58 @@
+// Any bytes as the reader's library list: a registration leaves one line of
+// our library, last; every other library line stays; a second registration
+// gives the same files as the first.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "library/line_file.h"
+#include "library/reader_files.h"
+#include "library/record.h"
+#include "platform/fs.h"
+#include "reader/registration.h"
+
+using namespace shelvix;
+
+namespace {
+
+class NoMessages : public MessageBoxes {
+ public:
+  void ShowNotice(const std::string&) override { fuzz::Require(false, "a notice was shown"); }
+  void ShowErrorBox(const std::string&) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string reader = fuzz::ScratchFolder() + "/reader";
+  static const std::string libraryList = reader + "/local/liblist.dat";
+  static const std::string catalog = fuzz::ScratchFolder() + "/bkList.dat";
+  static const bool made = std::filesystem::create_directories(reader + "/local") || true;
+  (void)made;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // The first half of the input is the catalog, the rest the library list.
+  platform::ReplaceFileContents(catalog, bytes.substr(0, size / 2), platform::Durability::kBatched);
+  platform::ReplaceFileContents(libraryList, bytes.substr(size / 2), platform::Durability::kBatched);
+  const StringList before = LoadLines(libraryList);
+
+  NoMessages messages;
+  AddToReader(reader, catalog, messages);
+  const StringList after = LoadLines(libraryList);
+  fuzz::Require(!after.empty() && after.back() == kOwnLibraryLine, "our line is not last");
+  StringList kept;
+  for (const std::string& line : before) {
+    if (!StartsWith(line, kOwnLibraryName)) kept.push_back(line);
+  }
+  kept.emplace_back(kOwnLibraryLine);
+  fuzz::Require(after == kept, "another library's line was changed");
+  fuzz::Require(LoadLines(reader + "/local/书目整理/bkList.dat") == LoadLines(catalog),
+                "the catalog copy differs");
+
+  const std::string firstList = platform::ReadWholeFile(libraryList);
+  AddToReader(reader, catalog, messages);
+  fuzz::Require(platform::ReadWholeFile(libraryList) == firstList, "registering twice differs");
+  return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers) in build-fuzz and runs each for a bounded time.
+#   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]
+# The corpus of each target grows in build-fuzz/corpus/<target>; a crash is
+# left there as crash-* with the input that caused it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+build=${SHELVIX_FUZZ_BUILD:-build-fuzz}
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
+  -DSHELVIX_BUILD_TESTS=OFF -DSHELVIX_FUZZ=ON >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in fuzz/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+cmake --build "$build" -j"${SHELVIX_FUZZ_JOBS:-4}" --target "${targets[@]}"
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== $target: ${seconds}s"
+  (cd "$corpus/.." && "../bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$target-" "$target" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|property broken|SUMMARY' ) || true
+  if ls "$corpus/../$target-"* >/dev/null 2>&1; then
+    echo "!! $target found a failing input: $(ls "$corpus/../$target-"*)"
+    status=1
+  fi
+done
+exit $status
