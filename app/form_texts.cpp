@@ -1,0 +1,65 @@
+#include "app/form_texts.h"
+
+#include <vector>
+
+namespace shelvix::app {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+std::string JoinWithBreaks(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += kLineBreak;
+    text += lines[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return JoinWithBreaks({
+             "Shelvix",
+             "",
+             "为什么写这个东东：",
+             "    重装系统时，超星阅读器的目录被清掉了，阅读器里的书目也随之丢失，"
+             "只好在硬盘上一本一本地找书。为此写了这个小工具。",
+             "",
+             "使用方法：",
+             "    在“图书目录”中输入存放图书的目录，或者用“浏览”按钮选择它，然后点“开始”，"
+             "就会生成该目录及其所有子目录中图书的书目。",
+             "    把生成的书目复制到超星阅读器的书目中（选中“将书目加到阅读器”即可自动完成），"
+             "就可以在阅读器的目录树和书目列表中选书，不必再到硬盘上去找。",
+             "    "
+             "要为只读文件夹（例如光盘）生成书目，请去掉选项“将目录文件bklist."
+             "dat放在图书所在目录”，"
+             "bklist.dat就会放在程序所在的目录中。",
+             "",
+             "已知问题：",
+             "    "
+             "存放在名称含有句点“.”的目录下的图书，不能从阅读器中直接打开；请先给这样的目录改名。",
+             "",
+             "欢迎使用，欢迎交流！",
+             "   ",
+             "Shelvix 项目组",
+             "主页：" + std::string(kHomePage),
+             "EMail：" + std::string(kReportAddress),
+         }) +
+         std::string(kLineBreak);
+}
+
+std::string HistoryText() {
+  return JoinWithBreaks({
+      "2003-5-20",
+      "  发布1.0，完成书目生成功能。",
+      "2003-5-21",
+      "  发布1.1，增加直接将书目加到超星阅读器中功能。",
+      "2003-6-5",
+      "  发布1.2，增加在生成书目的同时更新书信息文件(bookinfo.dat)。",
+      "2003-12-4",
+      "  发布1.3，可以生成只读文件夹（光盘）的上的超星文件的书目，增加书目编辑的功能。",
+  });
+}
+
+}  // namespace shelvix::app

@@ -1,0 +1,131 @@
+#include "app/main_form.h"
+
+#include "app/form_texts.h"
+#include "catalog/start_command.h"
+#include "editor/book_grid.h"
+#include "library/paths.h"
+#include "library/reader_files.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+
+namespace shelvix::app {
+
+TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath)
+    : view_(view), readerPath_(std::move(readerPath)) {}
+
+template <typename Command>
+void TMainForm::Run(Command command) {
+  try {
+    command();
+  } catch (const Error& error) {
+    view_.ShowErrorBox(FormatErrorBoxText(error.what()));
+  }
+}
+
+void TMainForm::FormShow() {
+  Run([&] {
+    view_.SetGridTitles();
+    view_.SetText(TextControl::edtSSReader, readerPath_());
+    // The reader's directory as recorded, even with a trailing separator.
+    view_.SetText(TextControl::edtAddr,
+                  JoinPath(view_.Text(TextControl::edtSSReader), kLocalLibraryFolder));
+    view_.SetText(TextControl::memHelp, HelpText());
+    view_.SetText(TextControl::memHistory, HistoryText());
+    view_.SetActivePage(Page::tsCatalog);
+  });
+}
+
+void TMainForm::Button2Click() {
+  Run([&] {
+    StartRequest request;
+    request.bookDirectory = view_.Text(TextControl::edtBook);
+    request.updateBookInfo = view_.Checked(CheckBox::cbxBookinfo);
+    request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
+    request.addToReader = view_.Checked(CheckBox::cbxSSReader);
+    request.readerDirectory = view_.Text(TextControl::edtSSReader);
+    request.observer = view_.StartObserver();
+    try {
+      RunStartCommand(request, view_);
+    } catch (const ScanCancelled&) {
+      // The user stopped the walk: nothing was written, nothing to tell.
+    }
+  });
+}
+
+void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }
+
+void TMainForm::btnSSReaderClick() { PickFolder(TextControl::edtSSReader, kReaderFolderPrompt); }
+
+void TMainForm::PickFolder(TextControl field, std::string_view prompt) {
+  const std::string folder = view_.BrowseForFolder(std::string(prompt));
+  if (!folder.empty()) view_.SetText(field, folder);
+}
+
+void TMainForm::Label2Click() {
+  view_.OpenLink("mailto:" + std::string(kReportAddress) +
+                 "?subject=" + std::string(kReportSubject));
+}
+
+void TMainForm::Label6Click() { view_.OpenLink(std::string(kHomePage)); }
+
+void TMainForm::btnApplyAddressClick() {
+  Run([&] {
+    const std::string address = view_.Text(TextControl::edtAddr);
+    if (!platform::DirectoryExists(address)) {
+      view_.ShowNotice("目录:" + address + "不存在！");
+      return;
+    }
+    // Stored first, so that it is in force even when the tree fails to load.
+    FCatalogAddress = StripTrailingSeparator(address);
+    LoadLibraryTree(FCatalogAddress);
+  });
+}
+
+void TMainForm::LoadLibraryTree(const std::string& address) {
+  editor::LibraryTree tree;
+  try {
+    editor::LoadLibraryTree(address, tree);
+  } catch (const Error&) {
+    // The entries read before the failure stay visible.
+    view_.SetTree(std::move(tree));
+    throw;
+  }
+  view_.SetTree(std::move(tree));
+}
+
+void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
+  Run([&] { ShowCategory(node); });
+}
+
+void TMainForm::btnSaveClick() {
+  Run([&] { SaveCategory(view_.SelectedTreeEntry()); });
+}
+
+void TMainForm::btnCancelClick() {
+  Run([&] { ShowCategory(view_.SelectedTreeEntry()); });
+}
+
+std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNode> node) const {
+  if (!node || view_.Tree().Level(*node) != 1) return std::nullopt;
+  return editor::CategoryCatalogPath(FCatalogAddress, view_.Tree(), *node);
+}
+
+void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
+  const std::optional<std::string> path = CategoryPath(node);
+  if (path && platform::FileExists(*path)) LoadBookGrid(*path);
+}
+
+void TMainForm::LoadBookGrid(const std::string& path) {
+  view_.SetGridRows(editor::LoadGridRows(path));
+}
+
+void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {
+  // The file need not exist yet: saving creates it.
+  if (const std::optional<std::string> path = CategoryPath(node)) SaveBookGrid(*path);
+}
+
+void TMainForm::SaveBookGrid(const std::string& path) {
+  editor::SaveGridRows(view_.GridRows(), path);
+}
+
+}  // namespace shelvix::app

@@ -1,0 +1,58 @@
+#pragma once
+// MainForm: every command of the window, without a toolkit. Each handler is
+// the one place where an error of its command meets the user: it is shown in
+// the error box and the program goes on with whatever the command left.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/main_form_view.h"
+#include "editor/library_tree.h"
+
+namespace shelvix::app {
+
+// The reader's installation directory; throws Error when it cannot be read.
+using ReaderPathSource = std::function<std::string()>;
+
+class TMainForm {
+ public:
+  TMainForm(MainFormView& view, ReaderPathSource readerPath);
+
+  void FormShow();
+  void Button2Click();
+  void btnBookClick();
+  void btnSSReaderClick();
+  void btnApplyAddressClick();
+  void tvDirChange(std::optional<editor::TreeNode> node);
+  void btnSaveClick();
+  void btnCancelClick();
+  void Label2Click();
+  void Label6Click();
+
+  const std::string& CatalogAddress() const { return FCatalogAddress; }
+
+ private:
+  // Runs a command; an error it throws is shown in the error box.
+  template <typename Command>
+  void Run(Command command);
+  // Replaces the field's text with a folder the user chose.
+  void PickFolder(TextControl field, std::string_view prompt);
+
+  void LoadLibraryTree(const std::string& address);
+  void ShowCategory(std::optional<editor::TreeNode> node);
+  void LoadBookGrid(const std::string& path);
+  void SaveCategory(std::optional<editor::TreeNode> node);
+  void SaveBookGrid(const std::string& path);
+  // The catalog file of a category entry; none for a library entry or none.
+  std::optional<std::string> CategoryPath(std::optional<editor::TreeNode> node) const;
+
+  MainFormView& view_;
+  ReaderPathSource readerPath_;
+  // The applied address of the local library, without trailing separator;
+  // empty until the first "应用地址" that found the directory.
+  std::string FCatalogAddress;
+};
+
+}  // namespace shelvix::app

@@ -1,0 +1,42 @@
+#include "editor/library_tree.h"
+
+#include "library/line_file.h"
+#include "library/reader_files.h"
+#include "library/record.h"
+#include "platform/fs.h"
+#include "platform/reader_paths.h"
+
+namespace shelvix::editor {
+
+TreeNode LibraryTree::AddLibrary(std::string text) {
+  entries_.push_back({std::move(text), std::nullopt});
+  return entries_.size() - 1;
+}
+
+TreeNode LibraryTree::AddCategory(TreeNode library, std::string text) {
+  entries_.push_back({std::move(text), library});
+  return entries_.size() - 1;
+}
+
+void LoadLibraryTree(const std::string& address, LibraryTree& tree) {
+  tree = LibraryTree();
+  const std::string libraryList =
+      platform::ReaderFilePath(address, "\\" + std::string(kLibraryListFileName));
+  if (!platform::FileExists(libraryList)) return;
+  for (std::string& library : LoadLines(libraryList)) {
+    const std::string categoryTree = platform::ReaderFilePath(
+        address, GetField(library, kFieldSeparator, 2) + std::string(kCategoryTreeFileName));
+    const TreeNode node = tree.AddLibrary(std::move(library));
+    for (std::string& category : LoadLines(categoryTree))
+      tree.AddCategory(node, std::move(category));
+  }
+}
+
+std::string CategoryCatalogPath(const std::string& address, const LibraryTree& tree,
+                                TreeNode category) {
+  const TreeNode library = tree.Parent(category).value();
+  return platform::ReaderFilePath(address, GetField(tree.Text(library), kFieldSeparator, 2) +
+                                               GetField(tree.Text(category), kFieldSeparator, 3));
+}
+
+}  // namespace shelvix::editor

@@ -1,0 +1,62 @@
+#pragma once
+// The main window's controls as plain values, so that TMainForm runs without
+// a display. Its design-time state is the Qt window's.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/form_texts.h"
+#include "app/main_form_view.h"
+
+namespace shelvix::test {
+
+class FakeFormView : public app::MainFormView {
+ public:
+  std::string Text(app::TextControl control) const override {
+    const auto found = texts.find(control);
+    return found == texts.end() ? std::string() : found->second;
+  }
+  void SetText(app::TextControl control, const std::string& text) override {
+    texts[control] = text;
+  }
+  bool Checked(app::CheckBox box) const override { return checks.at(box); }
+  void SetActivePage(app::Page page) override { activePage = page; }
+  void SetTree(editor::LibraryTree newTree) override {
+    tree = std::move(newTree);
+    selected.reset();
+  }
+  const editor::LibraryTree& Tree() const override { return tree; }
+  std::optional<editor::TreeNode> SelectedTreeEntry() const override { return selected; }
+  void SetGridTitles() override { gridTitlesSet = true; }
+  void SetGridRows(editor::GridRows rows) override { gridRows = std::move(rows); }
+  const editor::GridRows& GridRows() const override { return gridRows; }
+  std::string BrowseForFolder(const std::string& prompt) override {
+    prompts.push_back(prompt);
+    return chosenFolder;
+  }
+  void OpenLink(const std::string& address) override { links.push_back(address); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+  ScanObserver* StartObserver() override { return observer; }
+
+  std::map<app::TextControl, std::string> texts = {
+      {app::TextControl::edtAddr, std::string(app::kDesignTimeAddress)}};
+  std::map<app::CheckBox, bool> checks = {{app::CheckBox::cbxSSReader, true},
+                                          {app::CheckBox::cbxBookinfo, true},
+                                          {app::CheckBox::cbxBKList, false}};
+  app::Page activePage = app::Page::tsDirEdit;
+  editor::LibraryTree tree;
+  std::optional<editor::TreeNode> selected;
+  bool gridTitlesSet = false;
+  editor::GridRows gridRows = editor::InitialGridRows();
+  std::string chosenFolder;  // what the folder dialog answers; empty = cancel
+  ScanObserver* observer = nullptr;
+
+  std::vector<std::string> prompts;
+  std::vector<std::string> links;
+  std::vector<std::string> notices;
+  std::vector<std::string> errors;
+};
+
+}  // namespace shelvix::test

@@ -1,0 +1,415 @@
+// TMainForm against a fake view: every command as the window runs it, with
+// the files it reads and writes in a temporary folder.
+
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/form_texts.h"
+#include "catalog/start_command.h"
+#include "library/line_file.h"
+#include "library/reader_files.h"
+#include "library/record.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "support/fake_form_view.h"
+#include "support/temp_dir.h"
+
+namespace shelvix::app {
+namespace {
+
+using test::FakeFormView;
+using test::Gbk;
+using test::ReadBytes;
+using test::TempDir;
+
+std::string WriteLines(const TempDir& dir, std::string_view relative, const StringList& lines) {
+  return dir.Write(relative, Gbk(JoinLines(lines)));
+}
+
+std::vector<std::string> Texts(const editor::LibraryTree& tree) {
+  std::vector<std::string> texts;
+  for (editor::TreeNode node = 0; node < tree.size(); ++node) {
+    texts.push_back(std::to_string(tree.Level(node)) + " " + tree.Text(node));
+  }
+  return texts;
+}
+
+std::optional<editor::TreeNode> FindEntry(const editor::LibraryTree& tree, std::string_view text) {
+  for (editor::TreeNode node = 0; node < tree.size(); ++node) {
+    if (tree.Text(node) == text) return node;
+  }
+  return std::nullopt;
+}
+
+editor::GridRow Row(std::string a, std::string b = "", std::string c = "", std::string d = "",
+                    std::string e = "", std::string f = "") {
+  return {std::move(a), std::move(b), std::move(c), std::move(d), std::move(e), std::move(f)};
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  MainFormTest() : form(view, [] { return std::string("/opt/ssreader"); }) {}
+
+  // A local library with two libraries of the reader's own: 小说 with two
+  // categories, 历史 with one.
+  std::string MakeLocalLibrary() {
+    const std::string local = dir.MakeDirs("local");
+    WriteLines(dir, "local/liblist.dat", {"小说|\\xs\\|a|b|c|d", "历史|\\ls\\||||"});
+    WriteLines(dir, "local/xs/bktree.dat", {"武侠||wx.dat||||", "言情||yq.dat||||"});
+    WriteLines(dir, "local/ls/bktree.dat", {"古代||gd.dat||||"});
+    WriteLines(dir, "local/xs/wx.dat", {"射雕|Z:\\b\\射雕|300||0||", "天龙|Z:\\b\\天龙|420||0||"});
+    return local;
+  }
+
+  void Apply(const std::string& address) {
+    view.texts[TextControl::edtAddr] = address;
+    form.btnApplyAddressClick();
+  }
+
+  void Choose(std::string_view entry) {
+    view.selected = FindEntry(view.tree, entry);
+    ASSERT_TRUE(view.selected) << entry;
+    form.tvDirChange(view.selected);
+  }
+
+  TempDir dir;
+  FakeFormView view;
+  TMainForm form;
+};
+
+TEST_F(MainFormTest, FormShowFillsTheReaderFieldsTextsAndBringsTheFirstTabToFront) {
+  form.FormShow();
+  EXPECT_TRUE(view.gridTitlesSet);
+  EXPECT_EQ(view.Text(TextControl::edtSSReader), "/opt/ssreader");
+  EXPECT_EQ(view.Text(TextControl::edtAddr), "/opt/ssreader/local");
+  EXPECT_EQ(view.Text(TextControl::memHelp), HelpText());
+  EXPECT_EQ(view.Text(TextControl::memHistory), HistoryText());
+  EXPECT_EQ(view.activePage, Page::tsCatalog);
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_TRUE(view.tree.empty());
+}
+
+TEST(MainFormShow, ARecordedPathWithTrailingSeparatorKeepsItBeforeLocal) {
+  FakeFormView view;
+  TMainForm form(view, [] { return std::string("/opt/ssreader/"); });
+  form.FormShow();
+  EXPECT_EQ(view.Text(TextControl::edtAddr), "/opt/ssreader//local");
+}
+
+TEST(MainFormShow, AnUnreadableReaderPathStopsAfterTheGridTitles) {
+  FakeFormView view;
+  TMainForm form(view, []() -> std::string { throw Error("Invalid data type for 'Path'"); });
+  form.FormShow();
+  EXPECT_EQ(view.errors, std::vector<std::string>{"Invalid data type for 'Path'"});
+  EXPECT_TRUE(view.gridTitlesSet);
+  EXPECT_EQ(view.Text(TextControl::edtSSReader), "");
+  EXPECT_EQ(view.Text(TextControl::edtAddr), kDesignTimeAddress);
+  EXPECT_EQ(view.Text(TextControl::memHelp), "");
+  EXPECT_EQ(view.Text(TextControl::memHistory), "");
+  EXPECT_EQ(view.activePage, Page::tsDirEdit);
+}
+
+TEST(MainFormErrorBox, APeriodFollowsMessagesEndingAboveThePeriod) {
+  const struct {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"", ""},
+      {"Stream write error", "Stream write error."},
+      {"code 5", "code 5."},
+      {"目录", "目录."},
+      {"ends.", "ends."},
+      {"ends)", "ends)"},
+      {"ends,", "ends,"},
+      {"ends ", "ends "},
+      {"Invalid data type for 'Path'", "Invalid data type for 'Path'"},
+  };
+  for (const auto& c : cases) {
+    FakeFormView view;
+    TMainForm form(view, [&]() -> std::string { throw Error(c.message); });
+    form.FormShow();
+    EXPECT_EQ(view.errors, std::vector<std::string>{c.shown}) << '"' << c.message << '"';
+  }
+}
+
+TEST(MainFormTexts, HistoryIsTheFourReleasesWithoutAFinalBreak) {
+  EXPECT_EQ(HistoryText(),
+            "2003-5-20\r\n  发布1.0，完成书目生成功能。\r\n"
+            "2003-5-21\r\n  发布1.1，增加直接将书目加到超星阅读器中功能。\r\n"
+            "2003-6-5\r\n  发布1.2，增加在生成书目的同时更新书信息文件(bookinfo.dat)。\r\n"
+            "2003-12-4\r\n  "
+            "发布1.3，可以生成只读文件夹（光盘）的上的超星文件的书目，增加书目编辑的功能。");
+}
+
+TEST(MainFormTexts, HelpHasItsHeadingsIndentedParagraphsAndCrLfBreaks) {
+  const std::string help = HelpText();
+  EXPECT_TRUE(help.starts_with("Shelvix\r\n\r\n为什么写这个东东：\r\n    ")) << help;
+  EXPECT_TRUE(help.ends_with("\r\n"));
+  for (const char* part :
+       {"\r\n\r\n使用方法：\r\n    ", "\r\n\r\n已知问题：\r\n    ",
+        "\r\n\r\n欢迎使用，欢迎交流！\r\n   \r\n", "将目录文件bklist.dat放在图书所在目录"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  // Every line break is CR LF, and every paragraph line starts with four blanks.
+  const StringList lines = SplitLines(help);
+  EXPECT_EQ(JoinLines(lines), help);
+  int paragraphs = 0;
+  for (const std::string& line : lines) {
+    if (line.starts_with(" ") && line != "   ") {
+      EXPECT_TRUE(line.starts_with("    ") && line[4] != ' ') << line;
+      ++paragraphs;
+    }
+  }
+  EXPECT_EQ(paragraphs, 5);
+}
+
+TEST_F(MainFormTest, StartRunsTheCatalogGenerationWithTheControlsValues) {
+  dir.Pages("books/甲", 2);
+  dir.Pages("books/sub/乙", 1);
+  view.texts[TextControl::edtBook] = dir / "books/";
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  view.checks[CheckBox::cbxSSReader] = false;
+  form.Button2Click();
+
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+  EXPECT_TRUE(view.errors.empty());
+  const StringList records = LoadLines(dir / "books/bkList.dat");
+  ASSERT_EQ(records.size(), 2u);
+  // "sub" sorts before "甲", as NTFS lists them.
+  EXPECT_EQ(GetField(records[0], "|", 1) + "|" + GetField(records[0], "|", 3), "乙|1");
+  EXPECT_EQ(GetField(records[1], "|", 1) + "|" + GetField(records[1], "|", 3), "甲|2");
+  EXPECT_FALSE(platform::FileExists(dir / "books/甲/bookinfo.dat"));
+}
+
+TEST_F(MainFormTest, StartWithBookInfoAndReaderRegistersTheCatalog) {
+  dir.Pages("books/甲", 3);
+  MakeLocalLibrary();
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir.path();
+  view.checks[CheckBox::cbxBKList] = true;
+  form.Button2Click();
+
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+  EXPECT_TRUE(platform::FileExists(dir / "books/甲/bookinfo.dat"));
+  EXPECT_EQ(ReadBytes(dir / "local/书目整理/bkList.dat"), ReadBytes(dir / "books/bkList.dat"));
+  EXPECT_EQ(LoadLines(dir / "local/liblist.dat").back(), kOwnLibraryLine);
+}
+
+TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
+  view.texts[TextControl::edtBook] = dir / "nowhere";
+  form.Button2Click();
+  EXPECT_EQ(view.notices, std::vector<std::string>{"目录:" + dir / "nowhere" + "不存在！"});
+}
+
+TEST_F(MainFormTest, StartStoppedByTheUserWritesNothingAndSaysNothing) {
+  struct Stop : ScanObserver {
+    void FolderVisited(const ScanTotals&, const std::string&) override {}
+    bool CancelRequested() override { return true; }
+  } stop;
+  dir.Pages("books/甲", 1);
+  view.observer = &stop;
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxBKList] = true;
+  form.Button2Click();
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
+}
+
+TEST_F(MainFormTest, FolderPickersFillTheirFieldAndCancelChangesNothing) {
+  view.texts[TextControl::edtBook] = "before";
+  form.btnBookClick();  // cancelled
+  EXPECT_EQ(view.Text(TextControl::edtBook), "before");
+
+  view.chosenFolder = "/media/usb/books";
+  form.btnBookClick();
+  EXPECT_EQ(view.Text(TextControl::edtBook), "/media/usb/books");
+
+  view.chosenFolder = "/opt/other";
+  form.btnSSReaderClick();
+  EXPECT_EQ(view.Text(TextControl::edtSSReader), "/opt/other");
+  EXPECT_EQ(view.Text(TextControl::edtAddr), kDesignTimeAddress);
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{"请选择超星图书文件的路径：", "请选择超星图书文件的路径：",
+                                      "请选择SSReader安装目录的路径："}));
+}
+
+TEST_F(MainFormTest, LinksOpenTheMailWithItsSubjectAndTheHomePage) {
+  form.Label2Click();
+  form.Label6Click();
+  EXPECT_EQ(view.links, (std::vector<std::string>{"mailto:report@shelvix.org?subject=Shelvix报告",
+                                                  "https://shelvix.org/"}));
+}
+
+TEST_F(MainFormTest, ApplyingAnAddressLoadsLibrariesAndCategoriesInFileOrder) {
+  const std::string local = MakeLocalLibrary();
+  for (const std::string& typed : {local, local + "/"}) {
+    Apply(typed);
+    EXPECT_EQ(form.CatalogAddress(), local) << typed;
+    EXPECT_EQ(Texts(view.tree),
+              (std::vector<std::string>{"0 小说|\\xs\\|a|b|c|d", "1 武侠||wx.dat||||",
+                                        "1 言情||yq.dat||||", "0 历史|\\ls\\||||",
+                                        "1 古代||gd.dat||||"}));
+    EXPECT_EQ(view.tree.Parent(4), 3u);
+  }
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormTest, AMissingOrEmptyAddressIsToldAndTheOldTreeStays) {
+  const std::string local = MakeLocalLibrary();
+  Apply(local);
+  for (const std::string& typed : {dir / "gone", std::string()}) {
+    Apply(typed);
+    EXPECT_EQ(view.notices.back(), "目录:" + typed + "不存在！");
+    EXPECT_EQ(form.CatalogAddress(), local);
+    EXPECT_EQ(view.tree.size(), 5u);
+  }
+}
+
+TEST_F(MainFormTest, ALibraryWithoutCategoryTreeEndsTheTreeThereWithAnError) {
+  const std::string local = MakeLocalLibrary();
+  WriteLines(dir, "local/liblist.dat", {"小说|\\xs\\|||", "丢失|\\none\\||||", "历史|\\ls\\||||"});
+  Apply(local);
+  EXPECT_EQ(Texts(view.tree),
+            (std::vector<std::string>{"0 小说|\\xs\\|||", "1 武侠||wx.dat||||",
+                                      "1 言情||yq.dat||||", "0 丢失|\\none\\||||"}));
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_TRUE(view.errors[0].starts_with("Cannot open file \"" + local + "/none/bktree.dat\". "))
+      << view.errors[0];
+  EXPECT_TRUE(view.errors[0].ends_with(".")) << view.errors[0];
+  EXPECT_EQ(form.CatalogAddress(), local);
+}
+
+TEST_F(MainFormTest, AnAddressWithoutLibraryListGivesAnEmptyTree) {
+  const std::string local = MakeLocalLibrary();
+  Apply(local);
+  Apply(dir.MakeDirs("empty"));
+  EXPECT_TRUE(view.tree.empty());
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_TRUE(view.notices.empty());
+}
+
+TEST_F(MainFormTest, AnEmptyLibraryLineLooksForItsTreeRightBehindTheAddress) {
+  const std::string local = dir.MakeDirs("local");
+  WriteLines(dir, "local/liblist.dat", {""});
+  WriteLines(dir, "localbktree.dat", {"孤儿||x.dat||||"});
+  Apply(local);
+  EXPECT_EQ(Texts(view.tree), (std::vector<std::string>{"0 ", "1 孤儿||x.dat||||"}));
+}
+
+TEST_F(MainFormTest, ChoosingACategoryShowsItsCatalogAndLevelZeroOrMissingFilesKeepIt) {
+  Apply(MakeLocalLibrary());
+  Choose("小说|\\xs\\|a|b|c|d");
+  EXPECT_EQ(view.gridRows, editor::InitialGridRows());
+
+  Choose("武侠||wx.dat||||");
+  const editor::GridRows shown = {Row("射雕", "Z:\\b\\射雕", "300", "", "0", ""),
+                                  Row("天龙", "Z:\\b\\天龙", "420", "", "0", "")};
+  EXPECT_EQ(view.gridRows, shown);
+
+  Choose("言情||yq.dat||||");  // no such file
+  EXPECT_EQ(view.gridRows, shown);
+  Choose("历史|\\ls\\||||");
+  EXPECT_EQ(view.gridRows, shown);
+  form.tvDirChange(std::nullopt);
+  EXPECT_EQ(view.gridRows, shown);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormTest, SavingWritesEditsAndDropsRowsWithoutBookName) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  view.gridRows[0][3] = "金庸";
+  view.gridRows[1][0] = "";
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), Gbk("射雕|Z:\\b\\射雕|300|金庸|0||\r\n"));
+
+  view.gridRows[0][0] = "";
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), "");
+}
+
+TEST_F(MainFormTest, CancelReloadsTheFileDroppingEdits) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  const editor::GridRows loaded = view.gridRows;
+  view.gridRows[0][0] = "改了";
+  form.btnCancelClick();
+  EXPECT_EQ(view.gridRows, loaded);
+}
+
+TEST_F(MainFormTest, SavingAMissingFileCategoryCreatesIt) {
+  Apply(MakeLocalLibrary());
+  Choose("言情||yq.dat||||");
+  view.gridRows[2] = Row("新书", "Z:\\n");
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/yq.dat"), Gbk("新书|Z:\\n|||||\r\n"));
+}
+
+TEST_F(MainFormTest, SaveAndCancelWithNothingOrALibrarySelectedDoNothing) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  const std::string before = ReadBytes(dir / "local/xs/wx.dat");
+  view.gridRows[0][0] = "改了";
+  const editor::GridRows edited = view.gridRows;
+  for (const std::optional<editor::TreeNode> selection :
+       {std::optional<editor::TreeNode>(), FindEntry(view.tree, "小说|\\xs\\|a|b|c|d")}) {
+    view.selected = selection;
+    form.btnSaveClick();
+    form.btnCancelClick();
+    EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), before);
+    EXPECT_EQ(view.gridRows, edited);
+  }
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormTest, ASaveThatCannotCreateTheFileIsShownAndTheEditsStay) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  dir.MakeDirs("local/xs/yq.dat");  // a folder where the catalog should be
+  view.selected = FindEntry(view.tree, "言情||yq.dat||||");
+  view.gridRows[0][0] = "改了";
+  form.btnSaveClick();
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_TRUE(view.errors[0].starts_with("Cannot create file \"" + dir / "local/xs/yq.dat\". "))
+      << view.errors[0];
+  EXPECT_EQ(view.gridRows[0][0], "改了");
+}
+
+TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
+  dir.Pages("books/甲 乙", 2);
+  dir.Pages("books/子/Ⅻ卷", 250);
+  dir.Pages("books/丙", 1);
+  dir.MakeDirs("local");
+  WriteLines(dir, "local/liblist.dat", {"书目整理2|\\old\\||||"});
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir.path();
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  form.Button2Click();
+  ASSERT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+
+  Apply(dir / "local");
+  ASSERT_EQ(Texts(view.tree), (std::vector<std::string>{"0 " + std::string(kOwnLibraryLine),
+                                                        "1 " + std::string(kOwnCategoryLine)}));
+  const std::string catalog = dir / "local/书目整理/bkList.dat";
+  const std::string written = ReadBytes(catalog);
+  Choose(kOwnCategoryLine);
+  ASSERT_EQ(view.gridRows.size(), 3u);
+  EXPECT_EQ(std::count_if(view.gridRows.begin(), view.gridRows.end(),
+                          [](const editor::GridRow& row) { return row[2] == "250"; }),
+            1);
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(catalog), written);
+  EXPECT_EQ(test::FileNames(dir / "local/书目整理"),
+            (StringList{"bkList.dat", "bktree.dat", "name.lib"}));
+  EXPECT_TRUE(view.errors.empty());
+}
+
+}  // namespace
+}  // namespace shelvix::app
