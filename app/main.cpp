@@ -1,0 +1,16 @@
+// shelvix: the desktop window.
+
+#include <QApplication>
+
+#include "app/qt/main_window.h"
+#include "platform/message_box.h"
+#include "reader/reader_path.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(
+      QString::fromUtf8(shelvix::kApplicationTitle.data(), shelvix::kApplicationTitle.size()));
+  shelvix::app::MainWindow window(shelvix::GetReaderPath);
+  window.show();
+  return QApplication::exec();
+}

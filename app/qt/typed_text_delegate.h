@@ -1,0 +1,18 @@
+#pragma once
+// The grid's cell editor: each keystroke goes into the model at once, so
+// "保存修改" right after typing saves what was typed, with no Enter and no
+// click on another cell first.
+
+#include <QStyledItemDelegate>
+
+namespace shelvix::app {
+
+class TypedTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+};
+
+}  // namespace shelvix::app
