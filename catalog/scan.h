@@ -21,7 +21,10 @@ struct ScanTotals {
   std::size_t folders = 0;  // folders read, the book folders included
 };
 
-// Told about the walk while it runs; may ask it to stop.
+// Told about the walk while it runs; may ask it to stop. Called on the
+// thread that runs ScanBookFolders, in catalog order, whatever the number of
+// jobs; while the walk waits for a slow folder, CancelRequested is also asked
+// every 100 ms or so.
 class ScanObserver {
  public:
   virtual ~ScanObserver() = default;
@@ -32,8 +35,17 @@ class ScanObserver {
 // Thrown when the observer asked the walk to stop.
 struct ScanCancelled {};
 
+// Folders read at once by default. Reading a folder mostly waits for the
+// disk or, on a share, for round trips, so the count does not follow the
+// processors: it is enough to hide a network's latency and costs a local
+// disk little.
+inline constexpr unsigned kDefaultScanJobs = 64;
+
 struct ScanOptions {
   bool updateBookInfo = false;
+  // Folders read in parallel; 0 or 1 reads them one by one on the calling
+  // thread. The records are the same for any count.
+  unsigned jobs = kDefaultScanJobs;
   BookUrlMapper urlOf = DefaultBookUrlMapper();
   ScanObserver* observer = nullptr;
 };
@@ -43,7 +55,9 @@ struct ScanOptions {
 // the folders are listed, and updates each book's bookinfo.dat right after
 // its record when asked. The directory itself is never a book; a book folder
 // ends the descent; an unreadable folder counts as empty; a folder already on
-// the current path (a link cycle) is not entered again.
+// the current path (a link cycle) is not entered again. Book information is
+// updated on the calling thread in catalog order, so an error stops the
+// walk after the same books whatever the number of jobs.
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,
                            StringList& records);
 

@@ -20,6 +20,7 @@ struct StartRequest {
   // --output).
   std::string catalogPath;
   ScanObserver* observer = nullptr;
+  unsigned jobs = kDefaultScanJobs;  // folders read in parallel by the scan
 };
 
 struct StartOutcome {

@@ -1,0 +1,34 @@
+#pragma once
+// One folder below the book directory, read once: is it a book, and which
+// folders does the walk enter next. Shared by the walk on the calling thread
+// and the workers that read ahead of it.
+
+#include <span>
+#include <string>
+
+#include "library/string_list.h"
+#include "platform/fs.h"
+
+namespace shelvix {
+
+struct FolderRead {
+  enum class Kind {
+    kSkipped,  // unreadable, or a link back into a folder on the current path
+    kBook,
+    kFolder,   // no book: the walk descends into its subfolders
+  };
+  Kind kind = Kind::kSkipped;
+  platform::DirIdentity identity;
+  long long pages = 0;   // of a book
+  StringList subfolders;  // of a folder that is no book, in walk order
+};
+
+// Reads `path`, whose ancestors up to the book directory are `ancestors`.
+// Only the page count and the subfolder names are kept, so the listing of a
+// book's few hundred pages is released at once.
+FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors);
+
+// The folders of a listing that the walk enters, in walk order.
+StringList SubfolderNames(platform::DirListing& listing);
+
+}  // namespace shelvix

@@ -1,0 +1,86 @@
+#pragma once
+// Workers that read folders ahead of the walk. Each queued folder carries its
+// place in the depth-first order (the indices of it and its ancestors among
+// their siblings); an idle worker takes the queued folder nearest the walk's
+// front, so the walk rarely waits and the read-ahead stays close to it. A
+// folder that is no book queues its subfolders in turn.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/folder_read.h"
+
+namespace shelvix {
+
+// A folder handed to the workers; the walk owns it and waits for it.
+struct PendingFolder {
+  PendingFolder() = default;
+  PendingFolder(const PendingFolder&) = delete;
+  PendingFolder& operator=(const PendingFolder&) = delete;
+  // Frees the folders read ahead below it without recursion: a chain read
+  // ahead may be thousands of levels deep.
+  ~PendingFolder();
+
+  FolderRead read;
+  // One per read.subfolders, already queued.
+  std::vector<std::unique_ptr<PendingFolder>> subfolders;
+  std::exception_ptr failure;  // a worker's failure, thrown by Wait
+  bool ready = false;          // guarded by the pool's result lock
+};
+
+class ReadAheadPool {
+ public:
+  explicit ReadAheadPool(unsigned workers);
+  // Stops the workers and joins them; each finishes at most the folder it is
+  // reading. The pending folders must outlive the pool.
+  ~ReadAheadPool();
+  ReadAheadPool(const ReadAheadPool&) = delete;
+  ReadAheadPool& operator=(const ReadAheadPool&) = delete;
+
+  // Queues the subfolders of `directory` (the book directory), whose
+  // identity is `identity`, in walk order.
+  std::vector<std::unique_ptr<PendingFolder>> QueueSubfolders(const std::string& directory,
+                                                              platform::DirIdentity identity,
+                                                              const StringList& names);
+
+  // Waits until `folder` is read, calling `poll` now and then while it
+  // waits (it may throw to give up).
+  void Wait(PendingFolder& folder, const std::function<void()>& poll);
+
+ private:
+  struct Task {
+    std::vector<std::uint32_t> position;
+    std::string path;
+    std::vector<platform::DirIdentity> ancestors;
+    PendingFolder* folder = nullptr;
+  };
+
+  // Makes the pending folders and tasks of the subfolders `names` of the
+  // folder of `parent`, whose identity is `identity`.
+  std::vector<std::unique_ptr<PendingFolder>> MakeTasks(const Task& parent,
+                                                        platform::DirIdentity identity,
+                                                        const StringList& names,
+                                                        std::vector<Task>& tasks) const;
+  void Push(std::vector<Task> tasks);
+  void Work();
+  void Read(Task& task);
+
+  std::mutex queueLock_;
+  std::condition_variable queued_;
+  std::vector<Task> queue_;  // a heap, nearest the front on top
+  bool stopping_ = false;
+
+  std::mutex resultLock_;
+  std::condition_variable finished_;
+
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace shelvix

@@ -1,0 +1,190 @@
+// The walk that reads folders in parallel must give the one-by-one walk's
+// catalog, book information files, failures and observer calls, for any
+// number of jobs, on generated collections.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "bench/tree_generator.h"
+#include "catalog/start_command.h"
+#include "library/record.h"
+#include "platform/error.h"
+#include "support/recording_messages.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+constexpr unsigned kJobCounts[] = {2, 3, 8, 64};
+
+struct ScanResult {
+  StringList records;
+  ScanTotals totals;
+};
+
+// Records with the collection's root written as "R", so that two copies of
+// one collection can be compared.
+ScanResult Scan(const std::string& root, unsigned jobs, bool updateBookInfo = false) {
+  ScanResult result;
+  ScanOptions options;
+  options.jobs = jobs;
+  options.updateBookInfo = updateBookInfo;
+  options.urlOf = [&](const std::string& path) { return "R" + path.substr(root.size()); };
+  result.totals = ScanBookFolders(root, options, result.records);
+  return result;
+}
+
+void ExpectSameTotals(const ScanTotals& actual, const ScanTotals& expected) {
+  EXPECT_EQ(actual.books, expected.books);
+  EXPECT_EQ(actual.pages, expected.pages);
+  EXPECT_EQ(actual.folders, expected.folders);
+}
+
+// Every file below `root` with its bytes, links not followed.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.symlink_status().type() == std::filesystem::file_type::regular) {
+      files[entry.path().string().substr(root.size())] = ReadBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+std::string Collection(const TempDir& dir, const std::string& name, unsigned books = 300) {
+  const std::string root = dir / name;
+  bench::GenerateTree(root, {.books = books, .pages = 12, .seed = 7});
+  return root;
+}
+
+TEST(ParallelScan, RecordsAreTheSameForAnyNumberOfJobs) {
+  TempDir dir;
+  const std::string root = dir / "books";
+  const bench::TreeSummary summary = bench::GenerateTree(root, {.books = 400, .pages = 12, .seed = 3});
+  const ScanResult sequential = Scan(root, 1);
+  ASSERT_EQ(sequential.records.size(), summary.books);
+  // Links make the same folders appear twice, and one leads back up.
+  std::filesystem::create_directory_symlink(root + "/History0", root + "/A link");
+  std::filesystem::create_directory_symlink(root, root + "/History0/Loop");
+  const ScanResult linked = Scan(root, 1);
+  ASSERT_GT(linked.records.size(), summary.books);
+  for (unsigned jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    const ScanResult parallel = Scan(root, jobs);
+    EXPECT_EQ(parallel.records, linked.records);
+    ExpectSameTotals(parallel.totals, linked.totals);
+  }
+}
+
+TEST(ParallelScan, BookInformationIsTheSameForAnyNumberOfJobs) {
+  TempDir dir;
+  const std::string root = Collection(dir, "sequential");
+  const ScanResult sequential = Scan(root, 1, true);
+  const auto expected = Snapshot(root);
+  for (unsigned jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    const std::string copy = Collection(dir, "jobs" + std::to_string(jobs));
+    EXPECT_EQ(Scan(copy, jobs, true).records, sequential.records);
+    EXPECT_EQ(Snapshot(copy), expected);
+  }
+}
+
+// Book k's bookinfo.dat is a folder, so updating it fails: the books before
+// it are updated, the later ones are not, and no catalog is written.
+TEST(ParallelScan, AFailingBookInformationUpdateStopsAtTheSameBook) {
+  TempDir dir;
+  std::map<std::string, std::string> expectedFiles;
+  std::string expectedError;
+  for (unsigned jobs : {1u, 2u, 8u, 64u}) {
+    SCOPED_TRACE(jobs);
+    const std::string root = Collection(dir, "jobs" + std::to_string(jobs));
+    const std::string bookPath = root + GetField(Scan(root, 1).records.at(40), "|", 2).substr(1);
+    std::filesystem::remove(bookPath + "/bookinfo.dat");
+    std::filesystem::create_directory(bookPath + "/bookinfo.dat");
+
+    StartRequest request;
+    request.bookDirectory = root;
+    request.catalogInBookDirectory = true;
+    request.addToReader = false;
+    request.jobs = jobs;
+    test::RecordingMessages messages;
+    std::string error;
+    try {
+      RunStartCommand(request, messages);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    ASSERT_NE(error.find("bookinfo.dat"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(root + "/bkList.dat"));
+    const std::string tail = error.substr(error.find(root) + root.size());
+    if (jobs == 1) {
+      expectedError = tail;
+      expectedFiles = Snapshot(root);
+    } else {
+      EXPECT_EQ(tail, expectedError);
+      EXPECT_EQ(Snapshot(root), expectedFiles);
+    }
+  }
+}
+
+// Remembers each call and asks to stop at the given folder.
+class CancellingObserver : public ScanObserver {
+ public:
+  explicit CancellingObserver(std::size_t stopAt) : stopAt_(stopAt) {}
+  void FolderVisited(const ScanTotals& totals, const std::string& folder) override {
+    calls.push_back(std::to_string(totals.books) + " " + std::to_string(totals.folders) + " " + folder);
+    if (std::this_thread::get_id() != caller) offThread = true;
+  }
+  bool CancelRequested() override { return calls.size() >= stopAt_; }
+
+  std::vector<std::string> calls;
+  std::thread::id caller = std::this_thread::get_id();
+  bool offThread = false;
+
+ private:
+  std::size_t stopAt_;
+};
+
+std::vector<std::string> CallsUntilCancelled(const std::string& root, unsigned jobs, std::size_t stopAt) {
+  CancellingObserver observer(stopAt);
+  ScanOptions options;
+  options.jobs = jobs;
+  options.observer = &observer;
+  StringList records;
+  EXPECT_THROW(ScanBookFolders(root, options, records), ScanCancelled);
+  EXPECT_FALSE(observer.offThread) << "the observer was called off the calling thread";
+  return observer.calls;
+}
+
+TEST(ParallelScan, TheObserverSeesTheSameFoldersInOrderAndCanStopTheWalk) {
+  TempDir dir;
+  const std::string root = Collection(dir, "books");
+  const std::vector<std::string> sequential = CallsUntilCancelled(root, 1, 120);
+  ASSERT_EQ(sequential.size(), 120u);
+  for (unsigned jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    EXPECT_EQ(CallsUntilCancelled(root, jobs, 120), sequential);
+  }
+}
+
+TEST(ParallelScan, StoppingEarlyInADeepTreeFreesWhatWasReadAhead) {
+  TempDir dir;
+  // Eighteen hundred levels: the workers read far ahead of a walk that stops at
+  // its first folder, and all they read is freed on the way out.
+  std::string deep = dir.MakeDirs("books");
+  std::filesystem::path chain = deep;
+  for (int level = 0; level < 1800; ++level) {
+    chain /= "d";
+    std::filesystem::create_directory(chain);
+  }
+  EXPECT_EQ(CallsUntilCancelled(deep, 64, 1).size(), 1u);
+}
+
+}  // namespace
+}  // namespace shelvix
