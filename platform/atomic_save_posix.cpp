@@ -64,7 +64,27 @@ int OpenInPlace(const std::string& path) {
   if (const auto fault = CheckFault(FileOperation::kCreate, path); fault.error) {
     return Refuse(fault.error);
   }
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// Allocates the file's blocks up to `size`; a file system that cannot do so
+// ahead leaves the full disk to show in the write.
+bool Reserve(int fd, const std::string& path, off_t size) {
+  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) {
+    errno = fault.error;
+    return false;
+  }
+  const int error = ::posix_fallocate(fd, 0, size);
+  errno = error;
+  return error == 0 || error == EOPNOTSUPP || error == EINVAL;
+}
+
+bool Truncate(int fd, const std::string& path, off_t size) {
+  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) {
+    errno = fault.error;
+    return false;
+  }
+  return ::ftruncate(fd, size) == 0;
 }
 
 ssize_t WriteSome(int fd, const std::string& path, std::string_view bytes) {
@@ -121,13 +141,18 @@ bool WriteAll(int fd, const std::string& path, std::string_view bytes) {
   return true;
 }
 
-// Where no temporary file can be made beside it, the old way: truncate the
-// file and write it in place. A failure midway cannot be undone here.
+// Where no temporary file can be made beside it, the file is overwritten in
+// place. The room for the new bytes is taken first, so that a full disk
+// fails before the old bytes are touched; only an error of the device itself
+// can then leave the file half written.
 void WriteInPlace(const std::string& requestedPath, const std::string& path,
                   std::string_view bytes, Durability durability) {
   const int fd = OpenInPlace(path);
   if (fd < 0) throw CannotCreateFileError(requestedPath, errno);
-  const bool written = WriteAll(fd, path, bytes) &&
+  const auto size = static_cast<off_t>(bytes.size());
+  struct stat st;
+  const bool room = ::fstat(fd, &st) == 0 && (st.st_size >= size || Reserve(fd, path, size));
+  const bool written = room && WriteAll(fd, path, bytes) && Truncate(fd, path, size) &&
                        (durability != Durability::kFlushToDisk || Flush(fd, path) == 0);
   const bool closed = Close(fd, path) == 0;
   if (!written || !closed) throw StreamWriteError();
@@ -167,9 +192,9 @@ void ReplaceFileContents(const std::string& requestedPath, std::string_view byte
   const int fd = CreateTemporary(temporary);
   if (fd < 0) {
     const int code = errno;
-    // Only a folder that refuses new files is worked around. Truncating the
-    // old file when the disk is full, out of inodes or failing would lose it.
-    if (exists && (code == EACCES || code == EPERM)) {
+    // A folder that refuses new files, or a disk without a free inode, still
+    // lets the file be overwritten; a failing device does not.
+    if (exists && (code == EACCES || code == EPERM || code == ENOSPC || code == EDQUOT)) {
       WriteInPlace(requestedPath, path, bytes, durability);
       return;
     }
