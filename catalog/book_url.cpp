@@ -1,21 +1,13 @@
 #include "catalog/book_url.h"
 
-#include <algorithm>
+#include "platform/reader_paths.h"
 
 namespace shelvix {
 
-std::string WineDriveZPath(const std::string& nativePath) {
-  std::string url = "Z:" + nativePath;
-  std::replace(url.begin(), url.end(), '/', '\\');
-  return url;
+BookUrlMapper BookUrlMapperFor(const std::string& readerDirectory) {
+  return platform::ReaderPathMapper(readerDirectory);
 }
 
-BookUrlMapper DefaultBookUrlMapper() {
-#ifdef _WIN32
-  return [](const std::string& path) { return path; };
-#else
-  return WineDriveZPath;
-#endif
-}
+BookUrlMapper DefaultBookUrlMapper() { return BookUrlMapperFor(""); }
 
 }  // namespace shelvix

@@ -24,7 +24,7 @@ StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages
   ScanOptions options;
   options.updateBookInfo = request.updateBookInfo;
   options.observer = request.observer;
-  options.jobs = request.jobs;
+  options.urlOf = BookUrlMapperFor(request.readerDirectory);
   outcome.totals = ScanBookFolders(directory, options, records);
   if (request.updateBookInfo) platform::FlushFileSystem();
 

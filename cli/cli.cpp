@@ -1,19 +1,22 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 #include <string_view>
 
 #include "catalog/start_command.h"
 #include "cli/progress.h"
 #include "platform/error.h"
+#include "reader/reader_path.h"
+#include "reader/registration.h"
 
 namespace shelvix::cli {
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: shelvix-cli generate [options] BOOKDIR\n"
+    "       shelvix-cli register [--reader DIR] CATALOG\n"
+    "       shelvix-cli reader-path\n"
     "       shelvix-cli --help | --version\n"
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
@@ -22,10 +25,19 @@ constexpr std::string_view kUsage =
     "  --catalog-in-book-dir  write bkList.dat into BOOKDIR\n"
     "  --output FILE          write the catalog to FILE\n"
     "  --quiet                no progress display\n"
-    "  --jobs N               folders read in parallel (default 64; 1 reads\n"
-    "                         them one by one)\n"
+    "  --add-to-reader        register the catalog with the reader, as register\n"
+    "                         does\n"
+    "  --reader DIR           the reader's installation directory (default: the\n"
+    "                         one it recorded); under Wine the url fields use\n"
+    "                         the drives of the prefix holding DIR\n"
     "Without --catalog-in-book-dir or --output the catalog goes to the\n"
     "per-user data directory ($XDG_DATA_HOME/shelvix, ~/.local/share/shelvix).\n"
+    "\n"
+    "register: copies CATALOG into the reader's local library DIR/local as its\n"
+    "library \"书目整理\" and enters that library in liblist.dat.\n"
+    "\n"
+    "reader-path: prints the reader's installation directory as it recorded it\n"
+    "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
     "\n"
     "Exit status: 0 done, 1 a notice (the message is on standard error),\n"
     "2 an error, 64 wrong usage.\n";
@@ -59,16 +71,8 @@ struct UsageError {
 struct GenerateArguments {
   StartRequest request;
   bool quiet = false;
+  bool haveReader = false;
 };
-
-unsigned ParseJobs(const std::string& text) {
-  unsigned jobs = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024) {
-    throw UsageError{"--jobs needs a number from 1 to 1024"};
-  }
-  return jobs;
-}
 
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   GenerateArguments parsed;
@@ -85,11 +89,14 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
     } else if (arg == "--output") {
       if (++i == args.size()) throw UsageError{"--output needs a file"};
       request.catalogPath = args[i];
-    } else if (arg == "--jobs") {
-      if (++i == args.size()) throw UsageError{"--jobs needs a number"};
-      request.jobs = ParseJobs(args[i]);
     } else if (arg == "--quiet") {
       parsed.quiet = true;
+    } else if (arg == "--add-to-reader") {
+      request.addToReader = true;
+    } else if (arg == "--reader") {
+      if (++i == args.size()) throw UsageError{"--reader needs a directory"};
+      request.readerDirectory = args[i];
+      parsed.haveReader = true;
     } else if (arg.starts_with("--") && arg != "--") {
       throw UsageError{"unknown option " + arg};
     } else {
@@ -109,6 +116,11 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              Terminal terminal) {
   GenerateArguments parsed = ParseGenerate(args);
+  // The recorded reader is looked up only when it is needed, so that a
+  // broken registry value cannot stop a plain generation.
+  if (parsed.request.addToReader && !parsed.haveReader) {
+    parsed.request.readerDirectory = GetReaderPath();
+  }
   ConsoleMessages messages(out, err);
   TerminalProgress progress(err);
   if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
@@ -125,6 +137,41 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << outcome.catalogPath << '\n';
   }
   return messages.notices() > 0 ? kExitNotice : kExitOk;
+}
+
+// register [--reader DIR] CATALOG
+int Register(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string readerDirectory;
+  bool haveReader = false;
+  std::string catalog;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--reader") {
+      if (++i == args.size()) throw UsageError{"--reader needs a directory"};
+      readerDirectory = args[i];
+      haveReader = true;
+    } else if (args[i].starts_with("--") && args[i] != "--") {
+      throw UsageError{"unknown option " + args[i]};
+    } else {
+      if (args[i] == "--" && ++i == args.size()) break;
+      if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
+      catalog = args[i];
+    }
+  }
+  if (catalog.empty()) throw UsageError{"register needs a catalog file"};
+  if (!haveReader) readerDirectory = GetReaderPath();
+  ConsoleMessages messages(out, err);
+  AddToReader(readerDirectory, catalog, messages);
+  if (messages.notices() > 0) return kExitNotice;
+  out << "registered " << catalog << " with the reader in " << readerDirectory << '\n';
+  return kExitOk;
+}
+
+int ReaderPath(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() > 1) throw UsageError{"reader-path takes no arguments"};
+  const std::string path = GetReaderPath();
+  if (path.empty()) return kExitNotice;
+  out << path << '\n';
+  return kExitOk;
 }
 
 }  // namespace
@@ -144,6 +191,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return kExitOk;
     }
     if (command == "generate") return Generate(args, out, err, terminal);
+    if (command == "register") return Register(args, out, err);
+    if (command == "reader-path") return ReaderPath(args, out);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << kUsage;

@@ -5,8 +5,19 @@
 #include "library/reader_files.h"
 #include "library/record.h"
 #include "platform/fs.h"
+#include "platform/reader_paths.h"
 
 namespace shelvix {
+namespace {
+
+// The file the reader opens for `name` in `directory`; under Wine an
+// existing "bklist.dat" is the reader's "bkList.dat", so it is the one
+// written, and the reader never sees two.
+std::string ReaderFile(const std::string& directory, std::string_view name) {
+  return platform::ReaderFilePath(directory, "\\" + std::string(name));
+}
+
+}  // namespace
 
 void AddToReader(const std::string& readerDirectory, const std::string& catalogPath,
                  MessageBoxes& messages) {
@@ -15,17 +26,19 @@ void AddToReader(const std::string& readerDirectory, const std::string& catalogP
     messages.ShowNotice("目录：" + local + "不存在！");
     return;
   }
-  const std::string category = JoinPath(local, kOwnLibraryName);
+  const std::string category = ReaderFile(local, kOwnLibraryName);
   if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category)) {
     messages.ShowNotice("不能创建目录：" + category);
     return;
   }
   StringList lines = LoadLines(catalogPath);
-  SaveLines(lines, JoinPath(category, kCatalogFileName));
-  SaveLines(FieldListLines(), JoinPath(category, kFieldListFileName));
-  SaveLines({std::string(kOwnCategoryLine)}, JoinPath(category, kCategoryTreeFileName));
+  SaveLines(lines, ReaderFile(category, kCatalogFileName));
+  lines = FieldListLines();
+  SaveLines(lines, ReaderFile(category, kFieldListFileName));
+  lines = {std::string(kOwnCategoryLine)};
+  SaveLines(lines, ReaderFile(category, kCategoryTreeFileName));
 
-  const std::string libraryList = JoinPath(local, kLibraryListFileName);
+  const std::string libraryList = ReaderFile(local, kLibraryListFileName);
   lines = LoadLines(libraryList);
   std::erase_if(lines, [](const std::string& line) { return StartsWith(line, kOwnLibraryName); });
   lines.emplace_back(kOwnLibraryLine);
