@@ -25,6 +25,7 @@ StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages
   options.updateBookInfo = request.updateBookInfo;
   options.observer = request.observer;
   options.urlOf = BookUrlMapperFor(request.readerDirectory);
+  options.jobs = request.jobs;
   outcome.totals = ScanBookFolders(directory, options, records);
   if (request.updateBookInfo) platform::FlushFileSystem();
 

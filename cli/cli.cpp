@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 #include <string_view>
 
@@ -25,6 +26,8 @@ constexpr std::string_view kUsage =
     "  --catalog-in-book-dir  write bkList.dat into BOOKDIR\n"
     "  --output FILE          write the catalog to FILE\n"
     "  --quiet                no progress display\n"
+    "  --jobs N               folders read in parallel (default 64; 1 reads\n"
+    "                         them one by one)\n"
     "  --add-to-reader        register the catalog with the reader, as register\n"
     "                         does\n"
     "  --reader DIR           the reader's installation directory (default: the\n"
@@ -74,6 +77,15 @@ struct GenerateArguments {
   bool haveReader = false;
 };
 
+unsigned ParseJobs(const std::string& text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024) {
+    throw UsageError{"--jobs needs a number from 1 to 1024"};
+  }
+  return jobs;
+}
+
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   GenerateArguments parsed;
   StartRequest& request = parsed.request;
@@ -89,6 +101,9 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
     } else if (arg == "--output") {
       if (++i == args.size()) throw UsageError{"--output needs a file"};
       request.catalogPath = args[i];
+    } else if (arg == "--jobs") {
+      if (++i == args.size()) throw UsageError{"--jobs needs a number"};
+      request.jobs = ParseJobs(args[i]);
     } else if (arg == "--quiet") {
       parsed.quiet = true;
     } else if (arg == "--add-to-reader") {
