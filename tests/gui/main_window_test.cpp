@@ -1,0 +1,294 @@
+// The Qt window through its object names: places and texts of the controls,
+// each control reaching its command, and the grid's editing rules. Message
+// boxes, the folder dialog and links go through the view's seam.
+
+#include "app/qt/main_window.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/form_texts.h"
+#include "library/line_file.h"
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace shelvix::app {
+namespace {
+
+class RecordingWindow : public MainWindow {
+ public:
+  using MainWindow::MainWindow;
+  std::string BrowseForFolder(const std::string& prompt) override {
+    prompts.push_back(prompt);
+    return chosenFolder;
+  }
+  void OpenLink(const std::string& address) override { links.push_back(address); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+
+  std::string chosenFolder;
+  std::vector<std::string> prompts, links, notices, errors;
+};
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempDir> dir_;
+  std::unique_ptr<RecordingWindow> window_;
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = window_->findChild<T*>(name);
+    if (!widget) qFatal("no control %s", name);
+    return widget;
+  }
+
+  // The reader's local library with one library 小说 and its category 武侠.
+  void MakeLibrary() {
+    dir_->Write("local/liblist.dat", test::Gbk("小说|\\xs\\||||\r\n"));
+    dir_->Write("local/xs/bktree.dat", test::Gbk("武侠||wx.dat||||\r\n"));
+    dir_->Write("local/xs/wx.dat",
+                test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  }
+
+  void ChooseCategory() {
+    QTest::mouseClick(Find<QPushButton>("btnApplyAddress"), Qt::LeftButton);
+    auto* tree = Find<QTreeWidget>("tvDir");
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* category = tree->topLevelItem(0)->child(0);
+    QVERIFY(category);
+    tree->expandAll();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(category).center());
+    QCOMPARE(tree->currentItem(), category);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<test::TempDir>();
+    const std::string reader = dir_->path();
+    window_ = std::make_unique<RecordingWindow>([reader] { return reader; });
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void cleanup() {
+    window_.reset();
+    dir_.reset();
+  }
+
+  void windowFrameTabsAndFont() {
+    QCOMPARE(window_->windowTitle(), QString("Shelvix"));
+    QCOMPARE(window_->size(), QSize(750, 550));
+    auto* pages = Find<QTabWidget>("pcMain");
+    const QStringList captions = {"书目整理", "书目编辑", "帮助", "修订历史", "关于"};
+    QCOMPARE(pages->count(), captions.size());
+    for (int i = 0; i < pages->count(); ++i) QCOMPARE(pages->tabText(i), captions[i]);
+    QCOMPARE(pages->widget(1)->objectName(), QString("tsDirEdit"));
+    QCOMPARE(pages->currentIndex(), 0);  // FormShow brought the first tab to front
+    QCOMPARE(window_->font().pixelSize(), 12);
+    QVERIFY(QFontInfo(window_->font()).family().contains("WenQuanYi") ||
+            QFontInfo(window_->font()).family() == QString("宋体"));
+  }
+
+  void firstTabControlsStandWhereTheyBelong() {
+    const struct {
+      const char* name;
+      QRect place;
+      const char* text;
+    } controls[] = {
+        {"edtBook", {68, 6, 241, 20}, ""},
+        {"btnBook", {275, 8, 33, 17}, "浏览"},
+        {"Button2", {8, 56, 57, 22}, "开始"},
+        {"edtSSReader", {68, 30, 241, 20}, nullptr},
+        {"btnSSReader", {275, 32, 33, 17}, "浏览"},
+        {"cbxSSReader", {320, 8, 121, 17}, "将书目加到阅读器"},
+        {"cbxBookinfo", {448, 8, 121, 17}, "更新bookinfo.dat"},
+        {"cbxBKList", {320, 24, 249, 17}, "将目录文件bklist.dat放在图书所在目录"},
+    };
+    QWidget* previous = nullptr;
+    for (const auto& control : controls) {
+      auto* widget = Find<QWidget>(control.name);
+      QCOMPARE(widget->geometry(), control.place);
+      if (control.text) {
+        const QString text = widget->property("text").toString();
+        QCOMPARE(text, QString::fromUtf8(control.text));
+      }
+      // The tab order follows the table.
+      if (previous) QCOMPARE(previous->nextInFocusChain(), widget);
+      previous = widget;
+    }
+    QVERIFY(Find<QCheckBox>("cbxSSReader")->isChecked());
+    QVERIFY(Find<QCheckBox>("cbxBookinfo")->isChecked());
+    QVERIFY(!Find<QCheckBox>("cbxBKList")->isChecked());
+    QCOMPARE(Find<QLineEdit>("edtSSReader")->text(), Q(dir_->path()));
+  }
+
+  void editorTabToolBarTreeAndGrid() {
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    const struct {
+      const char* name;
+      QRect place;
+      const char* text;
+    } controls[] = {
+        {"edtAddr", {48, 2, 229, 20}, nullptr},
+        {"btnApplyAddress", {277, 2, 75, 20}, "应用地址"},
+        {"btnSave", {352, 2, 75, 20}, "保存修改"},
+        {"btnCancel", {427, 2, 75, 20}, "取消修改"},
+    };
+    for (const auto& control : controls) {
+      auto* widget = Find<QWidget>(control.name);
+      QCOMPARE(widget->geometry(), control.place);
+      if (control.text)
+        QCOMPARE(widget->property("text").toString(), QString::fromUtf8(control.text));
+    }
+    QCOMPARE(Find<QLineEdit>("edtAddr")->text(), Q(dir_->path() + "/local"));
+    QCOMPARE(Find<QWidget>("ToolBar1")->height(), 29);
+    auto* tree = Find<QTreeWidget>("tvDir");
+    QCOMPARE(tree->width(), 161);
+    QCOMPARE(tree->indentation(), 19);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    auto* grid = Find<QTableView>("sgBooks");
+    QCOMPARE(grid->model()->rowCount(), 4);
+    const int widths[] = {160, 149, 38, 64, 63, 80};
+    const QStringList titles = {"书名", "地址", "页数", "作者", "SS号", "日期"};
+    for (int c = 0; c < 6; ++c) {
+      QCOMPARE(grid->columnWidth(c), widths[c]);
+      QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+    }
+    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 18);
+    QVERIFY(grid->showGrid());
+  }
+
+  void memosAndAboutPage() {
+    QCOMPARE(Find<QPlainTextEdit>("memHistory")->toPlainText(),
+             Q(HistoryText()).replace("\r\n", "\n"));
+    QVERIFY(Find<QPlainTextEdit>("memHelp")->toPlainText().startsWith(
+        "Shelvix\n\n为什么写这个东东：\n    "));
+    QVERIFY(Find<QPlainTextEdit>("memHelp")->isReadOnly());
+    QCOMPARE(Find<QPlainTextEdit>("memHelp")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QStringList aboutTexts;
+    for (const QLabel* label : Find<QWidget>("tsAbout")->findChildren<QLabel*>())
+      aboutTexts << label->text();
+    for (const char* text : {"Shelvix", "版本： 1.3", "主页：", "EMail："}) {
+      QVERIFY2(aboutTexts.contains(QString::fromUtf8(text)), text);
+    }
+    auto* label6 = Find<QLabel>("Label6");
+    QVERIFY(label6->font().underline());
+    QCOMPARE(label6->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(label6->cursor().shape(), Qt::PointingHandCursor);
+  }
+
+  void aFailingReaderPathLeavesTheEditorTabInFront() {
+    RecordingWindow window([]() -> std::string { throw Error("Invalid data type for 'Path'"); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.errors, std::vector<std::string>{"Invalid data type for 'Path'"});
+    QCOMPARE(window.findChild<QTabWidget*>("pcMain")->currentIndex(), 1);
+    QCOMPARE(window.findChild<QLineEdit*>("edtAddr")->text(), Q(kDesignTimeAddress));
+    QCOMPARE(
+        window.findChild<QTableView*>("sgBooks")->model()->headerData(0, Qt::Horizontal).toString(),
+        QString("书名"));
+  }
+
+  void eachControlReachesItsCommand() {
+    window_->chosenFolder = "/media/books";
+    QTest::mouseClick(Find<QPushButton>("btnBook"), Qt::LeftButton);
+    QCOMPARE(Find<QLineEdit>("edtBook")->text(), QString("/media/books"));
+    window_->chosenFolder = "/opt/reader";
+    QTest::mouseClick(Find<QPushButton>("btnSSReader"), Qt::LeftButton);
+    QCOMPARE(Find<QLineEdit>("edtSSReader")->text(), QString("/opt/reader"));
+    QCOMPARE(window_->prompts.size(), std::size_t{2});
+
+    Find<QLineEdit>("edtBook")->setText(Q(dir_->path() + "/none"));
+    QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+    QCOMPARE(window_->notices.back(), "目录:" + dir_->path() + "/none不存在！");
+
+    Find<QTabWidget>("pcMain")->setCurrentIndex(4);
+    QTest::mouseClick(Find<QLabel>("Label2"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("Label6"), Qt::LeftButton);
+    QCOMPARE(window_->links,
+             (std::vector<std::string>{"mailto:report@shelvix.org?subject=Shelvix报告",
+                                       "https://shelvix.org/"}));
+
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    QTest::mouseClick(Find<QPushButton>("btnApplyAddress"), Qt::LeftButton);
+    QCOMPARE(window_->notices.back(), "目录:" + dir_->path() + "/local不存在！");
+
+    MakeLibrary();
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->index(1, 2).data().toString(), QString("420"));
+
+    grid->model()->setData(grid->model()->index(0, 0), "改了");
+    QTest::mouseClick(Find<QPushButton>("btnCancel"), Qt::LeftButton);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("射雕"));
+    QVERIFY(window_->errors.empty());
+  }
+
+  void saveRightAfterTypingSavesTheTypedText() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    const QModelIndex author = grid->model()->index(1, 3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "Jin ");
+    // Chinese arrives from the input method as one committed string.
+    QInputMethodEvent chinese;
+    chinese.setCommitString("金庸");
+    QApplication::sendEvent(editor, &chinese);
+    // No Enter and no other cell: the model already holds the text.
+    QCOMPARE(author.data().toString(), QString("Jin 金庸"));
+    QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
+    QCOMPARE(test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
+             test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|Jin 金庸|0||\r\n"));
+  }
+
+  void rowsCannotBeAddedRemovedOrMoved() {
+    auto* grid = Find<QTableView>("sgBooks");
+    QAbstractItemModel* model = grid->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(!model->insertRows(0, 1));
+    QVERIFY(!model->removeRows(0, 1));
+    QVERIFY(!model->moveRows({}, 0, 1, {}, 3));
+    QVERIFY(!grid->verticalHeader()->isVisible());
+    QVERIFY(!grid->verticalHeader()->sectionsMovable());
+    QCOMPARE(grid->dragDropMode(), QAbstractItemView::NoDragDrop);
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsDragEnabled));
+
+    // Walking past the last row by keyboard adds none.
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(3, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(model->rowCount(), 4);
+  }
+};
+
+}  // namespace shelvix::app
+
+QTEST_MAIN(shelvix::app::MainWindowTest)
+#include "main_window_test.moc"
