@@ -1,0 +1,71 @@
+// The catalog grid's rows: what a record shows as and what it saves back as.
+
+#include "editor/book_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "catalog/scan.h"
+#include "library/line_file.h"
+#include "support/temp_dir.h"
+
+namespace shelvix::editor {
+namespace {
+
+using test::Gbk;
+using test::ReadBytes;
+using test::TempDir;
+
+TEST(BookGrid, RecordsShowAsSixCellsAndSaveBackWithSixSeparators) {
+  const struct {
+    const char* record;
+    GridRow cells;
+    const char* saved;  // nullptr: the row is dropped
+  } cases[] = {
+      {"B|D:\\books\\B|250||0||",
+       {"B", "D:\\books\\B", "250", "", "0", ""},
+       "B|D:\\books\\B|250||0||"},
+      {"A|B", {"A", "B", "", "", "", ""}, "A|B|||||"},
+      {"独行", {"独行", "", "", "", "", ""}, "独行||||||"},
+      {"a|b|c|d|e|f|g|h", {"a", "b", "c", "d", "e", "f"}, "a|b|c|d|e|f|"},
+      {"|Z:\\x|3||0||", {"", "Z:\\x", "3", "", "0", ""}, nullptr},
+      {"", {"", "", "", "", "", ""}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const GridRows rows = GridRowsFromLines({c.record});
+    ASSERT_EQ(rows.size(), 1u) << c.record;
+    EXPECT_EQ(rows[0], c.cells) << c.record;
+    const StringList saved = LinesFromGridRows(rows);
+    EXPECT_EQ(saved, c.saved ? StringList{c.saved} : StringList{}) << c.record;
+  }
+}
+
+TEST(BookGrid, AnEmptyCatalogShowsOneEmptyRowAndSavesAnEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.Write("bklist.dat", "");
+  const GridRows rows = LoadGridRows(path);
+  EXPECT_EQ(rows, GridRows(1));
+  SaveGridRows(rows, path);
+  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_EQ(InitialGridRows(), GridRows(4));
+}
+
+TEST(BookGrid, AScannedCatalogSavedUneditedIsTheSameBytes) {
+  TempDir dir;
+  dir.Pages("books/甲 乙", 2);
+  dir.Pages("books/子/Ⅻ卷", 250);
+  dir.Pages("books/子/空/€书", 1);
+  dir.Pages("books/Mixed Case", 3, ".PDG");
+  StringList records;
+  ScanBookFolders(dir / "books", ScanOptions{}, records);
+  ASSERT_EQ(records.size(), 4u);
+  const std::string scanned = dir / "scanned.dat";
+  SaveLines(records, scanned);
+
+  const std::string resaved = dir / "resaved.dat";
+  SaveGridRows(LoadGridRows(scanned), resaved);
+  EXPECT_EQ(ReadBytes(resaved), ReadBytes(scanned));
+  EXPECT_NE(ReadBytes(scanned).find(Gbk("Ⅻ卷")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shelvix::editor
