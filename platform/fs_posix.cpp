@@ -45,11 +45,15 @@ class FileDescriptor {
 // NTFS order makes catalogs the same from run to run and close to what the
 // reader's users see on Windows. Names equal but for case are ordered by
 // their bytes, so the order is total.
-std::u16string NtfsSortKey(std::string_view name) {
-  std::u16string key;
-  key.reserve(name.size());
+void AppendNtfsSortKey(std::string_view name, std::u16string& key) {
   std::size_t pos = 0;
   while (pos < name.size()) {
+    const unsigned char byte = static_cast<unsigned char>(name[pos]);
+    if (byte < 0x80) {  // page file names: no decoding, no table
+      key += static_cast<char16_t>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
+      ++pos;
+      continue;
+    }
     const std::size_t start = pos;
     long c = codepage::ReadUtf8(name, pos);
     if (c < 0) c = codepage::kEscapeBase + static_cast<unsigned char>(name[start]);
@@ -61,20 +65,42 @@ std::u16string NtfsSortKey(std::string_view name) {
       key += static_cast<char16_t>(0xDC00 | (upper & 0x3FF));
     }
   }
-  return key;
 }
 
 void SortLikeNtfs(std::vector<DirEntry>& entries) {
-  std::vector<std::pair<std::u16string, DirEntry*>> keyed;
+  // The keys of a whole folder in one buffer: a folder of page files would
+  // otherwise cost an allocation per name.
+  // The first eight code units packed, compared before the whole keys:
+  // names of pages such as "000123.pdg" mostly differ there.
+  struct Keyed {
+    std::uint64_t head[2];
+    std::size_t offset;
+    std::size_t length;
+    DirEntry* entry;
+  };
+  std::u16string keys;
+  std::vector<Keyed> keyed;
   keyed.reserve(entries.size());
-  for (DirEntry& entry : entries) keyed.emplace_back(NtfsSortKey(entry.name), &entry);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return a.second->name < b.second->name;
+  for (DirEntry& entry : entries) {
+    const std::size_t offset = keys.size();
+    AppendNtfsSortKey(entry.name, keys);
+    Keyed& k = keyed.emplace_back(Keyed{{0, 0}, offset, keys.size() - offset, &entry});
+    for (std::size_t i = 0; i < 8; ++i) {
+      const std::uint64_t unit = i < k.length ? keys[offset + i] : 0;
+      k.head[i / 4] |= unit << (48 - 16 * (i % 4));
+    }
+  }
+  const std::u16string_view all = keys;
+  std::sort(keyed.begin(), keyed.end(), [all](const Keyed& a, const Keyed& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+    if (order != 0) return order < 0;
+    return a.entry->name < b.entry->name;
   });
   std::vector<DirEntry> sorted;
   sorted.reserve(entries.size());
-  for (auto& [key, entry] : keyed) sorted.push_back(std::move(*entry));
+  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.entry));
   entries = std::move(sorted);
 }
 
@@ -100,8 +126,10 @@ std::optional<DirListing> ReadDirectory(const std::string& path) {
                       static_cast<std::uint64_t>(self.st_ino)};
   // One large buffer: a folder of a few hundred page files is read in one
   // or two calls, where readdir's small buffer would need many.
+  // Kept per thread: allocated anew, it would be mapped and zeroed by the
+  // kernel for every folder.
   constexpr std::size_t kBufferSize = 256 * 1024;
-  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  thread_local const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
     const long n = ::syscall(SYS_getdents64, dir.get(), buffer.get(), kBufferSize);
     if (n < 0) {
