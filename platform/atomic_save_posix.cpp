@@ -207,16 +207,16 @@ void ReplaceFileContents(const std::string& requestedPath, std::string_view byte
   };
   if (!WriteAll(fd, temporary, bytes)) fail(StreamWriteError());
   if (exists) {
-    // The owner first: a change of owner clears the set-user-ID and
-    // set-group-ID bits, which the mode then restores. Only root may give a
-    // file away; others keep their own ownership.
+    if (CopyMode(fd, temporary, old.st_mode & 07777) != 0) {
+      fail(CannotCreateFileError(requestedPath, errno));
+    }
+    // Only root may give a file away; others keep their own ownership.
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
         CopyOwner(fd, temporary, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
       fail(CannotCreateFileError(requestedPath, errno));
     }
-    if (CopyMode(fd, temporary, old.st_mode & 07777) != 0) {
-      fail(CannotCreateFileError(requestedPath, errno));
-    }
+    // A change of owner clears the set-ID bits; put them back where allowed.
+    if ((old.st_mode & 06000) != 0) ::fchmod(fd, old.st_mode & 07777);
   } else if (CopyMode(fd, temporary, NewFileMode()) != 0) {
     fail(CannotCreateFileError(requestedPath, errno));
   }
