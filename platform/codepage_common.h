@@ -27,4 +27,17 @@ inline bool IsFourByteForm(std::string_view bytes, std::size_t i) {
          at(1) <= 0x39 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39;
 }
 
+// What each backend supplies, asked once per character while the lookup
+// tables are built and for four-byte forms afterwards. All are strict: no
+// substitute characters, no best-fit mappings; safe to call from any thread.
+//
+// The single character that one or two bytes of code page 936 decode to, or -1.
+long DecodeCp936Unit(std::string_view bytes);
+// The one or two bytes code page 936 writes for `c`, or "" when it has none.
+std::string EncodeCp936Unit(char32_t c);
+// The character a GB18030 four-byte form decodes to, or -1.
+long DecodeGb18030FourByte(std::string_view bytes);
+// The GB18030 four-byte form of `c`, or "" when it has none.
+std::string EncodeGb18030FourByte(char32_t c);
+
 }  // namespace shelvix::platform::codepage

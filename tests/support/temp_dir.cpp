@@ -83,4 +83,7 @@ StringList FileNames(const std::string& folder) {
 
 std::string Gbk(std::string_view utf8) { return platform::EncodeCp936(utf8); }
 
+// Wine sets this in the environment of every program it runs.
+bool RunningUnderWine() { return std::getenv("WINECONFIGDIR") != nullptr; }
+
 }  // namespace shelvix::test

@@ -37,5 +37,8 @@ std::string ReadBytes(const std::string& path);
 StringList FileNames(const std::string& folder);
 // Bytes as UTF-8 written as code page 936, for expected file contents.
 std::string Gbk(std::string_view utf8);
+// True for the Windows build run by Wine, whose tables differ from Windows'
+// in a few places.
+bool RunningUnderWine();
 
 }  // namespace shelvix::test

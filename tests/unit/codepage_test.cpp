@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
+#include "support/temp_dir.h"
 
 namespace shelvix::platform {
 namespace {
@@ -27,7 +28,12 @@ void PrintTo(const Mapping& m, std::ostream* os) { *os << Hex(m.bytes); }
 
 class Cp936Mapping : public testing::TestWithParam<Mapping> {};
 
+// Windows decodes the single byte FF to U+F8F5; Wine 8's table has only
+// the other direction, so FF is no character there.
+bool WineLacksFF() { return test::RunningUnderWine() && DecodeCp936("\xff") != "\uf8f5"; }
+
 TEST_P(Cp936Mapping, BothWays) {
+  if (GetParam().bytes == "\xff" && WineLacksFF()) GTEST_SKIP() << "Wine cannot decode FF";
   EXPECT_EQ(DecodeCp936(GetParam().bytes), GetParam().text) << Hex(GetParam().bytes);
   EXPECT_EQ(Hex(EncodeCp936(GetParam().text)), Hex(GetParam().bytes));
 }
@@ -60,6 +66,9 @@ void PrintTo(const InvalidBytes& c, std::ostream* os) { *os << c.label; }
 class Cp936InvalidBytes : public testing::TestWithParam<InvalidBytes> {};
 
 TEST_P(Cp936InvalidBytes, TravelAsEscapesAndComeBack) {
+  if (std::string_view(GetParam().label) == "FourByteFormOfA936Character" && WineLacksFF()) {
+    GTEST_SKIP() << "Wine cannot decode FF, so U+F8F5 takes the four-byte form";
+  }
   const std::string text = DecodeCp936(GetParam().bytes);
   EXPECT_EQ(text, GetParam().text);
   EXPECT_EQ(Hex(EncodeCp936(text)), Hex(GetParam().bytes));

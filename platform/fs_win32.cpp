@@ -1,0 +1,168 @@
+// Windows file system: the wide Win32 API; names are UTF-16 on disk and
+// UTF-8 here (see utf16_win32.h).
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/error.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
+#include "platform/utf16_win32.h"
+
+namespace shelvix::platform {
+namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE h) const { ::CloseHandle(h); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+Handle OpenHandle(HANDLE h) { return Handle(h == INVALID_HANDLE_VALUE ? nullptr : h); }
+
+struct FindCloser {
+  void operator()(HANDLE h) const { ::FindClose(h); }
+};
+
+// "D:" alone names the current folder of drive D; a directory stripped of
+// its separator means the root, as "" does the root of the current drive.
+std::wstring AsDirectory(const std::string& path) {
+  std::wstring wide = Utf16(path);
+  if (wide.empty() || wide.back() != L'\\') wide += L'\\';
+  return wide;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::wstring& directory) {
+  // No access rights are needed to read a handle's file index; backup
+  // semantics is what lets CreateFileW open a directory at all.
+  Handle dir = OpenHandle(::CreateFileW(directory.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!dir || !::GetFileInformationByHandle(dir.get(), &info)) return std::nullopt;
+  return DirIdentity{info.dwVolumeSerialNumber,
+                     static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+// "D:\" and "\\server\share\" keep their separator, as "/" does on POSIX.
+bool IsRoot(std::wstring_view path) {
+  if (path.size() == 3 && path[1] == L':') return true;
+  if (!path.starts_with(L"\\\\")) return path == L"\\";
+  const std::size_t server = path.find(L'\\', 2);
+  const std::size_t share = server == path.npos ? path.npos : path.find(L'\\', server + 1);
+  return share == path.npos || share == path.size() - 1;
+}
+
+DWORD Attributes(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(Utf16(path).c_str());
+}
+
+}  // namespace
+
+std::optional<DirListing> ReadDirectory(const std::string& path) {
+  const std::wstring directory = AsDirectory(path);
+  std::optional<DirIdentity> identity = IdentityOf(directory);
+  if (!identity) return std::nullopt;
+  DirListing listing;
+  listing.identity = *identity;
+  WIN32_FIND_DATAW data;
+  std::unique_ptr<void, FindCloser> find(
+      ::FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (find.get() == INVALID_HANDLE_VALUE) {
+    find.release();
+    // An empty drive root yields no entry at all; that is an empty folder.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return listing;
+    return std::nullopt;
+  }
+  do {
+    const std::wstring_view name(data.cFileName);
+    if (name == L"." || name == L"..") continue;
+    listing.entries.push_back({Utf8(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (::FindNextFileW(find.get(), &data));
+  // A folder that fails midway is treated like one that cannot be read.
+  if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+  return listing;
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeDirectory(const std::string& path) {
+  return ::CreateDirectoryW(Utf16(path).c_str(), nullptr) != 0;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  const std::wstring wide = Utf16(path);
+  std::wstring absolute(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(absolute.size()),
+                                       absolute.data(), nullptr);
+    if (n == 0) return path;
+    if (n < absolute.size()) {
+      absolute.resize(n);
+      break;
+    }
+    absolute.resize(n);
+  }
+  if (absolute.back() == L'\\' && !IsRoot(absolute)) absolute.pop_back();
+  return Utf8(absolute);
+}
+
+std::string ProgramDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return ".\\";
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return Utf8(path.substr(0, path.rfind(L'\\') + 1));
+}
+
+// Catalogs went next to the program on the reader's own platform.
+std::string DefaultCatalogDirectory() { return ProgramDirectory(); }
+
+std::string ReadWholeFile(const std::string& path) {
+  if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {
+    throw CannotOpenFileError(path, fault.error);
+  }
+  // Shared with readers only: a file that another program has open for
+  // writing cannot be opened.
+  Handle file = OpenHandle(::CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                                         nullptr));
+  if (!file) throw CannotOpenFileError(path, static_cast<int>(::GetLastError()));
+  std::string content;
+  LARGE_INTEGER size;
+  if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+    content.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const auto fault = CheckFault(FileOperation::kRead, path);
+    if (fault.error) throw CannotOpenFileError(path, fault.error);
+    DWORD n = 0;
+    if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+      throw CannotOpenFileError(path, static_cast<int>(::GetLastError()));
+    }
+    if (n == 0) break;
+    content.append(buffer, n);
+  }
+  return content;
+}
+
+}  // namespace shelvix::platform
