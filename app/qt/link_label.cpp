@@ -6,7 +6,8 @@ namespace shelvix::app {
 
 LinkLabel::LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
     : QLabel(text, parent), onClick_(std::move(onClick)) {
-  QFont underlined = font();
+  // Only the underline is set; the family and size follow the window's.
+  QFont underlined;
   underlined.setUnderline(true);
   setFont(underlined);
   QPalette blue = palette();

@@ -155,7 +155,7 @@ QWidget* MainWindow::BuildDirEditPage() {
   QPushButton* btnSave = AddButton(toolBar, "btnSave", "保存修改", {352, 2, 75, 20});
   QPushButton* btnCancel = AddButton(toolBar, "btnCancel", "取消修改", {427, 2, 75, 20});
   QLabel* warning = AddLabel(toolBar, "敬告：请编辑前先备份原书目", {502, 2, 221, 20});
-  QFont bold = font();
+  QFont bold;  // the family follows the window's
   bold.setBold(true);
   bold.setPixelSize(16);
   warning->setFont(bold);
@@ -226,7 +226,7 @@ QWidget* MainWindow::BuildAboutPage() {
   auto* page = new QWidget;
   page->setObjectName("tsAbout");
   QLabel* product = AddLabel(page, Q(kApplicationTitle), {40, 32, 300, 28});
-  QFont bold = font();
+  QFont bold;
   bold.setBold(true);
   bold.setPixelSize(21);
   product->setFont(bold);
