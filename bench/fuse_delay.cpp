@@ -31,9 +31,10 @@ void RoundTrip() {
 std::string Real(const char* path) { return gSource + path; }
 
 void* Init(fuse_conn_info* connection, fuse_config* config) {
-  // Debian's libfuse 3.14 never asks for parallel directory operations, and
-  // without them the kernel serialises the lookups within one folder.
-  if (connection->capable & FUSE_CAP_PARALLEL_DIROPS) connection->want |= FUSE_CAP_PARALLEL_DIROPS;
+  // Debian's libfuse 3.14 never asks for parallel directory operations (nor
+  // lists them as capable), and without them the kernel serialises the
+  // lookups within one folder; every kernel since 4.7 grants them.
+  connection->want |= FUSE_CAP_PARALLEL_DIROPS;
   // Plain listings, as a share gives names and types without a lookup each.
   connection->want &= ~FUSE_CAP_READDIRPLUS;
   config->use_ino = 1;

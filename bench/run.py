@@ -1,0 +1,218 @@
+"""Measures Shelvix's scan against find, fd and a raw walk, through a FUSE
+layer that delays each operation, and the grid and registration of a large
+catalog; prints the tables and writes them as Markdown."""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+DEFAULT_JOBS = 64
+
+
+def parse():
+    p = argparse.ArgumentParser()
+    p.add_argument("--bin", required=True)
+    p.add_argument("--out", required=True)
+    p.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "shelvix-bench"))
+    p.add_argument("--books", type=int, default=4000)
+    p.add_argument("--pages", type=int, default=200)
+    p.add_argument("--big", action="store_true", help="20,000 books of 300 pages")
+    p.add_argument("--repeats", type=int, default=5)
+    p.add_argument("--fuse-books", type=int, default=1000)
+    p.add_argument("--fuse-delay-us", type=int, default=1000)
+    p.add_argument("--memory-books", type=int, default=100000)
+    p.add_argument("--seed", type=int, default=1)
+    a = p.parse_args()
+    if a.big:
+        a.books, a.pages = 20000, 300
+    return a
+
+
+def tool(args, name):
+    return os.path.join(args.bin, name)
+
+
+def tree(args, name, books, pages):
+    """A generated collection, made once per shape and seed."""
+    root = os.path.join(args.work, f"{name}-{books}x{pages}-s{args.seed}")
+    marker = root + ".done"
+    if not os.path.exists(marker):
+        shutil.rmtree(root, ignore_errors=True)
+        print(f"generating {books} books x {pages} pages in {root} ...", flush=True)
+        out = subprocess.run([tool(args, "shelvix-bench-tree"), root, str(books), str(pages),
+                              str(args.seed)], check=True, capture_output=True, text=True).stdout
+        with open(marker, "w") as f:
+            f.write(out)
+    with open(marker) as f:
+        books_found, folders, files = map(int, f.read().split())
+    return root, books_found, folders, files
+
+
+def timed(command, before=None):
+    if before:
+        before()
+    start = time.perf_counter()
+    out = subprocess.run(command, check=True, capture_output=True, text=True,
+                         shell=isinstance(command, str)).stdout
+    return time.perf_counter() - start, out
+
+
+def measure(contenders, repeats, before=None):
+    """Runs the contenders round-robin, so that all see the same machine."""
+    times = {name: [] for name, _ in contenders}
+    outputs = {}
+    for _ in range(repeats):
+        for name, command in contenders:
+            seconds, out = timed(command, before)
+            times[name].append(seconds)
+            outputs[name] = out
+    return {name: statistics.median(t) for name, t in times.items()}, outputs
+
+
+class Fuse:
+    """The delay layer over `source`, mounted afresh for each run so that no
+    entry is cached."""
+
+    def __init__(self, args, source, cpus=None):
+        self.args, self.source, self.cpus = args, source, cpus
+        self.mountpoint = os.path.join(args.work, "mnt")
+        os.makedirs(self.mountpoint, exist_ok=True)
+        self.process = None
+
+    def mount(self):
+        self.unmount()
+        command = [tool(self.args, "shelvix-bench-fuse"), self.source, self.mountpoint,
+                   str(self.args.fuse_delay_us), "128"]
+        if self.cpus:
+            command = ["taskset", "-c", self.cpus] + command
+        self.process = subprocess.Popen(command)
+        for _ in range(200):
+            if os.path.ismount(self.mountpoint):
+                return
+            time.sleep(0.02)
+        raise RuntimeError("the FUSE layer did not mount")
+
+    def unmount(self):
+        if self.process:
+            subprocess.run(["fusermount3", "-u", self.mountpoint], check=False)
+            self.process.wait()
+            self.process = None
+
+
+def pinned(cpus, command):
+    return ["taskset", "-c", cpus] + command if cpus else command
+
+
+def table(title, header, rows):
+    lines = [f"### {title}", "", "| " + " | ".join(header) + " |",
+             "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return "\n".join(lines) + "\n"
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+def main():
+    args = parse()
+    os.makedirs(args.work, exist_ok=True)
+    cores = os.cpu_count()
+    sections = []
+    targets = []
+
+    # The local disk, warm cache.
+    root, books, folders, files = tree(args, "local", args.books, args.pages)
+    scan = tool(args, "shelvix-bench-scan")
+    contenders = [
+        ("raw getdents64 walk (floor)", [tool(args, "shelvix-bench-floor"), root]),
+        ("Shelvix scan, --jobs 1", [scan, root, "1"]),
+        (f"Shelvix scan, --jobs {cores} (cores)", [scan, root, str(cores)]),
+        (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", [scan, root, str(DEFAULT_JOBS)]),
+        ("find -iname '0*.pdg', counted by wc", f"find '{root}' -iname '0*.pdg' | wc -l"),
+        ("fdfind -u -g -i '0*.pdg', counted by wc", f"fdfind -u -g -i '0*.pdg' '{root}' | wc -l"),
+        ("fdfind -j 1 (one thread)", f"fdfind -j 1 -u -g -i '0*.pdg' '{root}' | wc -l"),
+    ]
+    measure(contenders, 1)  # warms the cache
+    medians, outputs = measure(contenders, args.repeats)
+    for name in (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", "Shelvix scan, --jobs 1"):
+        if int(outputs[name].split()[0]) != books:
+            sys.exit(f"{name} found {outputs[name].split()[0]} books, the tree has {books}")
+    floor = medians["raw getdents64 walk (floor)"]
+    find = medians["find -iname '0*.pdg', counted by wc"]
+    rows = [(name, f"{t:.3f}", f"{t / floor:.2f}×", f"{find / t:.1f}×") for name, t in medians.items()]
+    sections.append(table(f"Local disk, warm cache: {books} books, {folders} folders, {files} files",
+                          ["contender", "median s", "÷ floor", "find ÷ it"], rows))
+    sequential = medians["Shelvix scan, --jobs 1"]
+    default = medians[f"Shelvix scan, default --jobs {DEFAULT_JOBS}"]
+    targets.append(("sequential scan ≤ 1.2× the floor", f"{sequential / floor:.2f}×",
+                    verdict(sequential <= 1.2 * floor)))
+    targets.append((f"default jobs ≥ 20× faster than find ({cores} cores)", f"{find / default:.1f}×",
+                    verdict(find >= 20 * default)))
+
+    # A share: every lookup, open and listing waits.
+    froot, fbooks, ffolders, ffiles = tree(args, "share", args.fuse_books, 100)
+    for cpus, label in ((None, f"{cores} cores"), ("0,1", "2 cores")):
+        fuse = Fuse(args, froot, cpus)
+        mnt = fuse.mountpoint
+        contenders = [
+            ("Shelvix scan, --jobs 1", pinned(cpus, [scan, mnt, "1"])),
+            (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", pinned(cpus, [scan, mnt, str(DEFAULT_JOBS)])),
+        ]
+        if cpus is None:
+            contenders += [("raw getdents64 walk", [tool(args, "shelvix-bench-floor"), mnt]),
+                           ("find -iname '0*.pdg', counted by wc", f"find '{mnt}' -iname '0*.pdg' | wc -l"),
+                           ("fdfind -u -g -i '0*.pdg', counted by wc", f"fdfind -u -g -i '0*.pdg' '{mnt}' | wc -l")]
+        try:
+            medians, outputs = measure(contenders, max(3, args.repeats // 2), fuse.mount)
+        finally:
+            fuse.unmount()
+        seq = medians["Shelvix scan, --jobs 1"]
+        rows = [(name, f"{t:.3f}", f"{seq / t:.1f}×") for name, t in medians.items()]
+        sections.append(table(
+            f"FUSE layer, {args.fuse_delay_us} µs per operation, {label}: {fbooks} books, "
+            f"{ffolders} folders, {ffiles} files, mounted afresh for each run",
+            ["contender", "median s", "sequential ÷ it"], rows))
+        par = medians[f"Shelvix scan, default --jobs {DEFAULT_JOBS}"]
+        targets.append((f"through the FUSE layer ≥ 25× faster than sequential ({label})",
+                        f"{seq / par:.1f}×", verdict(seq >= 25 * par)))
+
+    # Memory: what the walk keeps grows with the books, not the pages.
+    mroot, mbooks, _, _ = tree(args, "memory", args.memory_books, 2)
+    rows = []
+    for jobs in (1, DEFAULT_JOBS):
+        _, out = timed([scan, mroot, str(jobs)])
+        rows.append((f"--jobs {jobs}", mbooks, f"{int(out.split()[2]) / 1024:.0f} MiB"))
+    _, out = timed([scan, root, str(DEFAULT_JOBS)])
+    rows.append((f"--jobs {DEFAULT_JOBS}, the local tree above", books, f"{int(out.split()[2]) / 1024:.0f} MiB"))
+    sections.append(table("Peak resident memory of the scan", ["run", "books", "peak"], rows))
+    targets.append((f"memory for {mbooks} books", rows[1][2], "stated"))
+
+    # The grid and the registration of a large catalog.
+    _, out = timed([tool(args, "shelvix-bench-grid"), "100000", str(args.repeats)])
+    load, save, register = map(float, out.split())
+    sections.append(table("A catalog of 100,000 records (median ms)",
+                          ["open in the grid", "save from the grid", "register with the reader"],
+                          [(f"{load:.0f}", f"{save:.0f}", f"{register:.0f}")]))
+    targets.append(("100,000 records open in the grid < 0.3 s", f"{load / 1000:.3f} s", verdict(load < 300)))
+    targets.append(("100,000 records save < 0.2 s", f"{save / 1000:.3f} s", verdict(save < 200)))
+
+    report = ["# Benchmarks", "",
+              f"Written by `bench/run.sh` on a machine with {cores} cores "
+              f"({time.strftime('%Y-%m-%d')}); medians of {args.repeats} runs, contenders run "
+              "round-robin in one session. Collections from `shelvix-bench-tree` with seed "
+              f"{args.seed}.", "",
+              table("Targets", ["target", "measured", "verdict"], targets)] + sections
+    text = "\n".join(report)
+    print(text)
+    with open(args.out, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,20 @@
+#!/bin/bash
+# Installs what the benchmark needs (as root on Debian), builds in Release,
+# measures and writes docs/benchmarks.md. Options go to bench/run.py, e.g.
+# --big for the collection of 20,000 books of 300 pages.
+set -euo pipefail
+bench=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$bench")
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  mapfile -t packages < <(cat "$repo/scripts/debian-packages.txt" "$bench/debian-packages.txt")
+  if ! dpkg -s "${packages[@]}" >/dev/null 2>&1; then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${packages[@]}"
+  fi
+fi
+
+cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$repo/build-bench" -j4 --target shelvix-bench-tree shelvix-bench-scan \
+  shelvix-bench-grid shelvix-bench-floor shelvix-bench-fuse >/dev/null
+exec python3 "$bench/run.py" --bin "$repo/build-bench/bin" --out "$repo/docs/benchmarks.md" "$@"
