@@ -80,6 +80,16 @@ QCheckBox* AddCheckBox(QWidget* parent, const char* name, const QString& text, b
   return box;
 }
 
+// A caption and, behind it, a link label that runs `onClick`.
+void AddLink(QWidget* page, const QString& caption, const char* name, const QString& address,
+             int top, std::function<void()> onClick) {
+  AddLabel(page, caption, {40, top, 48, 16});
+  auto* link = new LinkLabel(address, std::move(onClick), page);
+  link->setObjectName(name);
+  link->move(88, top);
+  link->adjustSize();
+}
+
 void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
   QWidget* previous = nullptr;
   for (QWidget* widget : widgets) {
@@ -234,18 +244,8 @@ QWidget* MainWindow::BuildAboutPage() {
   AddLabel(page, "作者：Shelvix 项目组", {40, 96, 400, 16});
   AddLabel(page, "本软件为自由软件，可以自由使用、复制和传播，但不提供任何担保。",
            {40, 120, 600, 16});
-  AddLabel(page, "主页：", {40, 152, 48, 16});
-  auto* label6 = new LinkLabel(
-      Q(kHomePage), [this] { form_.Label6Click(); }, page);
-  label6->setObjectName("Label6");
-  label6->setGeometry(88, 152, 300, 16);
-  label6->adjustSize();
-  AddLabel(page, "EMail：", {40, 176, 48, 16});
-  auto* label2 = new LinkLabel(
-      Q(kReportAddress), [this] { form_.Label2Click(); }, page);
-  label2->setObjectName("Label2");
-  label2->setGeometry(88, 176, 300, 16);
-  label2->adjustSize();
+  AddLink(page, "主页：", "Label6", Q(kHomePage), 152, [this] { form_.Label6Click(); });
+  AddLink(page, "EMail：", "Label2", Q(kReportAddress), 176, [this] { form_.Label2Click(); });
   return page;
 }
 
