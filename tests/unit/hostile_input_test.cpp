@@ -1,0 +1,110 @@
+// Trees and files that no one makes on purpose: a folder chain deeper than
+// any path may be long, link cycles, huge folders and files, names that are
+// not UTF-8 or hold the field separator.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog/scan.h"
+#include "library/line_file.h"
+#include "library/record.h"
+#include "platform/message_box.h"
+#include "reader/registration.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+
+StringList Scan(const std::string& directory) {
+  StringList records;
+  ScanOptions options;
+  options.urlOf = [](const std::string& path) { return path; };
+  ScanBookFolders(directory, options, records);
+  return records;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+TEST(HostileInput, AFolderChainDeeperThanAnyPathEndsWhereThePathGetsTooLong) {
+  TempDir dir;
+  dir.Pages("books/shallow", 1);
+  // 5,000 levels, each made from the one above, as no path can name the
+  // bottom.
+  const fs::path start = fs::current_path();
+  fs::current_path(dir / "books");
+  for (int level = 0; level < 5000; ++level) {
+    fs::create_directory("d");
+    fs::current_path("d");
+  }
+  std::ofstream("0001.pdg").put(0);
+  fs::current_path(start);
+  const StringList records = Scan(dir / "books");
+  EXPECT_EQ(records, StringList{"shallow|" + dir / "books/shallow" + "|1||0||"});
+  Shell("rm -rf '" + dir / "books" + "'");  // remove_all gives up on such a depth
+}
+
+TEST(HostileInput, ALinkCycleListsEachBookOnce) {
+  TempDir dir;
+  dir.Pages("books/a/book", 2);
+  fs::create_directory_symlink(dir / "books", dir / "books/a/back");
+  fs::create_directory_symlink(dir / "books/a", dir / "books/a/self");
+  const StringList records = Scan(dir / "books");
+  EXPECT_EQ(records, StringList{"book|" + dir / "books/a/book" + "|2||0||"});
+}
+
+TEST(HostileInput, AFolderOf200000EntriesIsReadWhole) {
+  TempDir dir;
+  ASSERT_TRUE(Shell("cd '" + dir.MakeDirs("books/many") + "' && seq -f 'f%.0f' 200000 | xargs touch"));
+  dir.Pages("books/many/zzz", 1);
+  const StringList records = Scan(dir / "books");
+  EXPECT_EQ(records, StringList{"zzz|" + dir / "books/many/zzz" + "|1||0||"});
+}
+
+// The catalog is written as the reader's files are: a name that is not
+// UTF-8 keeps its bytes, and one holding "|" makes more fields than the
+// record has, so that reading it back field by field gives a wrong address.
+TEST(HostileInput, NamesThatAreNotUtf8OrHoldTheSeparatorKeepTheirBytes) {
+  TempDir dir;
+  const std::string raw = "\xff\xfe-\xe4\xb8";  // no UTF-8, and no code page 936 either
+  dir.Pages("books/" + raw, 1);
+  dir.Pages("books/a|b", 1);
+  const StringList records = Scan(dir / "books");
+  ASSERT_EQ(records.size(), 2u);
+  SaveLines(records, dir / "bkList.dat");
+  const std::string bytes = ReadBytes(dir / "bkList.dat");
+  EXPECT_NE(bytes.find(raw + "|" + dir / "books/" + raw + "|1||0||\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("a|b|" + dir / "books/a|b" + "|1||0||\r\n"), std::string::npos);
+  SaveLines(LoadLines(dir / "bkList.dat"), dir / "again.dat");
+  EXPECT_EQ(ReadBytes(dir / "again.dat"), bytes);
+  const auto withBar = std::find_if(records.begin(), records.end(),
+                                    [](const std::string& r) { return r.starts_with("a|b"); });
+  EXPECT_EQ(GetField(*withBar, "|", 2), "b");  // not the folder's address
+}
+
+class NoNotices : public MessageBoxes {
+ public:
+  void ShowNotice(const std::string& text) override { ADD_FAILURE() << text; }
+  void ShowErrorBox(const std::string&) override {}
+};
+
+TEST(HostileInput, A100MegabyteLibraryListIsRegisteredInto) {
+  TempDir dir;
+  const std::string line = "某图书馆|\\某图书馆\\||||";
+  StringList lines(100 * 1024 * 1024 / (test::Gbk(line).size() + 2), line);
+  SaveLines(lines, dir.MakeDirs("reader/local") + "/liblist.dat");
+  dir.Write("bkList.dat", "");
+  NoNotices messages;
+  AddToReader(dir / "reader", dir / "bkList.dat", messages);
+  lines.emplace_back("书目整理|\\书目整理\\||||");
+  EXPECT_EQ(LoadLines(dir / "reader/local/liblist.dat"), lines);
+}
+
+}  // namespace
+}  // namespace shelvix
