@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "catalog/start_command.h"
+#include "editor/book_grid.h"
 #include "library/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
@@ -238,6 +239,17 @@ std::vector<Scenario> Scenarios() {
         return true;
       },
       {"list.dat"},
+  });
+  scenarios.push_back({
+      "SaveGridRows",
+      [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
+      [](const TempDir& dir) {
+        editor::GridRows rows = editor::InitialGridRows();
+        rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
+        editor::SaveGridRows(rows, dir / "bkList.dat");
+        return true;
+      },
+      {"bkList.dat"},
   });
   scenarios.push_back({
       "AddToReader",
