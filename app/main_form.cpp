@@ -7,11 +7,13 @@
 #include "library/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "reader/registration.h"
 
 namespace shelvix::app {
 
-TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath)
-    : view_(view), readerPath_(std::move(readerPath)) {}
+TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
+                     std::function<StartProgress::Clock::time_point()> now)
+    : view_(view), readerPath_(std::move(readerPath)), now_(std::move(now)) {}
 
 template <typename Command>
 void TMainForm::Run(Command command) {
@@ -43,13 +45,23 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = view_.Text(TextControl::edtSSReader);
-    request.observer = view_.StartObserver();
+    StartProgress progress(view_, now_);
+    request.observer = &progress;
+    request.registrar = [this, &progress](const std::string& catalogPath) {
+      progress.Close();
+      AddToReader(catalogPath);
+    };
     try {
-      RunStartCommand(request, view_);
+      RunStartCommand(request, progress);
     } catch (const ScanCancelled&) {
       // The user stopped the walk: nothing was written, nothing to tell.
     }
   });
+}
+
+void TMainForm::AddToReader(const std::string& catalogPath) {
+  // The reader directory as the field holds it when the catalog is done.
+  shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath, view_);
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/main_form_view.h"
+#include "app/start_progress.h"
 #include "editor/library_tree.h"
 
 namespace shelvix::app {
@@ -18,7 +19,9 @@ using ReaderPathSource = std::function<std::string()>;
 
 class TMainForm {
  public:
-  TMainForm(MainFormView& view, ReaderPathSource readerPath);
+  // `now` paces the progress dialog; tests give a clock of their own.
+  TMainForm(MainFormView& view, ReaderPathSource readerPath,
+            std::function<StartProgress::Clock::time_point()> now = StartProgress::Clock::now);
 
   void FormShow();
   void Button2Click();
@@ -40,6 +43,7 @@ class TMainForm {
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 
+  void AddToReader(const std::string& catalogPath);
   void LoadLibraryTree(const std::string& address);
   void ShowCategory(std::optional<editor::TreeNode> node);
   void LoadBookGrid(const std::string& path);
@@ -50,6 +54,7 @@ class TMainForm {
 
   MainFormView& view_;
   ReaderPathSource readerPath_;
+  std::function<StartProgress::Clock::time_point()> now_;
   // The applied address of the local library, without trailing separator;
   // empty until the first "应用地址" that found the directory.
   std::string FCatalogAddress;

@@ -42,8 +42,13 @@ class MainFormView : public MessageBoxes {
   // Hands a mailto: or web address to the desktop's default handler.
   virtual void OpenLink(const std::string& address) = 0;
 
-  // Told about the Start command's walk while it runs; none by default.
-  virtual ScanObserver* StartObserver() { return nullptr; }
+  // The Start command's modal progress dialog with its "取消" button: shown
+  // or brought up to date with each report, closed when the command ends.
+  // While it is up, the window must stay painted.
+  virtual void ShowProgress(const ScanTotals& totals, const std::string& folder) = 0;
+  // True once the user pressed "取消".
+  virtual bool ProgressCancelled() = 0;
+  virtual void CloseProgress() = 0;
 };
 
 }  // namespace shelvix::app

@@ -38,7 +38,13 @@ StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages
   }
   SaveLines(records, outcome.catalogPath);
 
-  if (request.addToReader) AddToReader(request.readerDirectory, outcome.catalogPath, messages);
+  if (request.addToReader) {
+    if (request.registrar) {
+      request.registrar(outcome.catalogPath);
+    } else {
+      AddToReader(request.readerDirectory, outcome.catalogPath, messages);
+    }
+  }
   messages.ShowNotice(std::string(kCompletionMessage));
   outcome.completed = true;
   return outcome;

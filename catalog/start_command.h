@@ -1,6 +1,7 @@
 #pragma once
 // The Start command ("开始"): a book directory becomes a catalog file.
 
+#include <functional>
 #include <string>
 
 #include "catalog/scan.h"
@@ -16,6 +17,9 @@ struct StartRequest {
   bool catalogInBookDirectory = false;
   bool addToReader = true;
   std::string readerDirectory;
+  // How the catalog is registered when addToReader is set; by default
+  // AddToReader with readerDirectory.
+  std::function<void(const std::string& catalogPath)> registrar;
   // When not empty, the catalog is written here instead (the command line's
   // --output).
   std::string catalogPath;

@@ -118,7 +118,11 @@ std::string EncodeCp936(std::string_view utf8) {
     } else if (std::string four = codepage::EncodeGb18030FourByte(c); four.size() == 4) {
       out += four;
     } else {
-      // A lone surrogate that is no escape: keep the UTF-8 bytes it came as.
+      // A lone surrogate that is no escape, or one of the 81 characters
+      // (U+01F9, U+1E3F, radicals such as U+2E81, U+4DAE ...) that GB18030
+      // writes with two bytes code page 936 reads as private-use characters,
+      // so that they have no form that reads back as them: keep the UTF-8
+      // bytes they came as, which at least load and save unchanged.
       out.append(utf8.substr(start, pos - start));
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 // Conversion between the program's UTF-8 text and the reader's code page 936.
 //
-// Both directions are lossless for any input:
+// Bytes -> text -> bytes gives back any input. Text -> bytes -> text gives
+// back every character but 81 that have no form readable as themselves
+// (see EncodeCp936):
 //  - bytes that are no valid code page 936 sequence decode to escaped code
 //    points U+DC80..U+DCFF (one per byte) that encode back to the same byte;
 //  - a character code page 936 lacks is encoded in its GB18030 four-byte form,

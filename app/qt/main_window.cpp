@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -363,6 +365,40 @@ void MainWindow::ShowErrorBox(const std::string& text) {
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+void MainWindow::ShowProgress(const ScanTotals& totals, const std::string& folder) {
+  if (!progress_) {
+    progress_ = new QProgressDialog(this);
+    progress_->setObjectName("dlgProgress");
+    progress_->setWindowTitle(Q(kApplicationTitle));
+    progress_->setCancelButtonText("取消");
+    progress_->setRange(0, 0);  // how many folders there are is not known
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setMinimumWidth(480);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->show();
+  }
+  const QString shownFolder =
+      fontMetrics().elidedText(QString::fromStdString(folder), Qt::ElideMiddle, 440);
+  progress_->setLabelText(QString("已找到 %1 本书，已读 %2 个文件夹\n%3")
+                              .arg(totals.books)
+                              .arg(totals.folders)
+                              .arg(shownFolder));
+  // The command runs inside its handler; letting events through keeps the
+  // window painted and lets the cancel button be pressed.
+  QCoreApplication::processEvents();
+}
+
+bool MainWindow::ProgressCancelled() {
+  QCoreApplication::processEvents();
+  return progress_ && progress_->wasCanceled();
+}
+
+void MainWindow::CloseProgress() {
+  delete progress_;
+  progress_ = nullptr;
 }
 
 }  // namespace shelvix::app

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressDialog;
 class QTabWidget;
 class QTableView;
 class QTreeWidget;
@@ -38,6 +39,9 @@ class MainWindow : public QWidget, public MainFormView {
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
+  void ShowProgress(const ScanTotals& totals, const std::string& folder) override;
+  bool ProgressCancelled() override;
+  void CloseProgress() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +69,7 @@ class MainWindow : public QWidget, public MainFormView {
   BookGridModel* books_ = nullptr;
   QPlainTextEdit* memHelp_ = nullptr;
   QPlainTextEdit* memHistory_ = nullptr;
+  QProgressDialog* progress_ = nullptr;  // while the Start command runs
 };
 
 }  // namespace shelvix::app

@@ -38,7 +38,13 @@ class FakeFormView : public app::MainFormView {
   void OpenLink(const std::string& address) override { links.push_back(address); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
-  ScanObserver* StartObserver() override { return observer; }
+  void ShowProgress(const ScanTotals& totals, const std::string& folder) override {
+    progressShown = true;
+    progressReports.push_back({totals.books, folder});
+    if (cancelAtReport && progressReports.size() >= cancelAtReport) cancelPressed = true;
+  }
+  bool ProgressCancelled() override { return cancelPressed; }
+  void CloseProgress() override { progressShown = false; }
 
   std::map<app::TextControl, std::string> texts = {
       {app::TextControl::edtAddr, std::string(app::kDesignTimeAddress)}};
@@ -51,7 +57,12 @@ class FakeFormView : public app::MainFormView {
   bool gridTitlesSet = false;
   editor::GridRows gridRows = editor::InitialGridRows();
   std::string chosenFolder;  // what the folder dialog answers; empty = cancel
-  ScanObserver* observer = nullptr;
+  // The progress dialog: whether it is up, what it was shown, and the
+  // report after which the user presses "取消" (0: never).
+  bool progressShown = false;
+  std::vector<std::pair<std::size_t, std::string>> progressReports;
+  std::size_t cancelAtReport = 0;
+  bool cancelPressed = false;
 
   std::vector<std::string> prompts;
   std::vector<std::string> links;

@@ -51,7 +51,11 @@ editor::GridRow Row(std::string a, std::string b = "", std::string c = "", std::
 
 class MainFormTest : public ::testing::Test {
  protected:
-  MainFormTest() : form(view, [] { return std::string("/opt/ssreader"); }) {}
+  // A clock that moves a second at each look, so that every report of the
+  // walk reaches the progress dialog.
+  MainFormTest()
+      : form(view, [] { return std::string("/opt/ssreader"); },
+             [this] { return clock += std::chrono::seconds(1); }) {}
 
   // A local library with two libraries of the reader's own: 小说 with two
   // categories, 历史 with one.
@@ -77,6 +81,7 @@ class MainFormTest : public ::testing::Test {
 
   TempDir dir;
   FakeFormView view;
+  StartProgress::Clock::time_point clock;
   TMainForm form;
 };
 
@@ -205,19 +210,34 @@ TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
   EXPECT_EQ(view.notices, std::vector<std::string>{"目录:" + dir / "nowhere" + "不存在！"});
 }
 
-TEST_F(MainFormTest, StartStoppedByTheUserWritesNothingAndSaysNothing) {
-  struct Stop : ScanObserver {
-    void FolderVisited(const ScanTotals&, const std::string&) override {}
-    bool CancelRequested() override { return true; }
-  } stop;
+TEST_F(MainFormTest, StartShowsItsProgressAndClosesItBeforeTheCompletionMessage) {
   dir.Pages("books/甲", 1);
-  view.observer = &stop;
+  dir.Pages("books/乙", 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  form.Button2Click();
+  ASSERT_EQ(view.progressReports.size(), 2u);
+  EXPECT_EQ(view.progressReports[1].first, 1u);  // books found before the second folder
+  EXPECT_EQ(view.progressReports[1].second, dir / "books/甲");
+  EXPECT_FALSE(view.progressShown);
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+}
+
+TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
+  dir.Pages("books/a", 1);
+  dir.Pages("books/b", 1);
+  dir.Pages("books/c", 1);
+  view.cancelAtReport = 2;
   view.texts[TextControl::edtBook] = dir / "books";
   view.checks[CheckBox::cbxBKList] = true;
   form.Button2Click();
   EXPECT_TRUE(view.notices.empty());
   EXPECT_TRUE(view.errors.empty());
+  EXPECT_FALSE(view.progressShown);
   EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
+  // Book information written before the stop stays, as after an error.
+  EXPECT_TRUE(platform::FileExists(dir / "books/a/bookinfo.dat"));
+  EXPECT_FALSE(platform::FileExists(dir / "books/c/bookinfo.dat"));
 }
 
 TEST_F(MainFormTest, FolderPickersFillTheirFieldAndCancelChangesNothing) {

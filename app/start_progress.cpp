@@ -1,0 +1,45 @@
+#include "app/start_progress.h"
+
+namespace shelvix::app {
+
+StartProgress::StartProgress(MainFormView& view, std::function<Clock::time_point()> now)
+    : view_(view), now_(std::move(now)), next_(now_() + kDelayBeforeShowing) {}
+
+StartProgress::~StartProgress() { Close(); }
+
+void StartProgress::Close() {
+  if (shown_) view_.CloseProgress();
+  shown_ = false;
+}
+
+void StartProgress::ShowNotice(const std::string& text) {
+  Close();
+  view_.ShowNotice(text);
+}
+
+void StartProgress::ShowErrorBox(const std::string& text) {
+  Close();
+  view_.ShowErrorBox(text);
+}
+
+bool StartProgress::Due() {
+  const Clock::time_point now = now_();
+  if (now < next_) return false;
+  next_ = now + kInterval;
+  return true;
+}
+
+void StartProgress::FolderVisited(const ScanTotals& totals, const std::string& folder) {
+  if (!Due()) return;
+  view_.ShowProgress(totals, folder);
+  shown_ = true;
+  // Asked here too: the cancel check below only looks when it is due.
+  cancelled_ = cancelled_ || view_.ProgressCancelled();
+}
+
+bool StartProgress::CancelRequested() {
+  if (!cancelled_ && shown_ && Due()) cancelled_ = view_.ProgressCancelled();
+  return cancelled_;
+}
+
+}  // namespace shelvix::app
