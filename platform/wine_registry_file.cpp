@@ -3,28 +3,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/codepage_common.h"
+
 namespace shelvix::platform {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+using codepage::AppendUtf8;
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+constexpr char32_t kReplacement = 0xFFFD;
 
 // Turns UTF-16 code units into UTF-8, pairing surrogates; a lone surrogate
 // becomes U+FFFD rather than an invalid byte sequence.
