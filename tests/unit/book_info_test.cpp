@@ -1,17 +1,20 @@
 // bookinfo.dat: created for a new book, its title and page count updated in
 // an existing one.
 
+#include "catalog/book_info.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "catalog/book_info.h"
 #include "platform/error.h"
+#include "support/error_message.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
+using test::ErrorMessageOf;
 using test::Gbk;
 using test::ReadBytes;
 using test::TempDir;
@@ -34,16 +37,19 @@ TEST_P(SetValueTest, SetsTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SetValueTest,
-    testing::Values(
-        SetValueCase{"ReplacesTheLine", {"[General Information]", "书名=Old", "作者=X"},
-                     {"[General Information]", "书名=New", "作者=X"}},
-        SetValueCase{"AppendsWhenMissing", {"[General Information]", "作者=X"},
-                     {"[General Information]", "作者=X", "书名=New"}},
-        SetValueCase{"BlankBeforeEqualsIsAnotherName", {"书名 =Old"}, {"书名 =Old", "书名=New"}},
-        SetValueCase{"OnlyTheFirstMatch", {"书名=a", "书名=b"}, {"书名=New", "书名=b"}},
-        SetValueCase{"SectionsAreNotLookedAt", {"[A]", "x=1", "[B]", "书名=Old"},
-                     {"[A]", "x=1", "[B]", "书名=New"}},
-        SetValueCase{"ALineWithoutEqualsIsNoMatch", {"书名"}, {"书名", "书名=New"}}),
+    testing::Values(SetValueCase{"ReplacesTheLine",
+                                 {"[General Information]", "书名=Old", "作者=X"},
+                                 {"[General Information]", "书名=New", "作者=X"}},
+                    SetValueCase{"AppendsWhenMissing",
+                                 {"[General Information]", "作者=X"},
+                                 {"[General Information]", "作者=X", "书名=New"}},
+                    SetValueCase{
+                        "BlankBeforeEqualsIsAnotherName", {"书名 =Old"}, {"书名 =Old", "书名=New"}},
+                    SetValueCase{"OnlyTheFirstMatch", {"书名=a", "书名=b"}, {"书名=New", "书名=b"}},
+                    SetValueCase{"SectionsAreNotLookedAt",
+                                 {"[A]", "x=1", "[B]", "书名=Old"},
+                                 {"[A]", "x=1", "[B]", "书名=New"}},
+                    SetValueCase{"ALineWithoutEqualsIsNoMatch", {"书名"}, {"书名", "书名=New"}}),
     [](const auto& info) { return info.param.label; });
 
 TEST(SetValue, ComparesNamesWithoutRegardToCase) {
@@ -82,24 +88,15 @@ TEST(UpdateBookInfo, AnExistingFileThatCannotBeOpenedIsAnError) {
   TempDir dir;
   const std::string path = dir.Write("books/B/bookinfo.dat", "x");
   ::chmod(path.c_str(), 0);
-  try {
-    UpdateBookInfo(dir / "books", "B", 1);
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + path + "\". Permission denied");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
+            "Cannot open file \"" + path + "\". Permission denied");
 }
 
 TEST(UpdateBookInfo, AFolderInItsPlaceCannotBeCreated) {
   TempDir dir;
   dir.MakeDirs("books/B/bookinfo.dat/inner");
-  try {
-    UpdateBookInfo(dir / "books", "B", 1);
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". Is a directory");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
+            "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". Is a directory");
 }
 
 }  // namespace

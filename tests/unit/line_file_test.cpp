@@ -1,14 +1,17 @@
 // Line files: how bytes become lines and lines become bytes.
 
+#include "library/line_file.h"
+
 #include <gtest/gtest.h>
 
-#include "library/line_file.h"
 #include "platform/error.h"
+#include "support/error_message.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
+using test::ErrorMessageOf;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -26,19 +29,17 @@ TEST_P(SplitLinesTest, GivesTheLines) { EXPECT_EQ(SplitLines(GetParam().bytes), 
 
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, SplitLinesTest,
-    testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
-        SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
-        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-        SplitCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
-        SplitCase{"OnlyABreak", "\r\n", {""}},
-        SplitCase{"EmptyLinesInTheMiddle", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
-        SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        SplitCase{"NulEndsTheFile", std::string("ab\0cd\r\nef", 9), {"ab"}},
-        SplitCase{"NulAfterABreak", std::string("a\r\n\0b", 5), {"a"}},
-        SplitCase{"BlanksAndTabsKept", " a\t \r\n", {" a\t "}}),
+    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                    SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                    SplitCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
+                    SplitCase{"OnlyABreak", "\r\n", {""}},
+                    SplitCase{"EmptyLinesInTheMiddle", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    SplitCase{"NulEndsTheFile", std::string("ab\0cd\r\nef", 9), {"ab"}},
+                    SplitCase{"NulAfterABreak", std::string("a\r\n\0b", 5), {"a"}},
+                    SplitCase{"BlanksAndTabsKept", " a\t \r\n", {" a\t "}}),
     [](const auto& info) { return info.param.label; });
 
 TEST(JoinLines, EndsEveryLineWithCrLf) {
@@ -66,16 +67,17 @@ TEST_P(LineFileRoundTrip, LoadThenSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LineFileRoundTrip,
-    testing::Values(
-        RoundTripCase{"CrLfUnchanged", "a\r\nb\r\n", "a\r\nb\r\n"},
-        RoundTripCase{"FinalLineGetsItsBreak", "a\r\nb", "a\r\nb\r\n"},
-        RoundTripCase{"LfBecomesCrLf", "a\nb\n", "a\r\nb\r\n"},
-        RoundTripCase{"EverythingFromNulIsLost", std::string("a\r\nb\0c\r\nd", 10), "a\r\nb\r\n"},
-        RoundTripCase{"EmptyStaysEmpty", "", ""},
-        // 书目整理 in code page 936, an invalid lead byte, a lone trail byte,
-        // 0x80 and 0xFF: every byte comes back.
-        RoundTripCase{"AnyBytesSurvive", "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n",
-                      "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n"}),
+    testing::Values(RoundTripCase{"CrLfUnchanged", "a\r\nb\r\n", "a\r\nb\r\n"},
+                    RoundTripCase{"FinalLineGetsItsBreak", "a\r\nb", "a\r\nb\r\n"},
+                    RoundTripCase{"LfBecomesCrLf", "a\nb\n", "a\r\nb\r\n"},
+                    RoundTripCase{"EverythingFromNulIsLost", std::string("a\r\nb\0c\r\nd", 10),
+                                  "a\r\nb\r\n"},
+                    RoundTripCase{"EmptyStaysEmpty", "", ""},
+                    // 书目整理 in code page 936, an invalid lead byte, a lone trail byte,
+                    // 0x80 and 0xFF: every byte comes back.
+                    RoundTripCase{"AnyBytesSurvive",
+                                  "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n",
+                                  "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n"}),
     [](const auto& info) { return info.param.label; });
 
 TEST(LineFile, LoadsCodePage936AsUtf8AndWritesItBack) {
@@ -97,36 +99,21 @@ TEST(LineFile, EmptyListWritesAnEmptyFile) {
 
 TEST(LineFile, MissingFileCannotBeOpened) {
   TempDir dir;
-  try {
-    LoadLines(dir / "missing.dat");
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot open file \"" + (dir / "missing.dat") + "\". No such file or directory");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "missing.dat"); }),
+            "Cannot open file \"" + (dir / "missing.dat") + "\". No such file or directory");
 }
 
 TEST(LineFile, DirectoryCannotBeOpened) {
   TempDir dir;
   dir.MakeDirs("folder");
-  try {
-    LoadLines(dir / "folder");
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot open file \"" + (dir / "folder") + "\". Is a directory");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "folder"); }),
+            "Cannot open file \"" + (dir / "folder") + "\". Is a directory");
 }
 
 TEST(LineFile, FileInAMissingFolderCannotBeCreated) {
   TempDir dir;
-  try {
-    SaveLines({"a"}, dir / "no/such/file.dat");
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot create file \"" + (dir / "no/such/file.dat") + "\". No such file or directory");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"a"}, dir / "no/such/file.dat"); }),
+            "Cannot create file \"" + (dir / "no/such/file.dat") + "\". No such file or directory");
 }
 
 }  // namespace

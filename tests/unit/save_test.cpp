@@ -8,11 +8,13 @@
 #include "library/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "support/error_message.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
+using test::ErrorMessageOf;
 using test::FileNames;
 using test::ReadBytes;
 using test::TempDir;
@@ -51,12 +53,8 @@ TEST(Save, AReadOnlyFileIsNotReplaced) {
   TempDir dir;
   const std::string path = dir.Write("bkList.dat", "old\r\n");
   ::chmod(path.c_str(), 0444);
-  try {
-    SaveLines({"new"}, path);
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + path + "\". Permission denied");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"new"}, path); }),
+            "Cannot create file \"" + path + "\". Permission denied");
   EXPECT_EQ(ReadBytes(path), "old\r\n");
   EXPECT_EQ(FileNames(dir.path()), StringList{"bkList.dat"});
 }

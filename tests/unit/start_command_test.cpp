@@ -1,19 +1,22 @@
 // The Start command: what it writes and what it tells, on success and on
 // each way it can fail.
 
+#include "catalog/start_command.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "catalog/start_command.h"
 #include "platform/error.h"
+#include "support/error_message.h"
 #include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
+using test::ErrorMessageOf;
 using test::Gbk;
 using test::ReadBytes;
 using test::RecordingMessages;
@@ -130,13 +133,8 @@ TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistrat
   StartRequest request = Request(dir / "books");
   request.addToReader = true;
   request.readerDirectory = dir / "reader";
-  try {
-    RunStartCommand(request, messages);
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot create file \"" + (dir / "books/bkList.dat") + "\". Is a directory");
-  }
+  EXPECT_EQ(ErrorMessageOf([&] { RunStartCommand(request, messages); }),
+            "Cannot create file \"" + (dir / "books/bkList.dat") + "\". Is a directory");
   EXPECT_TRUE(messages.notices.empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "reader/local/书目整理"));
 }
@@ -148,8 +146,9 @@ TEST_F(StartCommandTest, ARegistrationNoticeIsFollowedByTheCompletionMessage) {
   request.readerDirectory = dir / "no-reader";
   const StartOutcome outcome = RunStartCommand(request, messages);
   EXPECT_TRUE(outcome.completed);
-  EXPECT_EQ(messages.notices, (std::vector<std::string>{"目录：" + (dir / "no-reader/local") + "不存在！",
-                                                        "书目整理完成！"}));
+  EXPECT_EQ(messages.notices,
+            (std::vector<std::string>{"目录：" + (dir / "no-reader/local") + "不存在！",
+                                      "书目整理完成！"}));
 }
 
 }  // namespace
