@@ -1,6 +1,11 @@
 #pragma once
 // A folder of its own for each test, with helpers to build trees in it and
 // compare files as bytes.
+//
+// Paths are UTF-8 strings in the native form, as the platform layer takes
+// them: a relative path given to the helpers may use "/" everywhere, which
+// becomes the native separator, so one tree description serves POSIX and
+// Windows alike.
 
 #include <filesystem>
 #include <string>
@@ -18,7 +23,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // path() + "/" + relative.
+  // path() + separator + relative, with the native separator for every "/".
   std::string operator/(std::string_view relative) const;
 
   // Creates the folder and its parents.
@@ -31,6 +36,14 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The path with each "/" turned into the native separator, for expected
+// texts written once for both platforms.
+std::string Native(std::string_view path);
+// A UTF-8 path as the standard library's path (UTF-16 on Windows), so that
+// names outside the ANSI code page survive, and back.
+std::filesystem::path FsPath(std::string_view utf8);
+std::string Utf8Path(const std::filesystem::path& path);
 
 std::string ReadBytes(const std::string& path);
 // The files in a folder, without the folder itself, sorted.

@@ -3,13 +3,12 @@
 // and the dosdevices links "c:" -> "../drive_c", "z:" -> "/" and "d:" -> a
 // data folder outside the prefix. $WINEPREFIX points at it while it lives.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "support/environment.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::test {
@@ -17,22 +16,13 @@ namespace shelvix::test {
 class WinePrefix {
  public:
   explicit WinePrefix(const TempDir& dir)
-      : prefix_(dir.MakeDirs("wine")), data_(dir.MakeDirs("data")) {
+      : prefix_(dir.MakeDirs("wine")), data_(dir.MakeDirs("data")), environment_("WINEPREFIX", prefix_) {
     namespace fs = std::filesystem;
     dir.MakeDirs("wine/drive_c");
     dir.MakeDirs("wine/dosdevices");
     fs::create_directory_symlink("../drive_c", prefix_ + "/dosdevices/c:");
     fs::create_directory_symlink("/", prefix_ + "/dosdevices/z:");
     fs::create_directory_symlink(data_, prefix_ + "/dosdevices/d:");
-    if (const char* old = std::getenv("WINEPREFIX")) oldValue_ = old;
-    ::setenv("WINEPREFIX", prefix_.c_str(), 1);
-  }
-  ~WinePrefix() {
-    if (oldValue_) {
-      ::setenv("WINEPREFIX", oldValue_->c_str(), 1);
-    } else {
-      ::unsetenv("WINEPREFIX");
-    }
   }
   WinePrefix(const WinePrefix&) = delete;
   WinePrefix& operator=(const WinePrefix&) = delete;
@@ -59,7 +49,7 @@ class WinePrefix {
  private:
   std::string prefix_;
   std::string data_;
-  std::optional<std::string> oldValue_;
+  ScopedEnvironment environment_;
 };
 
 }  // namespace shelvix::test

@@ -1,0 +1,25 @@
+#pragma once
+// The codes each platform reports for the failures tests provoke, so that an
+// expected message is SystemErrorText(code) on either platform.
+
+#ifndef _WIN32
+#include <cerrno>
+#endif
+
+namespace shelvix::test {
+
+#ifdef _WIN32
+// Win32 error codes: <windows.h> stays inside the platform layer.
+inline constexpr int kFileNotFound = 2;    // ERROR_FILE_NOT_FOUND
+inline constexpr int kFolderNotFound = 3;  // ERROR_PATH_NOT_FOUND
+inline constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
+// Opening a folder as a file is refused like any access.
+inline constexpr int kIsAFolder = kAccessDenied;
+#else
+inline constexpr int kFileNotFound = ENOENT;
+inline constexpr int kFolderNotFound = ENOENT;
+inline constexpr int kAccessDenied = EACCES;
+inline constexpr int kIsAFolder = EISDIR;
+#endif
+
+}  // namespace shelvix::test
