@@ -5,30 +5,45 @@
 #include "catalog/scan.h"
 
 namespace shelvix {
+namespace {
 
-StringList SubfolderNames(platform::DirListing& listing) {
-  StringList names;
-  for (platform::DirEntry& entry : listing.entries) {
-    if (entry.isDirectory) names.push_back(std::move(entry.name));
-  }
-  return names;
+// The page count and the subfolders, these in the file system's order.
+std::optional<FolderRead> List(const std::string& path) {
+  FolderRead read;
+  const std::optional<platform::DirIdentity> identity =
+      platform::ListDirectory(path, [&read](std::string_view name, bool isDirectory) {
+        read.pages += IsPageFileName(name);
+        if (isDirectory) read.subfolders.emplace_back(name);
+      });
+  if (!identity) return std::nullopt;
+  read.identity = *identity;
+  return read;
 }
 
-FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors) {
-  FolderRead read;
-  std::optional<platform::DirListing> listing = platform::ReadDirectory(path);
-  if (!listing || std::find(ancestors.begin(), ancestors.end(), listing->identity) != ancestors.end()) {
-    return read;
-  }
-  read.identity = listing->identity;
-  for (const platform::DirEntry& entry : listing->entries) read.pages += IsPageFileName(entry.name);
-  if (read.pages > 0) {
-    read.kind = FolderRead::Kind::kBook;
-  } else {
-    read.kind = FolderRead::Kind::kFolder;
-    read.subfolders = SubfolderNames(*listing);
-  }
+FolderRead DescendInto(FolderRead read) {
+  read.kind = FolderRead::Kind::kFolder;
+  platform::SortInWalkOrder(read.subfolders);
   return read;
+}
+
+}  // namespace
+
+FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors) {
+  std::optional<FolderRead> read = List(path);
+  if (!read || std::find(ancestors.begin(), ancestors.end(), read->identity) != ancestors.end()) {
+    return {};
+  }
+  if (read->pages == 0) return DescendInto(std::move(*read));
+  read->kind = FolderRead::Kind::kBook;
+  read->subfolders.clear();
+  return std::move(*read);
+}
+
+std::optional<FolderRead> ReadBookDirectory(const std::string& path) {
+  std::optional<FolderRead> read = List(path);
+  if (!read) return std::nullopt;
+  read->pages = 0;
+  return DescendInto(std::move(*read));
 }
 
 }  // namespace shelvix

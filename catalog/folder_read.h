@@ -3,6 +3,7 @@
 // folders does the walk enter next. Shared by the walk on the calling thread
 // and the workers that read ahead of it.
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -24,11 +25,12 @@ struct FolderRead {
 };
 
 // Reads `path`, whose ancestors up to the book directory are `ancestors`.
-// Only the page count and the subfolder names are kept, so the listing of a
-// book's few hundred pages is released at once.
+// Page files are only counted, never kept, and only the subfolders of a
+// folder the walk descends into are put in order.
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors);
 
-// The folders of a listing that the walk enters, in walk order.
-StringList SubfolderNames(platform::DirListing& listing);
+// Reads the book directory, which is never a book, however many page files
+// it holds; nullopt when it cannot be read.
+std::optional<FolderRead> ReadBookDirectory(const std::string& path);
 
 }  // namespace shelvix

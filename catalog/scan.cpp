@@ -27,12 +27,12 @@ class Walk {
     if (options.jobs > 1) pool_.emplace(options.jobs);
   }
 
-  void Run(const std::string& directory, platform::DirListing& listing) {
+  void Run(const std::string& directory, FolderRead& root) {
     std::vector<std::unique_ptr<PendingFolder>> none;
-    Enter(directory, listing.identity, SubfolderNames(listing), none);
+    Enter(directory, root.identity, std::move(root.subfolders), none);
     if (pool_) {
-      Frame& root = stack_.back();
-      root.pending = pool_->QueueSubfolders(directory, listing.identity, root.subfolders);
+      Frame& frame = stack_.back();
+      frame.pending = pool_->QueueSubfolders(directory, root.identity, frame.subfolders);
     }
     while (!stack_.empty()) {
       Frame& frame = stack_.back();
@@ -133,10 +133,10 @@ bool IsPageFileName(std::string_view name) {
 
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,
                            StringList& records) {
-  std::optional<platform::DirListing> listing = platform::ReadDirectory(directory);
-  if (!listing) return {};
+  std::optional<FolderRead> root = ReadBookDirectory(directory);
+  if (!root) return {};
   Walk walk(options, records);
-  walk.Run(directory, *listing);
+  walk.Run(directory, *root);
   return walk.totals();
 }
 

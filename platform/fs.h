@@ -3,6 +3,7 @@
 // UTF-8 ("/" on POSIX, "\" on Windows).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,21 @@ struct DirListing {
 
 // Reads a whole directory; nullopt when it cannot be read.
 std::optional<DirListing> ReadDirectory(const std::string& path);
+
+// Lists a directory in the order the file system yields it, keeping nothing:
+// `visit` is given each entry but "." and "..", hidden ones included, with
+// its name (valid only during the call) and whether it is a directory after
+// following a symbolic link. For walks that need most names only counted.
+// Returns the directory's identity, or nullopt when it cannot be read; a
+// directory that fails midway cannot be read either, and what `visit` was
+// given by then must be dropped.
+using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)>;
+std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit);
+
+// Puts the entries of one directory, or their names, into the order a walk
+// visits them, the order of ReadDirectory.
+void SortInWalkOrder(std::vector<DirEntry>& entries);
+void SortInWalkOrder(std::vector<std::string>& names);
 
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);

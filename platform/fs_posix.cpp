@@ -67,8 +67,9 @@ void AppendNtfsSortKey(std::string_view name, std::u16string& key) {
   }
 }
 
-void SortLikeNtfs(std::vector<DirEntry>& entries) {
-  // The keys of a whole folder in one buffer: a folder of page files would
+template <typename Item, typename NameOf>
+void SortLikeNtfs(std::vector<Item>& items, NameOf nameOf) {
+  // The keys of a whole folder in one buffer: a folder of many names would
   // otherwise cost an allocation per name.
   // The first eight code units packed, compared before the whole keys:
   // names of pages such as "000123.pdg" mostly differ there.
@@ -76,32 +77,32 @@ void SortLikeNtfs(std::vector<DirEntry>& entries) {
     std::uint64_t head[2];
     std::size_t offset;
     std::size_t length;
-    DirEntry* entry;
+    Item* item;
   };
   std::u16string keys;
   std::vector<Keyed> keyed;
-  keyed.reserve(entries.size());
-  for (DirEntry& entry : entries) {
+  keyed.reserve(items.size());
+  for (Item& item : items) {
     const std::size_t offset = keys.size();
-    AppendNtfsSortKey(entry.name, keys);
-    Keyed& k = keyed.emplace_back(Keyed{{0, 0}, offset, keys.size() - offset, &entry});
+    AppendNtfsSortKey(nameOf(item), keys);
+    Keyed& k = keyed.emplace_back(Keyed{{0, 0}, offset, keys.size() - offset, &item});
     for (std::size_t i = 0; i < 8; ++i) {
       const std::uint64_t unit = i < k.length ? keys[offset + i] : 0;
       k.head[i / 4] |= unit << (48 - 16 * (i % 4));
     }
   }
   const std::u16string_view all = keys;
-  std::sort(keyed.begin(), keyed.end(), [all](const Keyed& a, const Keyed& b) {
+  std::sort(keyed.begin(), keyed.end(), [all, nameOf](const Keyed& a, const Keyed& b) {
     if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
     if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
     const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
     if (order != 0) return order < 0;
-    return a.entry->name < b.entry->name;
+    return nameOf(*a.item) < nameOf(*b.item);
   });
-  std::vector<DirEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.entry));
-  entries = std::move(sorted);
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.item));
+  items = std::move(sorted);
 }
 
 struct LinuxDirent64 {
@@ -114,16 +115,13 @@ struct LinuxDirent64 {
 
 }  // namespace
 
-std::optional<DirListing> ReadDirectory(const std::string& path) {
+std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit) {
   // The root stripped of its separator is "", as "D:\" becomes "D:".
   const char* native = path.empty() ? "/" : path.c_str();
   FileDescriptor dir(::open(native, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return std::nullopt;
   struct stat self;
   if (::fstat(dir.get(), &self) != 0) return std::nullopt;
-  DirListing listing;
-  listing.identity = {static_cast<std::uint64_t>(self.st_dev),
-                      static_cast<std::uint64_t>(self.st_ino)};
   // One large buffer: a folder of a few hundred page files is read in one
   // or two calls, where readdir's small buffer would need many.
   // Kept per thread: allocated anew, it would be mapped and zeroed by the
@@ -134,7 +132,6 @@ std::optional<DirListing> ReadDirectory(const std::string& path) {
     const long n = ::syscall(SYS_getdents64, dir.get(), buffer.get(), kBufferSize);
     if (n < 0) {
       if (errno == EINTR) continue;
-      // A folder that fails midway is treated like one that cannot be read.
       return std::nullopt;
     }
     if (n == 0) break;
@@ -150,11 +147,18 @@ std::optional<DirListing> ReadDirectory(const std::string& path) {
         isDirectory = ::fstatat(dir.get(), entry->d_name, &target, 0) == 0 &&
                       S_ISDIR(target.st_mode);
       }
-      listing.entries.push_back({std::string(name), isDirectory});
+      visit(name, isDirectory);
     }
   }
-  SortLikeNtfs(listing.entries);
-  return listing;
+  return DirIdentity{static_cast<std::uint64_t>(self.st_dev), static_cast<std::uint64_t>(self.st_ino)};
+}
+
+void SortInWalkOrder(std::vector<DirEntry>& entries) {
+  SortLikeNtfs(entries, [](const DirEntry& entry) -> std::string_view { return entry.name; });
+}
+
+void SortInWalkOrder(std::vector<std::string>& names) {
+  SortLikeNtfs(names, [](const std::string& name) -> std::string_view { return name; });
 }
 
 bool DirectoryExists(const std::string& path) {

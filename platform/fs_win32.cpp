@@ -61,12 +61,10 @@ DWORD Attributes(const std::string& path) {
 
 }  // namespace
 
-std::optional<DirListing> ReadDirectory(const std::string& path) {
+std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit) {
   const std::wstring directory = AsDirectory(path);
   std::optional<DirIdentity> identity = IdentityOf(directory);
   if (!identity) return std::nullopt;
-  DirListing listing;
-  listing.identity = *identity;
   WIN32_FIND_DATAW data;
   std::unique_ptr<void, FindCloser> find(
       ::FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data,
@@ -74,18 +72,21 @@ std::optional<DirListing> ReadDirectory(const std::string& path) {
   if (find.get() == INVALID_HANDLE_VALUE) {
     find.release();
     // An empty drive root yields no entry at all; that is an empty folder.
-    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return listing;
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return identity;
     return std::nullopt;
   }
   do {
     const std::wstring_view name(data.cFileName);
     if (name == L"." || name == L"..") continue;
-    listing.entries.push_back({Utf8(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    visit(Utf8(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
   } while (::FindNextFileW(find.get(), &data));
-  // A folder that fails midway is treated like one that cannot be read.
   if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
-  return listing;
+  return identity;
 }
+
+// The file system's own order is the walk's.
+void SortInWalkOrder(std::vector<DirEntry>&) {}
+void SortInWalkOrder(std::vector<std::string>&) {}
 
 bool DirectoryExists(const std::string& path) {
   const DWORD attributes = Attributes(path);

@@ -1,0 +1,17 @@
+#include "platform/fs.h"
+
+namespace shelvix::platform {
+
+std::optional<DirListing> ReadDirectory(const std::string& path) {
+  DirListing listing;
+  const std::optional<DirIdentity> identity =
+      ListDirectory(path, [&listing](std::string_view name, bool isDirectory) {
+        listing.entries.push_back({std::string(name), isDirectory});
+      });
+  if (!identity) return std::nullopt;
+  listing.identity = *identity;
+  SortInWalkOrder(listing.entries);
+  return listing;
+}
+
+}  // namespace shelvix::platform
