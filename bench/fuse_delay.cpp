@@ -7,17 +7,25 @@
 
 #define FUSE_USE_VERSION 312
 #include <fuse3/fuse.h>
+#include <fuse3/fuse_lowlevel.h>
+#include <linux/fuse.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,10 +39,6 @@ void RoundTrip() {
 std::string Real(const char* path) { return gSource + path; }
 
 void* Init(fuse_conn_info* connection, fuse_config* config) {
-  // Debian's libfuse 3.14 never asks for parallel directory operations (nor
-  // lists them as capable), and without them the kernel serialises the
-  // lookups within one folder; every kernel since 4.7 grants them.
-  connection->want |= FUSE_CAP_PARALLEL_DIROPS;
   // Plain listings, as a share gives names and types without a lookup each.
   connection->want &= ~FUSE_CAP_READDIRPLUS;
   config->use_ino = 1;
@@ -99,6 +103,50 @@ int Release(const char*, fuse_file_info* info) {
   return 0;
 }
 
+// Debian's libfuse 3.14 never answers the kernel's INIT with parallel
+// directory operations, whatever Init asks for, and without them the kernel
+// serialises the lookups within one folder, so that a share's many readers
+// queue behind each other. The layer reads and writes /dev/fuse itself to set
+// the flag in the INIT reply when the kernel offered it.
+std::atomic<std::uint64_t> gInitUnique{0};
+std::atomic<bool> gParallelOffered{false};
+
+ssize_t ReadRequest(int fd, void* buffer, size_t size, void*) {
+  const ssize_t n = ::read(fd, buffer, size);
+  constexpr std::size_t kThroughFlags = sizeof(fuse_in_header) + offsetof(fuse_init_in, flags) + 4;
+  if (n >= static_cast<ssize_t>(kThroughFlags)) {
+    const auto* header = static_cast<const fuse_in_header*>(buffer);
+    if (header->opcode == FUSE_INIT) {
+      const auto* init = reinterpret_cast<const fuse_init_in*>(header + 1);
+      gParallelOffered = (init->flags & FUSE_PARALLEL_DIROPS) != 0;
+      gInitUnique = header->unique;
+    }
+  }
+  return n;
+}
+
+ssize_t WriteReply(int fd, iovec* iov, int count, void*) {
+  const std::uint64_t init = gInitUnique.load();
+  if (init == 0 || count < 1 || iov[0].iov_len < sizeof(fuse_out_header) ||
+      static_cast<const fuse_out_header*>(iov[0].iov_base)->unique != init) {
+    return ::writev(fd, iov, count);
+  }
+  gInitUnique = 0;
+  std::vector<char> reply;
+  for (int i = 0; i < count; ++i) {
+    const char* base = static_cast<const char*>(iov[i].iov_base);
+    reply.insert(reply.end(), base, base + iov[i].iov_len);
+  }
+  const std::size_t flagsAt = sizeof(fuse_out_header) + offsetof(fuse_init_out, flags);
+  if (gParallelOffered && reply.size() >= flagsAt + sizeof(std::uint32_t)) {
+    std::uint32_t flags;
+    std::memcpy(&flags, reply.data() + flagsAt, sizeof flags);
+    flags |= FUSE_PARALLEL_DIROPS;
+    std::memcpy(reply.data() + flagsAt, &flags, sizeof flags);
+  }
+  return ::write(fd, reply.data(), reply.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +173,13 @@ int main(int argc, char** argv) {
   fuse_args args = FUSE_ARGS_INIT(3, fuseArgv);
   fuse* fs = fuse_new(&args, &operations, sizeof operations, nullptr);
   if (!fs || fuse_mount(fs, argv[2]) != 0) return 1;
-  fuse_set_signal_handlers(fuse_get_session(fs));
+  // The kernel's INIT waits unread on the mounted device; from here on the
+  // session reads and writes it through the hooks.
+  fuse_session* session = fuse_get_session(fs);
+  const fuse_custom_io io{.writev = WriteReply, .read = ReadRequest,
+                          .splice_receive = nullptr, .splice_send = nullptr};
+  if (fuse_session_custom_io(session, &io, fuse_session_fd(session)) != 0) return 1;
+  fuse_set_signal_handlers(session);
   // fuse_main() would cap the worker threads at its default of 10 whatever
   // -o max_threads says; the loop configured here honours the count.
   fuse_loop_config* loop = fuse_loop_cfg_create();
@@ -133,7 +187,7 @@ int main(int argc, char** argv) {
   fuse_loop_cfg_set_idle_threads(loop, threads);
   const int status = fuse_loop_mt(fs, loop);
   fuse_loop_cfg_destroy(loop);
-  fuse_remove_signal_handlers(fuse_get_session(fs));
+  fuse_remove_signal_handlers(session);
   fuse_unmount(fs);
   fuse_destroy(fs);
   return status == 0 ? 0 : 1;
