@@ -12,6 +12,14 @@ namespace {
 // slow share may take seconds.
 constexpr std::chrono::milliseconds kPollInterval(100);
 
+// Folders of a warm local disk are read by the processors, and workers
+// beyond their number only take turns on them; a folder that takes this long
+// was waited for, on a disk's seek or a share's round trips, and then more
+// workers wait side by side. The first workers are not bound to the
+// processors, so that few cores still read a share in parallel.
+constexpr std::chrono::milliseconds kSlowRead(1);
+const unsigned kBusyWorkers = std::max(16u, std::thread::hardware_concurrency());
+
 // The heap's order: the earliest place in depth-first order on top.
 template <typename T>
 bool Later(const T& a, const T& b) {
@@ -30,17 +38,18 @@ PendingFolder::~PendingFolder() {
   }
 }
 
-ReadAheadPool::ReadAheadPool(unsigned workers) {
-  workers_.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+ReadAheadPool::ReadAheadPool(unsigned maxWorkers) : maxWorkers_(maxWorkers) {
+  workers_.reserve(maxWorkers);
 }
 
 ReadAheadPool::~ReadAheadPool() {
+  std::size_t started;
   {
-    std::lock_guard<std::mutex> guard(queueLock_);
+    std::lock_guard<std::mutex> guard(workersLock_);
     stopping_ = true;
+    started = workers_.size();
   }
-  queued_.notify_all();
+  wakeups_.release(static_cast<std::ptrdiff_t>(started));
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -83,20 +92,33 @@ void ReadAheadPool::Push(std::vector<Task> tasks) {
       std::push_heap(queue_.begin(), queue_.end(), Later<Task>);
     }
   }
-  if (tasks.size() == 1) {
-    queued_.notify_one();
-  } else {
-    queued_.notify_all();
+  wakeups_.release(static_cast<std::ptrdiff_t>(tasks.size()));
+  GrowIfShort();
+}
+
+void ReadAheadPool::GrowIfShort() {
+  {
+    std::lock_guard<std::mutex> guard(queueLock_);
+    if (queue_.size() <= idle_) return;
   }
+  std::lock_guard<std::mutex> guard(workersLock_);
+  if (stopping_ || workers_.size() == maxWorkers_) return;
+  if (workers_.size() >= kBusyWorkers && !waitsOnDevice_) return;
+  workers_.emplace_back([this] { Work(); });
 }
 
 void ReadAheadPool::Work() {
+  // Each new worker may start the next, so that a pool grows to its size
+  // while the first folders are read rather than before.
+  GrowIfShort();
   for (;;) {
+    ++idle_;
+    wakeups_.acquire();
+    --idle_;
+    if (stopping_) return;
     Task task;
     {
-      std::unique_lock<std::mutex> lock(queueLock_);
-      queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+      std::lock_guard<std::mutex> guard(queueLock_);
       std::pop_heap(queue_.begin(), queue_.end(), Later<Task>);
       task = std::move(queue_.back());
       queue_.pop_back();
@@ -109,7 +131,9 @@ void ReadAheadPool::Read(Task& task) {
   PendingFolder& folder = *task.folder;
   std::vector<Task> tasks;
   try {
+    const auto start = std::chrono::steady_clock::now();
     folder.read = ReadFolder(task.path, task.ancestors);
+    if (std::chrono::steady_clock::now() - start >= kSlowRead) waitsOnDevice_ = true;
     if (folder.read.kind == FolderRead::Kind::kFolder) {
       folder.subfolders = MakeTasks(task, folder.read.identity, folder.read.subfolders, tasks);
     }

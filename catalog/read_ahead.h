@@ -5,12 +5,14 @@
 // front, so the walk rarely waits and the read-ahead stays close to it. A
 // folder that is no book queues its subfolders in turn.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,9 +37,13 @@ struct PendingFolder {
   bool ready = false;          // guarded by the pool's result lock
 };
 
+// Workers are started as folders wait for them, up to the count asked for
+// and, while folders are read as fast as the processors go, up to a few more
+// than the processors: starting and joining a thread costs as much as
+// reading a folder of a warm local disk, and a small tree needs few.
 class ReadAheadPool {
  public:
-  explicit ReadAheadPool(unsigned workers);
+  explicit ReadAheadPool(unsigned maxWorkers);
   // Stops the workers and joins them; each finishes at most the folder it is
   // reading. The pending folders must outlive the pool.
   ~ReadAheadPool();
@@ -69,17 +75,27 @@ class ReadAheadPool {
                                                         const StringList& names,
                                                         std::vector<Task>& tasks) const;
   void Push(std::vector<Task> tasks);
+  // Starts one more worker when folders are queued that no idle worker will
+  // take.
+  void GrowIfShort();
   void Work();
   void Read(Task& task);
 
   std::mutex queueLock_;
-  std::condition_variable queued_;
   std::vector<Task> queue_;  // a heap, nearest the front on top
-  bool stopping_ = false;
+  // One count per queued folder, and one per worker when stopping: waking
+  // workers then need no lock, where a condition variable would hand its
+  // lock from one to the next.
+  std::counting_semaphore<> wakeups_{0};
+  std::atomic<unsigned> idle_{0};  // workers waiting for a wake-up
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> waitsOnDevice_{false};  // a folder took long to read
 
   std::mutex resultLock_;
   std::condition_variable finished_;
 
+  const unsigned maxWorkers_;
+  std::mutex workersLock_;  // guards workers_ and, with it, stopping_'s setting
   std::vector<std::thread> workers_;
 };
 
