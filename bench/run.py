@@ -4,6 +4,7 @@ catalog; prints the tables and writes them as Markdown."""
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -12,6 +13,7 @@ import tempfile
 import time
 
 DEFAULT_JOBS = 64
+FIND = "find -iname '0*.pdg', counted by wc"
 
 
 def parse():
@@ -53,25 +55,44 @@ def tree(args, name, books, pages):
     return root, books_found, folders, files
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(command, before=None):
+    """Wall seconds, processor seconds (user and kernel) and the output."""
     if before:
         before()
+    cpu = children_cpu()
     start = time.perf_counter()
     out = subprocess.run(command, check=True, capture_output=True, text=True,
                          shell=isinstance(command, str)).stdout
-    return time.perf_counter() - start, out
+    return time.perf_counter() - start, children_cpu() - cpu, out
 
 
-def measure(contenders, repeats, before=None):
-    """Runs the contenders round-robin, so that all see the same machine."""
-    times = {name: [] for name, _ in contenders}
-    outputs = {}
-    for _ in range(repeats):
-        for name, command in contenders:
-            seconds, out = timed(command, before)
-            times[name].append(seconds)
-            outputs[name] = out
-    return {name: statistics.median(t) for name, t in times.items()}, outputs
+class Measured:
+    """Medians of the contenders' wall and processor times, and the load the
+    rest of the machine put on it meanwhile."""
+
+    def __init__(self, contenders, repeats, before=None, after=None):
+        walls = {name: [] for name, _ in contenders}
+        cpus = {name: [] for name, _ in contenders}
+        self.outputs, self.after = {}, {}
+        loads = []
+        # Round-robin, so that all see the same machine.
+        for _ in range(repeats):
+            for name, command in contenders:
+                wall, cpu, out = timed(command, before)
+                walls[name].append(wall)
+                cpus[name].append(cpu)
+                self.outputs[name] = out
+                if after:
+                    self.after.setdefault(name, []).append(after())
+                loads.append(os.getloadavg()[0])
+        self.wall = {name: statistics.median(t) for name, t in walls.items()}
+        self.cpu = {name: statistics.median(t) for name, t in cpus.items()}
+        self.load = statistics.median(loads)
 
 
 class Fuse:
@@ -96,6 +117,10 @@ class Fuse:
                 return
             time.sleep(0.02)
         raise RuntimeError("the FUSE layer did not mount")
+
+    def threads(self):
+        """The daemon's threads now: as many as requests it served at once."""
+        return len(os.listdir(f"/proc/{self.process.pid}/task"))
 
     def unmount(self):
         if self.process:
@@ -125,6 +150,7 @@ def main():
     cores = os.cpu_count()
     sections = []
     targets = []
+    misses = []  # why a target was missed, with the figures
 
     # The local disk, warm cache.
     root, books, folders, files = tree(args, "local", args.books, args.pages)
@@ -134,17 +160,18 @@ def main():
         ("Shelvix scan, --jobs 1", [scan, root, "1"]),
         (f"Shelvix scan, --jobs {cores} (cores)", [scan, root, str(cores)]),
         (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", [scan, root, str(DEFAULT_JOBS)]),
-        ("find -iname '0*.pdg', counted by wc", f"find '{root}' -iname '0*.pdg' | wc -l"),
+        (FIND, f"find '{root}' -iname '0*.pdg' | wc -l"),
         ("fdfind -u -g -i '0*.pdg', counted by wc", f"fdfind -u -g -i '0*.pdg' '{root}' | wc -l"),
         ("fdfind -j 1 (one thread)", f"fdfind -j 1 -u -g -i '0*.pdg' '{root}' | wc -l"),
     ]
-    measure(contenders, 1)  # warms the cache
-    medians, outputs = measure(contenders, args.repeats)
+    Measured(contenders, 1)  # warms the cache
+    local = Measured(contenders, args.repeats)
+    medians, outputs = local.wall, local.outputs
     for name in (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", "Shelvix scan, --jobs 1"):
         if int(outputs[name].split()[0]) != books:
             sys.exit(f"{name} found {outputs[name].split()[0]} books, the tree has {books}")
     floor = medians["raw getdents64 walk (floor)"]
-    find = medians["find -iname '0*.pdg', counted by wc"]
+    find = medians[FIND]
     rows = [(name, f"{t:.3f}", f"{t / floor:.2f}×", f"{find / t:.1f}×") for name, t in medians.items()]
     sections.append(table(f"Local disk, warm cache: {books} books, {folders} folders, {files} files",
                           ["contender", "median s", "÷ floor", "find ÷ it"], rows))
@@ -152,8 +179,27 @@ def main():
     default = medians[f"Shelvix scan, default --jobs {DEFAULT_JOBS}"]
     targets.append(("sequential scan ≤ 1.2× the floor", f"{sequential / floor:.2f}×",
                     verdict(sequential <= 1.2 * floor)))
+    if sequential > 1.2 * floor:
+        name = "Shelvix scan, --jobs 1"
+        misses.append(
+            f"The sequential scan took {sequential:.3f} s against the floor's {floor:.3f} s; it used "
+            f"{local.cpu[name]:.3f} s of processor time, the floor "
+            f"{local.cpu['raw getdents64 walk (floor)']:.3f} s. Beyond the floor's work it finds "
+            "each folder's identity (one fstat), sorts the subfolders of the folders it enters and "
+            "writes a record per book.")
     targets.append((f"default jobs ≥ 20× faster than find ({cores} cores)", f"{find / default:.1f}×",
                     verdict(find >= 20 * default)))
+    if find < 20 * default:
+        name = f"Shelvix scan, default --jobs {DEFAULT_JOBS}"
+        cpu = local.cpu[name]
+        misses.append(
+            f"With the default jobs the scan took {default:.3f} s, where 20× faster than find "
+            f"({find:.3f} s) is {find / 20:.3f} s. It used {cpu:.3f} s of processor time, mostly in "
+            f"the kernel's directory reads (the one-thread floor alone used "
+            f"{local.cpu['raw getdents64 walk (floor)']:.3f} s), so {cores} cores cannot finish it "
+            f"in less than {cpu / cores:.3f} s even when they are free; meanwhile the machine's "
+            f"load average stood at {local.load:.1f} from other work. find itself used "
+            f"{local.cpu[FIND]:.3f} s.")
 
     # A share: every lookup, open and listing waits.
     froot, fbooks, ffolders, ffiles = tree(args, "share", args.fuse_books, 100)
@@ -166,35 +212,44 @@ def main():
         ]
         if cpus is None:
             contenders += [("raw getdents64 walk", [tool(args, "shelvix-bench-floor"), mnt]),
-                           ("find -iname '0*.pdg', counted by wc", f"find '{mnt}' -iname '0*.pdg' | wc -l"),
+                           (FIND, f"find '{mnt}' -iname '0*.pdg' | wc -l"),
                            ("fdfind -u -g -i '0*.pdg', counted by wc", f"fdfind -u -g -i '0*.pdg' '{mnt}' | wc -l")]
         try:
-            medians, outputs = measure(contenders, max(3, args.repeats // 2), fuse.mount)
+            shared = Measured(contenders, max(3, args.repeats // 2), fuse.mount, fuse.threads)
         finally:
             fuse.unmount()
+        medians = shared.wall
         seq = medians["Shelvix scan, --jobs 1"]
         rows = [(name, f"{t:.3f}", f"{seq / t:.1f}×") for name, t in medians.items()]
         sections.append(table(
             f"FUSE layer, {args.fuse_delay_us} µs per operation, {label}: {fbooks} books, "
             f"{ffolders} folders, {ffiles} files, mounted afresh for each run",
             ["contender", "median s", "sequential ÷ it"], rows))
-        par = medians[f"Shelvix scan, default --jobs {DEFAULT_JOBS}"]
+        name = f"Shelvix scan, default --jobs {DEFAULT_JOBS}"
+        par = medians[name]
         targets.append((f"through the FUSE layer ≥ 25× faster than sequential ({label})",
                         f"{seq / par:.1f}×", verdict(seq >= 25 * par)))
+        if seq < 25 * par:
+            misses.append(
+                f"Through the FUSE layer on {label} the default jobs took {par:.3f} s against "
+                f"{seq:.3f} s one by one, where 25× is {seq / 25:.3f} s; the layer's daemon had "
+                f"{statistics.median(shared.after[name]):.0f} threads after the run (as many as "
+                f"requests it served at once) and the machine's load average stood at "
+                f"{shared.load:.1f}.")
 
     # Memory: what the walk keeps grows with the books, not the pages.
     mroot, mbooks, _, _ = tree(args, "memory", args.memory_books, 2)
     rows = []
     for jobs in (1, DEFAULT_JOBS):
-        _, out = timed([scan, mroot, str(jobs)])
+        _, _, out = timed([scan, mroot, str(jobs)])
         rows.append((f"--jobs {jobs}", mbooks, f"{int(out.split()[2]) / 1024:.0f} MiB"))
-    _, out = timed([scan, root, str(DEFAULT_JOBS)])
+    _, _, out = timed([scan, root, str(DEFAULT_JOBS)])
     rows.append((f"--jobs {DEFAULT_JOBS}, the local tree above", books, f"{int(out.split()[2]) / 1024:.0f} MiB"))
     sections.append(table("Peak resident memory of the scan", ["run", "books", "peak"], rows))
     targets.append((f"memory for {mbooks} books", rows[1][2], "stated"))
 
     # The grid and the registration of a large catalog.
-    _, out = timed([tool(args, "shelvix-bench-grid"), "100000", str(args.repeats)])
+    _, _, out = timed([tool(args, "shelvix-bench-grid"), "100000", str(args.repeats)])
     load, save, register = map(float, out.split())
     sections.append(table("A catalog of 100,000 records (median ms)",
                           ["open in the grid", "save from the grid", "register with the reader"],
@@ -207,7 +262,10 @@ def main():
               f"({time.strftime('%Y-%m-%d')}); medians of {args.repeats} runs, contenders run "
               "round-robin in one session. Collections from `shelvix-bench-tree` with seed "
               f"{args.seed}.", "",
-              table("Targets", ["target", "measured", "verdict"], targets)] + sections
+              table("Targets", ["target", "measured", "verdict"], targets)]
+    if misses:
+        report += ["Why targets were missed:", ""] + [f"- {m}" for m in misses] + [""]
+    report += sections
     text = "\n".join(report)
     print(text)
     with open(args.out, "w") as f:

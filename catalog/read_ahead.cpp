@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "library/paths.h"
 
@@ -104,7 +105,13 @@ void ReadAheadPool::GrowIfShort() {
   std::lock_guard<std::mutex> guard(workersLock_);
   if (stopping_ || workers_.size() == maxWorkers_) return;
   if (workers_.size() >= kBusyWorkers && !waitsOnDevice_) return;
-  workers_.emplace_back([this] { Work(); });
+  try {
+    workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Out of threads: the workers there are read on; without any, the
+    // walk, which starts the first, fails.
+    if (workers_.empty()) throw;
+  }
 }
 
 void ReadAheadPool::Work() {
