@@ -118,9 +118,14 @@ class Fuse:
             time.sleep(0.02)
         raise RuntimeError("the FUSE layer did not mount")
 
-    def threads(self):
-        """The daemon's threads now: as many as requests it served at once."""
-        return len(os.listdir(f"/proc/{self.process.pid}/task"))
+    def usage(self):
+        """The daemon's threads now, as many as requests it served at once,
+        and the processor seconds it used since it was mounted."""
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        ticks = int(fields[11]) + int(fields[12])  # utime and stime
+        return (len(os.listdir(f"/proc/{self.process.pid}/task")),
+                ticks / os.sysconf("SC_CLK_TCK"))
 
     def unmount(self):
         if self.process:
@@ -215,7 +220,7 @@ def main():
                            (FIND, f"find '{mnt}' -iname '0*.pdg' | wc -l"),
                            ("fdfind -u -g -i '0*.pdg', counted by wc", f"fdfind -u -g -i '0*.pdg' '{mnt}' | wc -l")]
         try:
-            shared = Measured(contenders, max(3, args.repeats // 2), fuse.mount, fuse.threads)
+            shared = Measured(contenders, max(3, args.repeats // 2), fuse.mount, fuse.usage)
         finally:
             fuse.unmount()
         medians = shared.wall
@@ -230,12 +235,17 @@ def main():
         targets.append((f"through the FUSE layer ≥ 25× faster than sequential ({label})",
                         f"{seq / par:.1f}×", verdict(seq >= 25 * par)))
         if seq < 25 * par:
+            threads = statistics.median(t for t, _ in shared.after[name])
+            daemon = statistics.median(c for _, c in shared.after[name])
+            used = daemon + shared.cpu[name]
+            ncpus = len(cpus.split(",")) if cpus else cores
             misses.append(
                 f"Through the FUSE layer on {label} the default jobs took {par:.3f} s against "
-                f"{seq:.3f} s one by one, where 25× is {seq / 25:.3f} s; the layer's daemon had "
-                f"{statistics.median(shared.after[name]):.0f} threads after the run (as many as "
-                f"requests it served at once) and the machine's load average stood at "
-                f"{shared.load:.1f}.")
+                f"{seq:.3f} s one by one, where 25× is {seq / 25:.3f} s. The layer's daemon, on "
+                f"the same cores, had {threads:.0f} threads after the run (as many as requests it "
+                f"served at once) and used {daemon:.3f} s of processor time, the scan "
+                f"{shared.cpu[name]:.3f} s: {ncpus} cores need at least {used / ncpus:.3f} s for "
+                f"both, whatever the delay; the machine's load average stood at {shared.load:.1f}.")
 
     # Memory: what the walk keeps grows with the books, not the pages.
     mroot, mbooks, _, _ = tree(args, "memory", args.memory_books, 2)
