@@ -2,6 +2,11 @@
 // process ends at once, as under kill -9) and checks that every file is old
 // or new, and that the next run completes as if nothing had happened,
 // whatever stale temporary file the killed one left behind.
+//
+// The killed registration runs in a child process: this program started
+// again with kChildArgument, told through its environment which folder to
+// work in (names there are UTF-8 on every platform) and before which
+// operation to end. A child process rather than a fork, which Windows lacks.
 
 #include <gtest/gtest.h>
 
@@ -10,23 +15,29 @@
 
 #include "library/line_file.h"
 #include "platform/atomic_save.h"
+#include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "reader/registration.h"
+#include "support/environment.h"
+#include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FsPath;
 using test::Gbk;
 using test::ReadBytes;
 using test::TempDir;
 
-class NoNotices : public MessageBoxes {
- public:
-  void ShowNotice(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowErrorBox(const std::string&) override {}
-};
+constexpr std::string_view kChildArgument = "--killed-registration";
+constexpr char kFolderVariable[] = "SHELVIX_KILLED_REGISTRATION_FOLDER";
+constexpr char kOperationVariable[] = "SHELVIX_KILLED_REGISTRATION_AT";
+// What a child that registered to the end, or failed, returns.
+constexpr int kChildCompleted = 0;
+constexpr int kChildFailed = 1;
 
 const StringList kFiles = {"reader/local/书目整理/bkList.dat", "reader/local/书目整理/name.lib",
                            "reader/local/书目整理/bktree.dat", "reader/local/liblist.dat"};
@@ -37,15 +48,44 @@ void SetUpLibrary(const TempDir& dir) {
   dir.Write("catalog.dat", Gbk("新书|/books/新书|250||0||\r\n"));
 }
 
-void Register(const TempDir& dir) {
-  NoNotices messages;
-  AddToReader(dir / "reader", dir / "catalog.dat", messages);
+// Registers the folder's catalog; false when a notice stopped it.
+bool Register(const std::string& folder) {
+  test::RecordingMessages messages;
+  AddToReader(folder + platform::kSeparator + "reader", folder + platform::kSeparator + "catalog.dat",
+              messages);
+  return messages.notices.empty();
+}
+
+void Register(const TempDir& dir) { EXPECT_TRUE(Register(dir.path())); }
+
+// The registration of the child process, ended by the seam before the
+// operation its parent named.
+int RunChild() {
+  const auto folder = test::GetEnvironment(kFolderVariable);
+  const auto operation = test::GetEnvironment(kOperationVariable);
+  if (!folder || !operation) return kChildFailed;
+  platform::ArmFault({.nth = std::stoi(*operation), .crash = true});
+  try {
+    return Register(*folder) ? kChildCompleted : kChildFailed;
+  } catch (const Error&) {
+    return kChildFailed;
+  }
+}
+
+// Runs a child that registers in the folder and is killed before its kth
+// file operation; the status the shell reports for it.
+int RunKilledRegistration(const TempDir& dir, int k) {
+  test::ScopedEnvironment folder(kFolderVariable, dir.path());
+  test::ScopedEnvironment operation(kOperationVariable, std::to_string(k));
+  return test::RunShell("\"" + platform::ProgramDirectory() + "fault_crash_test\" " +
+                        std::string(kChildArgument));
 }
 
 std::vector<std::optional<std::string>> Contents(const TempDir& dir) {
   std::vector<std::optional<std::string>> contents;
   for (const std::string& file : kFiles) {
-    contents.push_back(fs::exists(dir / file) ? std::optional(ReadBytes(dir / file)) : std::nullopt);
+    contents.push_back(fs::exists(FsPath(dir / file)) ? std::optional(ReadBytes(dir / file))
+                                                      : std::nullopt);
   }
   return contents;
 }
@@ -60,9 +100,12 @@ int OperationsOfARegistration() {
 }
 
 TEST(FaultCrash, AKilledRegistrationLeavesOldOrNewFilesAndTheNextRunCompletes) {
-  GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this test's folder
+  // The status of a program that ended with the seam's exit code, in the
+  // shell's own encoding of it.
+  const int killedStatus = test::RunShell("exit 137");
   const int operations = OperationsOfARegistration();
   ASSERT_GT(operations, 10);
+  int changedByAKill = 0;
   for (int k = 1; k <= operations; ++k) {
     SCOPED_TRACE("killed before operation " + std::to_string(k));
     TempDir dir;
@@ -70,29 +113,34 @@ TEST(FaultCrash, AKilledRegistrationLeavesOldOrNewFilesAndTheNextRunCompletes) {
     const auto before = Contents(dir);
     Register(dir);
     const auto after = Contents(dir);
-    fs::remove_all(dir / "reader");
+    fs::remove_all(FsPath(dir / "reader"));
     SetUpLibrary(dir);
 
-    EXPECT_EXIT(
-        {
-          platform::ArmFault({.nth = k, .crash = true});
-          Register(dir);
-        },
-        testing::ExitedWithCode(137), "");
+    ASSERT_EQ(RunKilledRegistration(dir, k), killedStatus);
     const auto killed = Contents(dir);
     for (std::size_t i = 0; i < kFiles.size(); ++i) {
       EXPECT_TRUE(killed[i] == before[i] || killed[i] == after[i]) << kFiles[i] << " is partial";
     }
+    if (killed != before) ++changedByAKill;
 
     Register(dir);
     EXPECT_EQ(Contents(dir), after);
     // A temporary file the killed run left is never read as one of the files.
-    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::recursive_directory_iterator(FsPath(dir.path()))) {
+      const std::string name = test::Utf8Path(entry.path().filename());
       if (name.starts_with(".")) EXPECT_TRUE(platform::IsTemporaryFileName(name)) << name;
     }
   }
+  // The children worked in this test's folder: the later ones had replaced
+  // files before they were killed.
+  EXPECT_GT(changedByAKill, 0);
 }
 
 }  // namespace
 }  // namespace shelvix
+
+int main(int argc, char** argv) {
+  if (argc == 2 && argv[1] == shelvix::kChildArgument) return shelvix::RunChild();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -19,6 +19,8 @@
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "reader/registration.h"
+#include "support/recording_messages.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -27,17 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FaultPlan;
 using platform::FileOperation;
+using test::FsPath;
 using test::Gbk;
 using test::ReadBytes;
+using test::RecordingMessages;
 using test::TempDir;
-
-class RecordingMessages : public MessageBoxes {
- public:
-  void ShowNotice(const std::string& text) override { notices.push_back(text); }
-  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
-  StringList notices;
-  StringList errors;
-};
+using test::Utf8Path;
 
 // A command that writes files, run in a fresh folder each time.
 struct Scenario {
@@ -58,16 +55,16 @@ using FileState = std::map<std::string, std::optional<std::string>>;
 FileState Snapshot(const TempDir& dir, const Scenario& scenario) {
   FileState state;
   for (const std::string& file : scenario.files) {
-    state[file] = fs::exists(dir / file) ? std::optional(ReadBytes(dir / file)) : std::nullopt;
+    state[file] = fs::exists(FsPath(dir / file)) ? std::optional(ReadBytes(dir / file)) : std::nullopt;
   }
   return state;
 }
 
 StringList TemporaryFilesIn(const std::string& folder) {
   StringList found;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (platform::IsTemporaryFileName(entry.path().filename().string())) {
-      found.push_back(entry.path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(FsPath(folder))) {
+    if (platform::IsTemporaryFileName(Utf8Path(entry.path().filename()))) {
+      found.push_back(Utf8Path(entry.path()));
     }
   }
   return found;
@@ -75,11 +72,11 @@ StringList TemporaryFilesIn(const std::string& folder) {
 
 // The file an operation worked for: its temporary file names it too.
 std::string TargetOf(const std::string& operationPath) {
-  const fs::path path(operationPath);
-  const std::string name = path.filename().string();
+  const fs::path path = FsPath(operationPath);
+  const std::string name = Utf8Path(path.filename());
   if (!platform::IsTemporaryFileName(name)) return operationPath;
   const std::string target = name.substr(1, name.rfind(".shelvix-") - 1);
-  return (path.parent_path() / target).string();
+  return Utf8Path(path.parent_path() / FsPath(target));
 }
 
 // The messages a failed operation of each kind may end the command with.
@@ -110,20 +107,49 @@ struct Mode {
 
 void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
+// A failure as the platform reports it, under the name it has there.
+struct Fault {
+  std::string name;
+  int code;
+};
+
+#ifdef _WIN32
+// Win32 error codes: <windows.h> stays inside the platform layer.
+const Fault kDeviceError{"ERROR_IO_DEVICE", 1117};
+const Fault kDiskFull{"ERROR_DISK_FULL", 112};
+const Fault kDenied{"ERROR_ACCESS_DENIED", test::kAccessDenied};
+const Fault kReadOnlyMedium{"ERROR_WRITE_PROTECT", 19};
+const Fault kOtherDevice{"ERROR_NOT_SAME_DEVICE", 17};
+const Fault kNotPermitted{"ERROR_PRIVILEGE_NOT_HELD", 1314};
+// A file that another program holds open, such as the reader.
+const Fault kInUse{"ERROR_SHARING_VIOLATION", 32};
+#else
+const Fault kDeviceError{"EIO", EIO};
+const Fault kDiskFull{"ENOSPC", ENOSPC};
+const Fault kDenied{"EACCES", test::kAccessDenied};
+const Fault kReadOnlyMedium{"EROFS", EROFS};
+const Fault kOtherDevice{"EXDEV", EXDEV};
+const Fault kNotPermitted{"EPERM", EPERM};
+const Fault kInUse{"EBUSY", EBUSY};
+#endif
+
+Mode Once(const Fault& fault) { return {fault.name + "_once", fault.code, false, false}; }
+Mode FromThenOn(const Fault& fault) { return {fault.name + "_from_then_on", fault.code, true, false}; }
+
 const Mode kModes[] = {
-    {"EIO_once", EIO, false, false},
-    {"EIO_from_then_on", EIO, true, false},
-    {"ENOSPC_once", ENOSPC, false, false},
-    {"ENOSPC_from_then_on", ENOSPC, true, false},
-    {"EACCES_once", EACCES, false, false},
-    {"EACCES_from_then_on", EACCES, true, false},
-    {"EROFS_from_then_on", EROFS, true, false},
-    {"EXDEV_once", EXDEV, false, false},
-    {"EPERM_once", EPERM, false, false},
-    {"EPERM_from_then_on", EPERM, true, false},
-    {"EBUSY_once", EBUSY, false, false},
-    {"short_write_once", ENOSPC, false, true},
-    {"short_write_from_then_on", ENOSPC, true, true},
+    Once(kDeviceError),
+    FromThenOn(kDeviceError),
+    Once(kDiskFull),
+    FromThenOn(kDiskFull),
+    Once(kDenied),
+    FromThenOn(kDenied),
+    FromThenOn(kReadOnlyMedium),
+    Once(kOtherDevice),
+    Once(kNotPermitted),
+    FromThenOn(kNotPermitted),
+    Once(kInUse),
+    {"short_write_once", kDiskFull.code, false, true},
+    {"short_write_from_then_on", kDiskFull.code, true, true},
 };
 
 // Checks one faulted run of the scenario.
@@ -170,7 +196,7 @@ void CheckRun(const TempDir& dir, const FileState& before,
 }
 
 void ClearFolder(const TempDir& dir) {
-  for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+  for (const auto& entry : fs::directory_iterator(FsPath(dir.path()))) fs::remove_all(entry.path());
 }
 
 void Sweep(const Scenario& scenario, const Mode& mode) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,12 +12,15 @@
 #include "library/record.h"
 #include "platform/message_box.h"
 #include "reader/registration.h"
+#include "support/environment.h"
+#include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FsPath;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -30,9 +32,11 @@ StringList Scan(const std::string& directory) {
   return records;
 }
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 TEST(HostileInput, AFolderChainDeeperThanAnyPathEndsWhereThePathGetsTooLong) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps the current folder shorter than MAX_PATH, so the chain "
+                  "cannot be made level by level from the one above";
+#endif
   TempDir dir;
   dir.Pages("books/shallow", 1);
   // 5,000 levels, each made from the one above, as no path can name the
@@ -47,21 +51,37 @@ TEST(HostileInput, AFolderChainDeeperThanAnyPathEndsWhereThePathGetsTooLong) {
   fs::current_path(start);
   const StringList records = Scan(dir / "books");
   EXPECT_EQ(records, StringList{"shallow|" + dir / "books/shallow" + "|1||0||"});
-  Shell("rm -rf '" + dir / "books" + "'");  // remove_all gives up on such a depth
+  test::RunShell("rm -rf '" + dir / "books" + "'");  // remove_all gives up on such a depth
+}
+
+// A link to a folder: on Windows a junction, which mklink makes without the
+// privilege that a symbolic link needs. False when none could be made.
+bool MakeFolderLink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+  test::RunShell("mklink /J \"" + link + "\" \"" + target + "\" >NUL");
+#else
+  fs::create_directory_symlink(FsPath(target), FsPath(link));
+#endif
+  return fs::exists(FsPath(link));
 }
 
 TEST(HostileInput, ALinkCycleListsEachBookOnce) {
   TempDir dir;
   dir.Pages("books/a/book", 2);
-  fs::create_directory_symlink(dir / "books", dir / "books/a/back");
-  fs::create_directory_symlink(dir / "books/a", dir / "books/a/self");
+  if (!MakeFolderLink(dir / "books", dir / "books/a/back") ||
+      !MakeFolderLink(dir / "books/a", dir / "books/a/self")) {
+    GTEST_SKIP() << "this system makes no links to folders (Wine's mklink /J makes nothing)";
+  }
   const StringList records = Scan(dir / "books");
   EXPECT_EQ(records, StringList{"book|" + dir / "books/a/book" + "|2||0||"});
 }
 
 TEST(HostileInput, AFolderOf200000EntriesIsReadWhole) {
+  if (test::RunningUnderWine()) {
+    GTEST_SKIP() << "Wine looks through the whole folder for each new name, so 200,000 take hours";
+  }
   TempDir dir;
-  ASSERT_TRUE(Shell("cd '" + dir.MakeDirs("books/many") + "' && seq -f 'f%.0f' 200000 | xargs touch"));
+  dir.Pages("books/many", 200000, ".txt");
   dir.Pages("books/many/zzz", 1);
   const StringList records = Scan(dir / "books");
   EXPECT_EQ(records, StringList{"zzz|" + dir / "books/many/zzz" + "|1||0||"});
@@ -71,6 +91,9 @@ TEST(HostileInput, AFolderOf200000EntriesIsReadWhole) {
 // UTF-8 keeps its bytes, and one holding "|" makes more fields than the
 // record has, so that reading it back field by field gives a wrong address.
 TEST(HostileInput, NamesThatAreNotUtf8OrHoldTheSeparatorKeepTheirBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16 text, each with its UTF-8 form, and cannot hold \"|\"";
+#endif
   TempDir dir;
   const std::string raw = "\xff\xfe-\xe4\xb8";  // no UTF-8, and no code page 936 either
   dir.Pages("books/" + raw, 1);
@@ -88,20 +111,16 @@ TEST(HostileInput, NamesThatAreNotUtf8OrHoldTheSeparatorKeepTheirBytes) {
   EXPECT_EQ(GetField(*withBar, "|", 2), "b");  // not the folder's address
 }
 
-class NoNotices : public MessageBoxes {
- public:
-  void ShowNotice(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowErrorBox(const std::string&) override {}
-};
-
 TEST(HostileInput, A100MegabyteLibraryListIsRegisteredInto) {
   TempDir dir;
   const std::string line = "某图书馆|\\某图书馆\\||||";
   StringList lines(100 * 1024 * 1024 / (test::Gbk(line).size() + 2), line);
-  SaveLines(lines, dir.MakeDirs("reader/local") + "/liblist.dat");
+  dir.MakeDirs("reader/local");
+  SaveLines(lines, dir / "reader/local/liblist.dat");
   dir.Write("bkList.dat", "");
-  NoNotices messages;
+  test::RecordingMessages messages;
   AddToReader(dir / "reader", dir / "bkList.dat", messages);
+  EXPECT_EQ(messages.notices, StringList{});
   lines.emplace_back("书目整理|\\书目整理\\||||");
   EXPECT_EQ(LoadLines(dir / "reader/local/liblist.dat"), lines);
 }

@@ -22,6 +22,7 @@ namespace {
 
 using test::FakeFormView;
 using test::Gbk;
+using test::Native;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -54,7 +55,7 @@ class MainFormTest : public ::testing::Test {
   // A clock that moves a second at each look, so that every report of the
   // walk reaches the progress dialog.
   MainFormTest()
-      : form(view, [] { return std::string("/opt/ssreader"); },
+      : form(view, [] { return Native("/opt/ssreader"); },
              [this] { return clock += std::chrono::seconds(1); }) {}
 
   // A local library with two libraries of the reader's own: 小说 with two
@@ -88,8 +89,8 @@ class MainFormTest : public ::testing::Test {
 TEST_F(MainFormTest, FormShowFillsTheReaderFieldsTextsAndBringsTheFirstTabToFront) {
   form.FormShow();
   EXPECT_TRUE(view.gridTitlesSet);
-  EXPECT_EQ(view.Text(TextControl::edtSSReader), "/opt/ssreader");
-  EXPECT_EQ(view.Text(TextControl::edtAddr), "/opt/ssreader/local");
+  EXPECT_EQ(view.Text(TextControl::edtSSReader), Native("/opt/ssreader"));
+  EXPECT_EQ(view.Text(TextControl::edtAddr), Native("/opt/ssreader/local"));
   EXPECT_EQ(view.Text(TextControl::memHelp), HelpText());
   EXPECT_EQ(view.Text(TextControl::memHistory), HistoryText());
   EXPECT_EQ(view.activePage, Page::tsCatalog);
@@ -99,9 +100,9 @@ TEST_F(MainFormTest, FormShowFillsTheReaderFieldsTextsAndBringsTheFirstTabToFron
 
 TEST(MainFormShow, ARecordedPathWithTrailingSeparatorKeepsItBeforeLocal) {
   FakeFormView view;
-  TMainForm form(view, [] { return std::string("/opt/ssreader/"); });
+  TMainForm form(view, [] { return Native("/opt/ssreader/"); });
   form.FormShow();
-  EXPECT_EQ(view.Text(TextControl::edtAddr), "/opt/ssreader//local");
+  EXPECT_EQ(view.Text(TextControl::edtAddr), Native("/opt/ssreader//local"));
 }
 
 TEST(MainFormShow, AnUnreadableReaderPathStopsAfterTheGridTitles) {
@@ -267,7 +268,7 @@ TEST_F(MainFormTest, LinksOpenTheMailWithItsSubjectAndTheHomePage) {
 
 TEST_F(MainFormTest, ApplyingAnAddressLoadsLibrariesAndCategoriesInFileOrder) {
   const std::string local = MakeLocalLibrary();
-  for (const std::string& typed : {local, local + "/"}) {
+  for (const std::string& typed : {local, local + platform::kSeparator}) {
     Apply(typed);
     EXPECT_EQ(form.CatalogAddress(), local) << typed;
     EXPECT_EQ(Texts(view.tree),
@@ -299,7 +300,7 @@ TEST_F(MainFormTest, ALibraryWithoutCategoryTreeEndsTheTreeThereWithAnError) {
             (std::vector<std::string>{"0 小说|\\xs\\|||", "1 武侠||wx.dat||||",
                                       "1 言情||yq.dat||||", "0 丢失|\\none\\||||"}));
   ASSERT_EQ(view.errors.size(), 1u);
-  EXPECT_TRUE(view.errors[0].starts_with("Cannot open file \"" + local + "/none/bktree.dat\". "))
+  EXPECT_TRUE(view.errors[0].starts_with("Cannot open file \"" + local + Native("/none/bktree.dat") + "\". "))
       << view.errors[0];
   EXPECT_TRUE(view.errors[0].ends_with(".")) << view.errors[0];
   EXPECT_EQ(form.CatalogAddress(), local);

@@ -9,6 +9,7 @@
 
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
@@ -16,10 +17,18 @@ namespace shelvix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FsPath;
 using test::Gbk;
+using test::Native;
 using test::ReadBytes;
 using test::RecordingMessages;
 using test::TempDir;
+
+#ifdef _WIN32
+constexpr int kDeviceError = 1117;  // ERROR_IO_DEVICE; <windows.h> stays in the platform layer
+#else
+constexpr int kDeviceError = EIO;
+#endif
 
 const std::string kFieldList = Gbk(
     "[Fields]\r\n"
@@ -81,7 +90,7 @@ TEST_F(Registration, EmptyLibraryListGetsTheOneLine) {
 // Under Wine the reader finds "bkList.dat" as "bklist.dat" and the other way
 // round; the file already there is the one to replace, never a second one.
 TEST_F(Registration, WritesTheExistingFilesWhateverTheCaseOfTheirNames) {
-  fs::remove(Local("liblist.dat"));
+  fs::remove(FsPath(Local("liblist.dat")));
   dir.Write("reader/local/LIBLIST.DAT", kOldLibraryList);
   dir.Write("reader/local/书目整理/bklist.dat", "old");
   dir.Write("reader/local/书目整理/Name.Lib", "old");
@@ -91,7 +100,7 @@ TEST_F(Registration, WritesTheExistingFilesWhateverTheCaseOfTheirNames) {
   EXPECT_EQ(ReadBytes(Local("书目整理/bklist.dat")), kCatalog);
   EXPECT_EQ(ReadBytes(Local("书目整理/Name.Lib")), kFieldList);
   EXPECT_EQ(ReadBytes(Local("书目整理/BkTree.dat")), kCategoryTree);
-  EXPECT_FALSE(fs::exists(Local("liblist.dat")));
+  EXPECT_EQ(test::FileNames(Local("")), (StringList{"LIBLIST.DAT", "书目整理"}));
   EXPECT_EQ(ReadBytes(Local("LIBLIST.DAT")), kNewLibraryList);
 }
 
@@ -107,17 +116,17 @@ TEST_F(Registration, MissingLocalLibraryIsANoticeAndWritesNothing) {
     std::string notice;
   } cases[] = {
       {dir / "no-reader", "目录：" + dir / "no-reader/local" + "不存在！"},
-      {dir / "no-reader/", "目录：" + dir / "no-reader/local" + "不存在！"},
+      {dir / "no-reader" + platform::kSeparator, "目录：" + dir / "no-reader/local" + "不存在！"},
       // An empty field names the folder "local" at the root.
-      {"", "目录：/local不存在！"},
+      {"", "目录：" + Native("/local") + "不存在！"},
   };
-  if (fs::exists("/local")) GTEST_SKIP() << "this machine has a folder /local";
+  if (fs::exists(Native("/local"))) GTEST_SKIP() << "this machine has a folder " << Native("/local");
   for (const auto& c : cases) {
     RecordingMessages notices;
     AddToReader(c.readerDirectory, catalog, notices);
     EXPECT_EQ(notices.notices, StringList{c.notice});
   }
-  EXPECT_FALSE(fs::exists(Local("书目整理")));
+  EXPECT_FALSE(fs::exists(FsPath(Local("书目整理"))));
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }
 
@@ -131,7 +140,7 @@ TEST_F(Registration, UncreatableCategoryFolderIsANoticeAndWritesNothing) {
 }
 
 TEST_F(Registration, MissingLibraryListIsAnErrorAfterTheThreeFiles) {
-  fs::remove(Local("liblist.dat"));
+  fs::remove(FsPath(Local("liblist.dat")));
   try {
     AddToReader(dir / "reader", catalog, messages);
     ADD_FAILURE() << "no error";
@@ -142,12 +151,12 @@ TEST_F(Registration, MissingLibraryListIsAnErrorAfterTheThreeFiles) {
   EXPECT_EQ(ReadBytes(Local("书目整理/bkList.dat")), kCatalog);
   EXPECT_EQ(ReadBytes(Local("书目整理/name.lib")), kFieldList);
   EXPECT_EQ(ReadBytes(Local("书目整理/bktree.dat")), kCategoryTree);
-  EXPECT_FALSE(fs::exists(Local("liblist.dat")));
+  EXPECT_FALSE(fs::exists(FsPath(Local("liblist.dat"))));
 }
 
 TEST_F(Registration, MissingCatalogIsAnErrorThatLeavesTheLibraryList) {
   EXPECT_THROW(AddToReader(dir / "reader", dir / "catalog/none.dat", messages), Error);
-  EXPECT_FALSE(fs::exists(Local("书目整理/bkList.dat")));
+  EXPECT_FALSE(fs::exists(FsPath(Local("书目整理/bkList.dat"))));
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }
 
@@ -158,7 +167,7 @@ TEST_F(Registration, AFailureAtAnyStepLeavesTheLibraryListAsItWas) {
                                    FileOperation::kWrite, FileOperation::kFlush,
                                    FileOperation::kRename}) {
     for (int nth = 1; nth <= 5; ++nth) {
-      platform::ArmFault({.kind = kind, .nth = nth, .error = EIO});
+      platform::ArmFault({.kind = kind, .nth = nth, .error = kDeviceError});
       bool failed = false;
       try {
         AddToReader(dir / "reader", catalog, messages);
