@@ -105,8 +105,26 @@ Handle OpenInPlace(const std::wstring& path) {
   const auto fault = CheckFault(FileOperation::kCreate, Utf8(path));
   return OpenHandle(fault.error ? Refuse(fault.error)
                                 : ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                                nullptr));
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Moves the end of the file to `size`: ahead of the writes, to take the room
+// for the new bytes while the old ones are still whole, and after them, to
+// cut off what is left of the old ones.
+bool SetSize(HANDLE file, const std::string& path, long long size) {
+  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) {
+    ::SetLastError(static_cast<DWORD>(fault.error));
+    return false;
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  return ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+}
+
+bool Rewind(HANDLE file) {
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
 }
 
 // Writes all bytes; false with the last error set when the file took fewer.
@@ -176,14 +194,21 @@ void RememberBatched(const std::wstring& path) {
   batched.paths.push_back(path);
 }
 
-// Where no temporary file can be made beside it, the old way: truncate the
-// file and write it in place. A failure midway cannot be undone here.
+// Where no temporary file can be made beside it, the file is overwritten in
+// place. The room for the new bytes is taken first, so that a full disk
+// fails before the old bytes are touched; only an error of the device itself
+// can then leave the file half written.
 void WriteInPlace(const std::string& requestedPath, const std::wstring& path,
                   std::string_view bytes, Durability durability) {
   Handle file = OpenInPlace(path);
   if (!file) throw CannotCreateFileError(requestedPath, LastError());
   const std::string name = Utf8(path);
-  const bool written = WriteAll(file.get(), name, bytes) &&
+  const auto size = static_cast<long long>(bytes.size());
+  LARGE_INTEGER old;
+  const bool room = ::GetFileSizeEx(file.get(), &old) &&
+                    (old.QuadPart >= size || SetSize(file.get(), name, size));
+  const bool written = room && Rewind(file.get()) && WriteAll(file.get(), name, bytes) &&
+                       SetSize(file.get(), name, size) &&
                        (durability != Durability::kFlushToDisk || Flush(file.get(), name));
   if (!Close(std::move(file), name) || !written) throw StreamWriteError();
   if (durability == Durability::kBatched) RememberBatched(path);

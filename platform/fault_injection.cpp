@@ -6,10 +6,14 @@
 namespace shelvix::platform {
 namespace {
 
-struct FaultState {
-  std::mutex mutex;
+struct ArmedPlan {
   FaultPlan plan;
   int matching = 0;  // operations of the plan's kind seen so far
+};
+
+struct FaultState {
+  std::mutex mutex;
+  std::vector<ArmedPlan> plans;
   std::vector<FileOperationRecord> log;
 };
 
@@ -29,17 +33,18 @@ Injection Inject(FileOperation operation, std::string_view path) {
   std::lock_guard lock(state.mutex);
   FileOperationRecord record{operation, std::string(path)};
   Injection injection;
-  if (!state.plan.kind || *state.plan.kind == operation) {
-    const int seen = ++state.matching;
-    if (seen == state.plan.nth || (state.plan.persistent && seen > state.plan.nth)) {
-      // The process dies as a killed one would: no destructors, no flushing.
-      if (state.plan.crash) std::_Exit(137);
-      record.injected = true;
-      if (state.plan.shortWrite && operation == FileOperation::kWrite) {
-        injection.shortWrite = true;
-      } else {
-        injection.error = state.plan.error;
-      }
+  for (ArmedPlan& armed : state.plans) {
+    const FaultPlan& plan = armed.plan;
+    if (plan.kind && *plan.kind != operation) continue;
+    const int seen = ++armed.matching;
+    if (record.injected || (seen != plan.nth && !(plan.persistent && seen > plan.nth))) continue;
+    // The process dies as a killed one would: no destructors, no flushing.
+    if (plan.crash) std::_Exit(137);
+    record.injected = true;
+    if (plan.shortWrite && operation == FileOperation::kWrite) {
+      injection.shortWrite = true;
+    } else {
+      injection.error = plan.error;
     }
   }
   state.log.push_back(std::move(record));
@@ -62,11 +67,13 @@ std::string_view FileOperationName(FileOperation operation) {
   return "?";
 }
 
-void ArmFault(const FaultPlan& plan) {
+void ArmFault(const FaultPlan& plan) { ArmFaults({plan}); }
+
+void ArmFaults(std::vector<FaultPlan> plans) {
   FaultState& state = State();
   std::lock_guard lock(state.mutex);
-  state.plan = plan;
-  state.matching = 0;
+  state.plans.clear();
+  for (FaultPlan& plan : plans) state.plans.push_back({std::move(plan)});
   state.log.clear();
   fault_detail::armed.store(true);
 }

@@ -44,6 +44,9 @@ struct FileOperationRecord {
 
 // Test-only: arms a plan and starts a fresh log of the operations seen.
 void ArmFault(const FaultPlan& plan);
+// Arms several plans at once, each counting the operations of its own kind;
+// where two would fail the same operation, the first one listed does.
+void ArmFaults(std::vector<FaultPlan> plans);
 void DisarmFault();
 // The operations seen since ArmFault, in order, the failed ones marked.
 std::vector<FileOperationRecord> FileOperationLog();

@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "reader/registration.h"
+#include "support/error_message.h"
 #include "support/recording_messages.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -313,6 +314,27 @@ std::vector<Scenario> Scenarios() {
        kRegistrationFiles[3]},
   });
   return scenarios;
+}
+
+// Where no temporary file can be made beside it, an existing file is written
+// in place; a disk that is full then must fail before its old bytes change,
+// whether the new bytes are more or fewer.
+TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
+  for (const std::string& bytes : {std::string(5000, 'x'), std::string("x")}) {
+    SCOPED_TRACE(bytes.size());
+    TempDir dir;
+    const std::string path = dir.Write("list.dat", "old bytes\r\n");
+    platform::ArmFaults({{.kind = FileOperation::kCreate, .nth = 1, .error = kDenied.code},
+                         {.kind = FileOperation::kWrite, .error = kDiskFull.code, .persistent = true}});
+    EXPECT_EQ(test::ErrorMessageOf([&] { platform::ReplaceFileContents(path, bytes); }),
+              StreamWriteError().what());
+    platform::DisarmFault();
+    const auto log = platform::FileOperationLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1].path, path) << "the file was not written in place";
+    EXPECT_EQ(ReadBytes(path), "old bytes\r\n");
+    EXPECT_EQ(TemporaryFilesIn(dir.path()), StringList{});
+  }
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};
