@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -109,10 +110,11 @@ class TreeWriter {
 
   void File(const std::string& path, std::string_view bytes = {}) {
     Folder(path.substr(0, path.rfind('/')));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // Through the UTF-8 path, as the folders: on Windows a narrow name would
+    // pass through the ANSI code page.
+    std::ofstream file(std::filesystem::u8path(path), std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw std::runtime_error("cannot create " + path);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
     ++summary_.files;
   }
 

@@ -15,6 +15,7 @@ inline constexpr int kFolderNotFound = 3;  // ERROR_PATH_NOT_FOUND
 inline constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
 // Opening a folder as a file is refused like any access.
 inline constexpr int kIsAFolder = kAccessDenied;
+inline constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
 #else
 inline constexpr int kFileNotFound = ENOENT;
 inline constexpr int kFolderNotFound = ENOENT;

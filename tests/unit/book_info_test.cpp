@@ -4,11 +4,17 @@
 #include "catalog/book_info.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <fstream>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/error.h"
 #include "support/error_message.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -83,20 +89,29 @@ TEST(UpdateBookInfo, AppendsAMissingPageCount) {
             Gbk("[General Information]\r\n书名=B\r\n页数=7\r\n"));
 }
 
+// A file without read permission on POSIX; one that another program holds
+// open for writing on Windows, where reading shares with readers only.
 TEST(UpdateBookInfo, AnExistingFileThatCannotBeOpenedIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root opens files whatever their mode";
   TempDir dir;
   const std::string path = dir.Write("books/B/bookinfo.dat", "x");
+#ifdef _WIN32
+  std::ofstream writer(test::FsPath(path), std::ios::binary | std::ios::app);
+  ASSERT_TRUE(writer.is_open());
+  const int code = test::kSharingViolation;
+#else
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens files whatever their mode";
   ::chmod(path.c_str(), 0);
+  const int code = test::kAccessDenied;
+#endif
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
-            "Cannot open file \"" + path + "\". Permission denied");
+            "Cannot open file \"" + path + "\". " + SystemErrorText(code));
 }
 
 TEST(UpdateBookInfo, AFolderInItsPlaceCannotBeCreated) {
   TempDir dir;
   dir.MakeDirs("books/B/bookinfo.dat/inner");
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
-            "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". Is a directory");
+            "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " + SystemErrorText(test::kIsAFolder));
 }
 
 }  // namespace

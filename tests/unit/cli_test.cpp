@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "cli/cli.h"
+#include "platform/error.h"
+#include "support/default_catalog.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::cli {
 namespace {
 
+using test::FsPath;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -30,26 +33,26 @@ Result RunCli(std::vector<std::string> args, Terminal terminal = {}) {
 
 class CliTest : public testing::Test {
  protected:
-  void SetUp() override { ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1); }
   TempDir dir;
+  test::DefaultCatalog defaultCatalog{dir};
 };
 
 TEST_F(CliTest, GenerateChangesNothingButTheCatalogUnlessAsked) {
   dir.Pages("books/A", 3);
   const Result result = RunCli({"generate", dir / "books"});
   EXPECT_EQ(result.code, kExitOk);
-  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 3 pages, catalog " + (dir / "data/shelvix/bkList.dat") + "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 3 pages, catalog " + defaultCatalog.path() + "\n");
   EXPECT_EQ(result.err, "");
-  EXPECT_FALSE(std::filesystem::exists(dir / "books/A/bookinfo.dat"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "books/bkList.dat"));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
 }
 
 TEST_F(CliTest, GenerateWithBookInfoIntoTheBookDirectory) {
   dir.Pages("books/A", 1);
   const Result result = RunCli({"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet", dir / "books"});
   EXPECT_EQ(result.code, kExitOk);
-  EXPECT_TRUE(std::filesystem::exists(dir / "books/A/bookinfo.dat"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "books/bkList.dat"));
+  EXPECT_TRUE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
+  EXPECT_TRUE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
 }
 
 TEST_F(CliTest, OutputNamesTheCatalogFile) {
@@ -70,7 +73,8 @@ TEST_F(CliTest, AnErrorIsShownAsTheErrorBoxShowsIt) {
   dir.Pages("books/A", 1);
   const Result result = RunCli({"generate", "--output", dir / "no/such/out.dat", dir / "books"});
   EXPECT_EQ(result.code, kExitError);
-  EXPECT_EQ(result.err, "Cannot create file \"" + (dir / "no/such/out.dat") + "\". No such file or directory.\n");
+  EXPECT_EQ(result.err, "Cannot create file \"" + (dir / "no/such/out.dat") + "\". " +
+                            SystemErrorText(test::kFolderNotFound) + ".\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "support/error_message.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -100,20 +101,21 @@ TEST(LineFile, EmptyListWritesAnEmptyFile) {
 TEST(LineFile, MissingFileCannotBeOpened) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "missing.dat"); }),
-            "Cannot open file \"" + (dir / "missing.dat") + "\". No such file or directory");
+            "Cannot open file \"" + (dir / "missing.dat") + "\". " + SystemErrorText(test::kFileNotFound));
 }
 
 TEST(LineFile, DirectoryCannotBeOpened) {
   TempDir dir;
   dir.MakeDirs("folder");
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "folder"); }),
-            "Cannot open file \"" + (dir / "folder") + "\". Is a directory");
+            "Cannot open file \"" + (dir / "folder") + "\". " + SystemErrorText(test::kIsAFolder));
 }
 
 TEST(LineFile, FileInAMissingFolderCannotBeCreated) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"a"}, dir / "no/such/file.dat"); }),
-            "Cannot create file \"" + (dir / "no/such/file.dat") + "\". No such file or directory");
+            "Cannot create file \"" + (dir / "no/such/file.dat") + "\". " +
+                SystemErrorText(test::kFolderNotFound));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 namespace shelvix {
 namespace {
 
+using test::FsPath;
 using test::ReadBytes;
+using test::Utf8Path;
 using test::TempDir;
 
 constexpr unsigned kJobCounts[] = {2, 3, 8, 64};
@@ -49,9 +51,10 @@ void ExpectSameTotals(const ScanTotals& actual, const ScanTotals& expected) {
 // Every file below `root` with its bytes, links not followed.
 std::map<std::string, std::string> Snapshot(const std::string& root) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(root))) {
     if (entry.symlink_status().type() == std::filesystem::file_type::regular) {
-      files[entry.path().string().substr(root.size())] = ReadBytes(entry.path().string());
+      const std::string path = Utf8Path(entry.path());
+      files[path.substr(root.size())] = ReadBytes(path);
     }
   }
   return files;
@@ -67,18 +70,21 @@ TEST(ParallelScan, RecordsAreTheSameForAnyNumberOfJobs) {
   TempDir dir;
   const std::string root = dir / "books";
   const bench::TreeSummary summary = bench::GenerateTree(root, {.books = 400, .pages = 12, .seed = 3});
-  const ScanResult sequential = Scan(root, 1);
-  ASSERT_EQ(sequential.records.size(), summary.books);
-  // Links make the same folders appear twice, and one leads back up.
+  ScanResult expected = Scan(root, 1);
+  ASSERT_EQ(expected.records.size(), summary.books);
+#ifndef _WIN32
+  // Links make the same folders appear twice, and one leads back up. (On
+  // Windows links need a privilege.)
   std::filesystem::create_directory_symlink(root + "/History0", root + "/A link");
   std::filesystem::create_directory_symlink(root, root + "/History0/Loop");
-  const ScanResult linked = Scan(root, 1);
-  ASSERT_GT(linked.records.size(), summary.books);
+  expected = Scan(root, 1);
+  ASSERT_GT(expected.records.size(), summary.books);
+#endif
   for (unsigned jobs : kJobCounts) {
     SCOPED_TRACE(jobs);
     const ScanResult parallel = Scan(root, jobs);
-    EXPECT_EQ(parallel.records, linked.records);
-    ExpectSameTotals(parallel.totals, linked.totals);
+    EXPECT_EQ(parallel.records, expected.records);
+    ExpectSameTotals(parallel.totals, expected.totals);
   }
 }
 
@@ -105,8 +111,8 @@ TEST(ParallelScan, AFailingBookInformationUpdateStopsAtTheSameBook) {
     SCOPED_TRACE(jobs);
     const std::string root = Collection(dir, "jobs" + std::to_string(jobs));
     const std::string bookPath = root + GetField(Scan(root, 1).records.at(40), "|", 2).substr(1);
-    std::filesystem::remove(bookPath + "/bookinfo.dat");
-    std::filesystem::create_directory(bookPath + "/bookinfo.dat");
+    std::filesystem::remove(FsPath(bookPath + "/bookinfo.dat"));
+    std::filesystem::create_directory(FsPath(bookPath + "/bookinfo.dat"));
 
     StartRequest request;
     request.bookDirectory = root;
@@ -121,7 +127,7 @@ TEST(ParallelScan, AFailingBookInformationUpdateStopsAtTheSameBook) {
       error = e.what();
     }
     ASSERT_NE(error.find("bookinfo.dat"), std::string::npos) << error;
-    EXPECT_FALSE(std::filesystem::exists(root + "/bkList.dat"));
+    EXPECT_FALSE(std::filesystem::exists(FsPath(root + "/bkList.dat")));
     const std::string tail = error.substr(error.find(root) + root.size());
     if (jobs == 1) {
       expectedError = tail;
@@ -173,13 +179,20 @@ TEST(ParallelScan, TheObserverSeesTheSameFoldersInOrderAndCanStopTheWalk) {
   }
 }
 
+// Deep enough that the workers read far ahead of a walk that stops at its
+// first folder; on Windows as deep as a path of MAX_PATH (260) reaches.
+#ifdef _WIN32
+constexpr int kDeepLevels = 100;
+#else
+constexpr int kDeepLevels = 1800;
+#endif
+
 TEST(ParallelScan, StoppingEarlyInADeepTreeFreesWhatWasReadAhead) {
   TempDir dir;
-  // Eighteen hundred levels: the workers read far ahead of a walk that stops at
-  // its first folder, and all they read is freed on the way out.
+  // All that the workers read is freed on the way out.
   std::string deep = dir.MakeDirs("books");
-  std::filesystem::path chain = deep;
-  for (int level = 0; level < 1800; ++level) {
+  std::filesystem::path chain = FsPath(deep);
+  for (int level = 0; level < kDeepLevels; ++level) {
     chain /= "d";
     std::filesystem::create_directory(chain);
   }

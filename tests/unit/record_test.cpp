@@ -5,6 +5,7 @@
 #include "library/paths.h"
 #include "library/reader_files.h"
 #include "library/record.h"
+#include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
@@ -51,15 +52,24 @@ TEST(GetField, LeavesTheRecordAlone) {
 }
 
 TEST(Paths, StripsOneTrailingSeparator) {
+  using test::Native;
   EXPECT_EQ(StripTrailingSeparator(""), "");
-  EXPECT_EQ(StripTrailingSeparator("/books/"), "/books");
-  EXPECT_EQ(StripTrailingSeparator("/books//"), "/books/");
-  EXPECT_EQ(StripTrailingSeparator("/books"), "/books");
+  EXPECT_EQ(StripTrailingSeparator(Native("/books/")), Native("/books"));
+  EXPECT_EQ(StripTrailingSeparator(Native("/books//")), Native("/books/"));
+  EXPECT_EQ(StripTrailingSeparator(Native("/books")), Native("/books"));
   // The root loses its separator and joins back to the same place.
-  EXPECT_EQ(StripTrailingSeparator("/"), "");
-  EXPECT_EQ(JoinPath(StripTrailingSeparator("/"), "A"), "/A");
-  EXPECT_EQ(JoinPath("/books", "A"), "/books/A");
+  EXPECT_EQ(StripTrailingSeparator(Native("/")), "");
+  EXPECT_EQ(JoinPath(StripTrailingSeparator(Native("/")), "A"), Native("/A"));
+  EXPECT_EQ(JoinPath(Native("/books"), "A"), Native("/books/A"));
 }
+
+#ifdef _WIN32
+TEST(Paths, ADriveRootJoinsBackToTheDrive) {
+  EXPECT_EQ(StripTrailingSeparator("D:\\"), "D:");
+  EXPECT_EQ(JoinPath(StripTrailingSeparator("D:\\"), "books"), "D:\\books");
+  EXPECT_EQ(JoinPath(StripTrailingSeparator("\\\\server\\share\\"), "A"), "\\\\server\\share\\A");
+}
+#endif
 
 TEST(ReaderFiles, CatalogRecordEndsWithASeparator) {
   EXPECT_EQ(CatalogRecord("B", "D:\\books\\B", 250), "B|D:\\books\\B|250||0||");

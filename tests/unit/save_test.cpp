@@ -9,6 +9,7 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "support/error_message.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -16,6 +17,7 @@ namespace {
 
 using test::ErrorMessageOf;
 using test::FileNames;
+using test::FsPath;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -34,6 +36,9 @@ TEST(Save, ReplacesTheFileAndLeavesNoTemporaryFile) {
 }
 
 TEST(Save, KeepsTheModeOfTheFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no mode bits";
+#endif
   TempDir dir;
   const std::string path = dir.Write("bkList.dat", "old\r\n");
   ::chmod(path.c_str(), 0640);
@@ -42,6 +47,9 @@ TEST(Save, KeepsTheModeOfTheFile) {
 }
 
 TEST(Save, ANewFileGetsTheUsualMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no mode bits";
+#endif
   TempDir dir;
   const mode_t mask = ::umask(022);
   SaveLines({"new"}, dir / "new.dat");
@@ -52,14 +60,19 @@ TEST(Save, ANewFileGetsTheUsualMode) {
 TEST(Save, AReadOnlyFileIsNotReplaced) {
   TempDir dir;
   const std::string path = dir.Write("bkList.dat", "old\r\n");
-  ::chmod(path.c_str(), 0444);
+  // 0444 on POSIX, the read-only attribute on Windows.
+  using std::filesystem::perms;
+  std::filesystem::permissions(FsPath(path), perms::owner_read | perms::group_read | perms::others_read);
   EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"new"}, path); }),
-            "Cannot create file \"" + path + "\". Permission denied");
+            "Cannot create file \"" + path + "\". " + SystemErrorText(test::kAccessDenied));
   EXPECT_EQ(ReadBytes(path), "old\r\n");
   EXPECT_EQ(FileNames(dir.path()), StringList{"bkList.dat"});
 }
 
 TEST(Save, ALinkStaysALinkAndItsTargetIsReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file links need a privilege on Windows";
+#endif
   TempDir dir;
   const std::string target = dir.Write("real/liblist.dat", "old\r\n");
   std::filesystem::create_symlink(target, dir / "liblist.dat");

@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/error.h"
+#include "support/default_catalog.h"
 #include "support/error_message.h"
 #include "support/recording_messages.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
 using test::ErrorMessageOf;
+using test::FsPath;
 using test::Gbk;
 using test::ReadBytes;
 using test::RecordingMessages;
@@ -24,11 +26,6 @@ using test::TempDir;
 
 class StartCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    // The catalog's default place is the per-user data directory.
-    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  }
-
   StartRequest Request(const std::string& bookDirectory) {
     StartRequest request;
     request.bookDirectory = bookDirectory;
@@ -38,13 +35,20 @@ class StartCommandTest : public testing::Test {
     return request;
   }
 
+  // The reader sees the book through Wine's drive Z: on POSIX, by its own
+  // path on Windows.
   std::string Url(const std::string& relative) {
+#ifdef _WIN32
+    return dir / relative;
+#else
     std::string url = "Z:" + (dir / relative);
     for (char& c : url) c = c == '/' ? '\\' : c;
     return url;
+#endif
   }
 
   TempDir dir;
+  test::DefaultCatalog defaultCatalog{dir};
   RecordingMessages messages;
 };
 
@@ -70,20 +74,20 @@ TEST_F(StartCommandTest, ATrailingSeparatorGivesTheSameRecords) {
 TEST_F(StartCommandTest, ARelativeDirectoryGivesAbsoluteUrls) {
   dir.Pages("books/A", 1);
   const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  RunStartCommand(Request("./books"), messages);
+  std::filesystem::current_path(FsPath(dir.path()));
+  RunStartCommand(Request(test::Native("./books")), messages);
   std::filesystem::current_path(cwd);
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
 }
 
-TEST_F(StartCommandTest, WithoutTheOptionTheCatalogGoesToTheDataDirectory) {
+TEST_F(StartCommandTest, WithoutTheOptionTheCatalogGoesToItsDefaultPlace) {
   dir.Pages("books/A", 1);
   StartRequest request = Request(dir / "books");
   request.catalogInBookDirectory = false;
   const StartOutcome outcome = RunStartCommand(request, messages);
-  EXPECT_EQ(outcome.catalogPath, dir / "data/shelvix/bkList.dat");
+  EXPECT_EQ(outcome.catalogPath, defaultCatalog.path());
   EXPECT_EQ(ReadBytes(outcome.catalogPath), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "books/bkList.dat"));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
 }
 
 TEST_F(StartCommandTest, NoBooksGiveAnEmptyCatalog) {
@@ -100,7 +104,7 @@ TEST_F(StartCommandTest, AMissingDirectoryIsToldAndNothingIsWritten) {
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(told.notices, std::vector<std::string>{"目录:" + typed + "不存在！"});
   }
-  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "data")));
 }
 
 TEST_F(StartCommandTest, BookInformationIsUpdatedForEachBook) {
@@ -120,9 +124,9 @@ TEST_F(StartCommandTest, ABookInformationErrorEndsTheRunBeforeTheCatalog) {
   StartRequest request = Request(dir / "books");
   request.updateBookInfo = true;
   EXPECT_THROW(RunStartCommand(request, messages), Error);
-  EXPECT_TRUE(std::filesystem::exists(dir / "books/A/bookinfo.dat"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "books/C/bookinfo.dat"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "books/bkList.dat"));
+  EXPECT_TRUE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/C/bookinfo.dat")));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
   EXPECT_TRUE(messages.notices.empty());
 }
 
@@ -134,9 +138,9 @@ TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistrat
   request.addToReader = true;
   request.readerDirectory = dir / "reader";
   EXPECT_EQ(ErrorMessageOf([&] { RunStartCommand(request, messages); }),
-            "Cannot create file \"" + (dir / "books/bkList.dat") + "\". Is a directory");
+            "Cannot create file \"" + (dir / "books/bkList.dat") + "\". " + SystemErrorText(test::kIsAFolder));
   EXPECT_TRUE(messages.notices.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir / "reader/local/书目整理"));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "reader/local/书目整理")));
 }
 
 TEST_F(StartCommandTest, ARegistrationNoticeIsFollowedByTheCompletionMessage) {
