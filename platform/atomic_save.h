@@ -24,8 +24,15 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes,
 // Makes earlier kBatched writes durable.
 void FlushFileSystem();
 
-// The names that temporary files get, so that a walk or a later run can tell
-// a stale one left by a killed run from data.
-bool IsTemporaryFileName(std::string_view name);
+// Temporary files are named "." + the file's name + this marker + six
+// characters, so that a walk or a later run can tell a stale one left by a
+// killed run from data.
+inline constexpr std::string_view kTemporaryFileMarker = ".shelvix-";
+
+inline bool IsTemporaryFileName(std::string_view name) {
+  const std::size_t marker = name.rfind(kTemporaryFileMarker);
+  return !name.empty() && name.front() == '.' && marker != std::string_view::npos &&
+         name.size() == marker + kTemporaryFileMarker.size() + 6;
+}
 
 }  // namespace shelvix::platform

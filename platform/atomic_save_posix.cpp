@@ -17,8 +17,6 @@
 namespace shelvix::platform {
 namespace {
 
-constexpr std::string_view kTemporaryMarker = ".shelvix-";
-
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -167,12 +165,6 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-bool IsTemporaryFileName(std::string_view name) {
-  const std::size_t marker = name.rfind(kTemporaryMarker);
-  return !name.empty() && name.front() == '.' && marker != std::string_view::npos &&
-         name.size() == marker + kTemporaryMarker.size() + 6;
-}
-
 void ReplaceFileContents(const std::string& requestedPath, std::string_view bytes,
                          Durability durability) {
   const std::string path = ResolveLinks(requestedPath);
@@ -188,7 +180,7 @@ void ReplaceFileContents(const std::string& requestedPath, std::string_view byte
 
   const std::string directory = DirectoryOf(path);
   std::string temporary =
-      directory + "/." + BaseNameOf(path) + std::string(kTemporaryMarker) + "XXXXXX";
+      directory + "/." + BaseNameOf(path) + std::string(kTemporaryFileMarker) + "XXXXXX";
   const int fd = CreateTemporary(temporary);
   if (fd < 0) {
     const int code = errno;

@@ -25,8 +25,6 @@
 namespace shelvix::platform {
 namespace {
 
-constexpr std::string_view kTemporaryMarker = ".shelvix-";
-
 struct HandleCloser {
   void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
@@ -216,12 +214,6 @@ void WriteInPlace(const std::string& requestedPath, const std::wstring& path,
 
 }  // namespace
 
-bool IsTemporaryFileName(std::string_view name) {
-  const std::size_t marker = name.rfind(kTemporaryMarker);
-  return !name.empty() && name.front() == '.' && marker != std::string_view::npos &&
-         name.size() == marker + kTemporaryMarker.size() + 6;
-}
-
 void ReplaceFileContents(const std::string& requestedPath, std::string_view bytes,
                          Durability durability) {
   const std::wstring requested = Utf16(requestedPath);
@@ -242,7 +234,7 @@ void ReplaceFileContents(const std::string& requestedPath, std::string_view byte
 
   const std::size_t nameStart = NameStart(path);
   const std::wstring prefix = path.substr(0, nameStart) + L'.' + path.substr(nameStart) +
-                              Utf16(kTemporaryMarker);
+                              Utf16(kTemporaryFileMarker);
   std::wstring temporary;
   Handle file = CreateTemporary(prefix, temporary);
   if (!file) {
