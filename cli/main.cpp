@@ -1,11 +1,17 @@
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli.h"
+#include "platform/console.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  namespace platform = shelvix::platform;
   shelvix::cli::Terminal terminal;
-  terminal.errorIsTerminal = shelvix::platform::StandardErrorIsTerminal();
-  return shelvix::cli::Run(args, std::cout, std::cerr, terminal);
+  terminal.errorIsTerminal = platform::StandardErrorIsTerminal();
+  std::ostream& out = platform::StandardOutput();
+  std::ostream& err = platform::StandardError();
+  const int code = shelvix::cli::Run(platform::CommandLineArguments(argc, argv), out, err, terminal);
+  out.flush();
+  err.flush();
+  return code;
 }

@@ -26,36 +26,35 @@ wineserver -p
 wineboot -i >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1
 
-ctest --test-dir "$build" -j"$jobs" --output-on-failure --output-junit "$scratch/junit.xml" || true
-ctest --test-dir "$build" --show-only=json-v1 >"$scratch/tests.json"
+# Each test program runs once (tests/CMakeLists.txt) and leaves an XML report.
+reports=$build/gtest-reports
+rm -rf "$reports"
+ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 900 || true
 
 # Every test program must have run tests: a program Wine cannot start (a
-# 32-bit one under a 64-bit-only Wine) prints nothing and exits 0.
-python3 - "$build" "$scratch/tests.json" "$scratch/junit.xml" <<'PY'
-import json, os, sys, xml.etree.ElementTree as ET
-build, listing, junit = sys.argv[1:4]
-programs = {}
-for test in json.load(open(listing))["tests"]:
-    exe = next((a for a in test.get("command", []) if a.endswith(".exe")), None)
-    if exe:
-        programs.setdefault(os.path.basename(exe), set()).add(test["name"])
-binaries = sorted(f for f in os.listdir(os.path.join(build, "bin")) if f.endswith("_test.exe"))
-results = {}
-for case in ET.parse(junit).getroot().iter("testcase"):
-    results[case.get("name")] = case.get("status", "run")
+# 32-bit one under a 64-bit-only Wine) prints nothing and exits 0, and one
+# that crashes leaves no report.
+python3 - "$build/bin" "$reports" <<'PY'
+import os, sys, xml.etree.ElementTree as ET
+binaries, reports = sys.argv[1:3]
 failed = False
 total = 0
-for exe in binaries:
-    names = programs.get(exe, set())
-    passed = sum(results.get(n) == "run" for n in names)
-    skipped = sum(results.get(n) in ("disabled", "notrun") and n in results for n in names)
-    bad = [n for n in names if results.get(n) == "fail" or n not in results]
+for exe in sorted(f for f in os.listdir(binaries) if f.endswith("_test.exe")):
+    report = os.path.join(reports, exe[:-len(".exe")] + ".xml")
+    if not os.path.exists(report):
+        print(f"{exe}: no report, the program did not run to its end")
+        failed = True
+        continue
+    cases = list(ET.parse(report).getroot().iter("testcase"))
+    bad = [c for c in cases if c.find("failure") is not None or c.find("error") is not None]
+    skipped = [c for c in cases if c.get("result") == "skipped" and c not in bad]
+    passed = len(cases) - len(bad) - len(skipped)
     total += passed
-    print(f"{exe}: {len(names)} tests, {passed} passed, {skipped} skipped, {len(bad)} failed")
-    for n in bad:
-        print(f"  FAILED {n}")
+    print(f"{exe}: {len(cases)} tests, {passed} passed, {len(skipped)} skipped, {len(bad)} failed")
+    for c in bad:
+        print(f"  FAILED {c.get('classname')}.{c.get('name')}")
     if passed == 0 or bad:
         failed = True
-print(f"Windows: {total} tests passed in {len(binaries)} programs")
+print(f"Windows: {total} tests passed")
 sys.exit(1 if failed or total == 0 else 0)
 PY
