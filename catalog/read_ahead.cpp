@@ -44,13 +44,16 @@ ReadAheadPool::ReadAheadPool(unsigned maxWorkers) : maxWorkers_(maxWorkers) {
 }
 
 ReadAheadPool::~ReadAheadPool() {
-  std::size_t started;
   {
     std::lock_guard<std::mutex> guard(workersLock_);
     stopping_ = true;
-    started = workers_.size();
   }
-  wakeups_.release(static_cast<std::ptrdiff_t>(started));
+  {
+    // A worker between its look at stopping_ and its wait holds this lock,
+    // so once it is taken every worker either sees stopping_ or is waiting.
+    std::lock_guard<std::mutex> guard(queueLock_);
+  }
+  work_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -93,7 +96,11 @@ void ReadAheadPool::Push(std::vector<Task> tasks) {
       std::push_heap(queue_.begin(), queue_.end(), Later<Task>);
     }
   }
-  wakeups_.release(static_cast<std::ptrdiff_t>(tasks.size()));
+  if (tasks.size() == 1) {
+    work_.notify_one();
+  } else {
+    work_.notify_all();
+  }
   GrowIfShort();
 }
 
@@ -119,13 +126,13 @@ void ReadAheadPool::Work() {
   // while the first folders are read rather than before.
   GrowIfShort();
   for (;;) {
-    ++idle_;
-    wakeups_.acquire();
-    --idle_;
-    if (stopping_) return;
     Task task;
     {
-      std::lock_guard<std::mutex> guard(queueLock_);
+      std::unique_lock<std::mutex> lock(queueLock_);
+      ++idle_;
+      work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      --idle_;
+      if (stopping_) return;
       std::pop_heap(queue_.begin(), queue_.end(), Later<Task>);
       task = std::move(queue_.back());
       queue_.pop_back();

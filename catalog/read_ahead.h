@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,11 +82,11 @@ class ReadAheadPool {
 
   std::mutex queueLock_;
   std::vector<Task> queue_;  // a heap, nearest the front on top
-  // One count per queued folder, and one per worker when stopping: waking
-  // workers then need no lock, where a condition variable would hand its
-  // lock from one to the next.
-  std::counting_semaphore<> wakeups_{0};
-  std::atomic<unsigned> idle_{0};  // workers waiting for a wake-up
+  // Wakes idle workers when folders are queued or the pool stops. (Not a
+  // counting semaphore: the one of MinGW's GCC 12 loses wake-ups, and the
+  // walk then waits for ever.)
+  std::condition_variable work_;
+  std::atomic<unsigned> idle_{0};  // workers waiting for work, set under queueLock_
   std::atomic<bool> stopping_{false};
   std::atomic<bool> waitsOnDevice_{false};  // a folder took long to read
 
