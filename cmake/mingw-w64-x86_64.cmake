@@ -1,24 +1,5 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (POSIX thread model,
-# which std::thread and GoogleTest need). Tests run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(triplet x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
-set(CMAKE_RC_COMPILER ${triplet}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Each .exe carries its C and C++ runtime and winpthreads, so it runs where
-# no mingw DLL is installed.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-find_program(SHELVIX_WINE NAMES wine64 wine)
-if(SHELVIX_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${SHELVIX_WINE})
-endif()
+set(wine_names wine64 wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

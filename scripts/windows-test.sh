@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Cross-builds Shelvix for 64-bit Windows and runs its tests under Wine.
+# Cross-builds Shelvix for Windows and runs its tests under Wine.
 #   scripts/windows-test.sh [BUILD_DIR]      (default: build-win64)
+#   ARCH=i686 scripts/windows-test.sh        32-bit (default: build-win32;
+#                                            needs wine32 and the i686 compiler)
 # Needs the packages of scripts/debian-packages-windows.txt and the locale
 # zh_CN.UTF-8 (without it Wine mangles Chinese file names). JOBS sets the
 # parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-win64}
+arch=${ARCH:-x86_64}
+case $arch in
+  x86_64) build=${1:-build-win64} ;;
+  i686) build=${1:-build-win32} ;;
+  *) echo "ARCH must be x86_64 or i686" >&2; exit 64 ;;
+esac
 jobs=${JOBS:-$(nproc)}
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELVIX_BUILD_WINDOW=OFF
 cmake --build "$build" -j"$jobs"
 
