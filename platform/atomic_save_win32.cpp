@@ -20,17 +20,11 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/handle_win32.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::platform {
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
-
-Handle OpenHandle(HANDLE h) { return Handle(h == INVALID_HANDLE_VALUE ? nullptr : h); }
 
 int LastError() { return static_cast<int>(::GetLastError()); }
 

@@ -7,18 +7,12 @@
 
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/handle_win32.h"
 #include "platform/fs.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::platform {
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
-
-Handle OpenHandle(HANDLE h) { return Handle(h == INVALID_HANDLE_VALUE ? nullptr : h); }
 
 struct FindCloser {
   void operator()(HANDLE h) const { ::FindClose(h); }
