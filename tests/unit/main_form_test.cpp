@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
@@ -217,9 +218,13 @@ TEST_F(MainFormTest, StartShowsItsProgressAndClosesItBeforeTheCompletionMessage)
   view.texts[TextControl::edtBook] = dir / "books";
   view.checks[CheckBox::cbxSSReader] = false;
   form.Button2Click();
+  // One report per folder, in the order the walk visits them, which on
+  // Windows is the file system's.
   ASSERT_EQ(view.progressReports.size(), 2u);
+  EXPECT_EQ(view.progressReports[0].first, 0u);
   EXPECT_EQ(view.progressReports[1].first, 1u);  // books found before the second folder
-  EXPECT_EQ(view.progressReports[1].second, dir / "books/甲");
+  EXPECT_EQ((std::set<std::string>{view.progressReports[0].second, view.progressReports[1].second}),
+            (std::set<std::string>{dir / "books/甲", dir / "books/乙"}));
   EXPECT_FALSE(view.progressShown);
   EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
 }
@@ -236,9 +241,13 @@ TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
   EXPECT_TRUE(view.errors.empty());
   EXPECT_FALSE(view.progressShown);
   EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
-  // Book information written before the stop stays, as after an error.
-  EXPECT_TRUE(platform::FileExists(dir / "books/a/bookinfo.dat"));
-  EXPECT_FALSE(platform::FileExists(dir / "books/c/bookinfo.dat"));
+  // Book information written before the stop stays, as after an error:
+  // the first book's, whichever the walk visited first.
+  int updated = 0;
+  for (const char* book : {"books/a", "books/b", "books/c"}) {
+    updated += platform::FileExists(dir / (std::string(book) + "/bookinfo.dat"));
+  }
+  EXPECT_EQ(updated, 1);
 }
 
 TEST_F(MainFormTest, FolderPickersFillTheirFieldAndCancelChangesNothing) {
