@@ -45,23 +45,26 @@ python3 - "$build/bin" "$reports" <<'PY'
 import os, sys, xml.etree.ElementTree as ET
 binaries, reports = sys.argv[1:3]
 failed = False
-total = 0
+total = total_skipped = total_failed = 0
 for exe in sorted(f for f in os.listdir(binaries) if f.endswith("_test.exe")):
     report = os.path.join(reports, exe[:-len(".exe")] + ".xml")
     if not os.path.exists(report):
         print(f"{exe}: no report, the program did not run to its end")
         failed = True
+        total_failed += 1
         continue
     cases = list(ET.parse(report).getroot().iter("testcase"))
     bad = [c for c in cases if c.find("failure") is not None or c.find("error") is not None]
     skipped = [c for c in cases if c.get("result") == "skipped" and c not in bad]
     passed = len(cases) - len(bad) - len(skipped)
     total += passed
+    total_skipped += len(skipped)
+    total_failed += len(bad)
     print(f"{exe}: {len(cases)} tests, {passed} passed, {len(skipped)} skipped, {len(bad)} failed")
     for c in bad:
         print(f"  FAILED {c.get('classname')}.{c.get('name')}")
     if passed == 0 or bad:
         failed = True
-print(f"Windows: {total} tests passed")
+print(f"Windows: {total} passed, {total_failed} failed, {total_skipped} skipped")
 sys.exit(1 if failed or total == 0 else 0)
 PY
