@@ -3,29 +3,18 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "platform/ascii_case.h"
 #include "platform/fs.h"
 
 namespace shelvix {
-namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void SetValue(StringList& lines, std::string_view name, std::string_view value) {
   std::string line(name);
   line.append("=").append(value);
   for (std::string& existing : lines) {
     const std::size_t equals = existing.find('=');
-    if (equals != std::string::npos && EqualIgnoringCase(std::string_view(existing).substr(0, equals), name)) {
+    if (equals != std::string::npos &&
+        platform::EqualsIgnoringAsciiCase(std::string_view(existing).substr(0, equals), name)) {
       existing = std::move(line);
       return;
     }

@@ -9,12 +9,11 @@
 #include "catalog/read_ahead.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "platform/ascii_case.h"
 #include "platform/fs.h"
 
 namespace shelvix {
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The depth-first walk, kept on a stack of its own rather than the thread's:
 // a tree may be thousands of levels deep. Folders are read either here, one
@@ -126,9 +125,7 @@ class Walk {
 
 bool IsPageFileName(std::string_view name) {
   if (name.size() < 5 || name.front() != '0') return false;
-  const std::string_view tail = name.substr(name.size() - 4);
-  return tail[0] == '.' && AsciiUpper(tail[1]) == 'P' && AsciiUpper(tail[2]) == 'D' &&
-         AsciiUpper(tail[3]) == 'G';
+  return platform::EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".PDG");
 }
 
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,

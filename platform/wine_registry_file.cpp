@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/codepage_common.h"
 
 namespace shelvix::platform {
@@ -109,16 +110,6 @@ std::optional<std::string> DecodeEscaped(std::string_view line, std::size_t& pos
     }
   }
   return std::nullopt;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 bool StartsWith(std::string_view text, std::size_t pos, std::string_view prefix) {
@@ -260,7 +251,7 @@ std::optional<RegistryFileValue> FindRegistryFileValue(std::string_view fileText
     if (line.front() == '[') {
       std::size_t pos = 1;
       const auto key = DecodeEscaped(line, pos, ']');
-      inKey = key && EqualsIgnoringCase(TrimBackslashes(*key), wantedKey);
+      inKey = key && EqualsIgnoringAsciiCase(TrimBackslashes(*key), wantedKey);
       continue;
     }
     if (!inKey) continue;
@@ -275,7 +266,7 @@ std::optional<RegistryFileValue> FindRegistryFileValue(std::string_view fileText
       name = DecodeEscaped(line, pos, '"');
     }
     if (!name || pos >= line.size() || line[pos] != '=') continue;
-    if (!EqualsIgnoringCase(*name, valueName)) continue;
+    if (!EqualsIgnoringAsciiCase(*name, valueName)) continue;
     if (auto value = ReadValue(lines, index, pos + 1)) return value;
   }
   return std::nullopt;

@@ -21,25 +21,13 @@
 #include "app/form_texts.h"
 #include "library/line_file.h"
 #include "platform/error.h"
+#include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::app {
 namespace {
 
-class RecordingWindow : public MainWindow {
- public:
-  using MainWindow::MainWindow;
-  std::string BrowseForFolder(const std::string& prompt) override {
-    prompts.push_back(prompt);
-    return chosenFolder;
-  }
-  void OpenLink(const std::string& address) override { links.push_back(address); }
-  void ShowNotice(const std::string& text) override { notices.push_back(text); }
-  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
-
-  std::string chosenFolder;
-  std::vector<std::string> prompts, links, notices, errors;
-};
+using RecordingWindow = test::RecordingDialogs<MainWindow>;
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

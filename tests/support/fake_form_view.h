@@ -8,10 +8,11 @@
 
 #include "app/form_texts.h"
 #include "app/main_form_view.h"
+#include "support/recording_dialogs.h"
 
 namespace shelvix::test {
 
-class FakeFormView : public app::MainFormView {
+class FakeFormView : public RecordingDialogs<app::MainFormView> {
  public:
   std::string Text(app::TextControl control) const override {
     const auto found = texts.find(control);
@@ -31,13 +32,6 @@ class FakeFormView : public app::MainFormView {
   void SetGridTitles() override { gridTitlesSet = true; }
   void SetGridRows(editor::GridRows rows) override { gridRows = std::move(rows); }
   const editor::GridRows& GridRows() const override { return gridRows; }
-  std::string BrowseForFolder(const std::string& prompt) override {
-    prompts.push_back(prompt);
-    return chosenFolder;
-  }
-  void OpenLink(const std::string& address) override { links.push_back(address); }
-  void ShowNotice(const std::string& text) override { notices.push_back(text); }
-  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
   void ShowProgress(const ScanTotals& totals, const std::string& folder) override {
     progressShown = true;
     progressReports.push_back({totals.books, folder});
@@ -56,18 +50,12 @@ class FakeFormView : public app::MainFormView {
   std::optional<editor::TreeNode> selected;
   bool gridTitlesSet = false;
   editor::GridRows gridRows = editor::InitialGridRows();
-  std::string chosenFolder;  // what the folder dialog answers; empty = cancel
   // The progress dialog: whether it is up, what it was shown, and the
   // report after which the user presses "取消" (0: never).
   bool progressShown = false;
   std::vector<std::pair<std::size_t, std::string>> progressReports;
   std::size_t cancelAtReport = 0;
   bool cancelPressed = false;
-
-  std::vector<std::string> prompts;
-  std::vector<std::string> links;
-  std::vector<std::string> notices;
-  std::vector<std::string> errors;
 };
 
 }  // namespace shelvix::test

@@ -1,0 +1,31 @@
+#pragma once
+// A view whose dialogs only record what they were asked: the folder dialog
+// answers `chosenFolder` (empty: cancelled), links and message boxes are
+// kept in order. Used around the fake view and around the Qt window alike.
+
+#include <string>
+#include <vector>
+
+namespace shelvix::test {
+
+template <typename View>
+class RecordingDialogs : public View {
+ public:
+  using View::View;
+
+  std::string BrowseForFolder(const std::string& prompt) override {
+    prompts.push_back(prompt);
+    return chosenFolder;
+  }
+  void OpenLink(const std::string& address) override { links.push_back(address); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+
+  std::string chosenFolder;
+  std::vector<std::string> prompts;
+  std::vector<std::string> links;
+  std::vector<std::string> notices;
+  std::vector<std::string> errors;
+};
+
+}  // namespace shelvix::test
