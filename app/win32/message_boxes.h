@@ -1,0 +1,16 @@
+#pragma once
+// The two message boxes of the program, owned by the main window, which is
+// disabled while they are up: nothing else of the program can be used.
+
+#include <windows.h>
+
+#include <string>
+
+namespace shelvix::app::win32 {
+
+// "提示", OK, no icon.
+void ShowNoticeBox(HWND owner, const std::string& text);
+// The application title, the stop icon, OK.
+void ShowErrorBox(HWND owner, const std::string& text);
+
+}  // namespace shelvix::app::win32

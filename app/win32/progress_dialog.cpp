@@ -1,0 +1,79 @@
+#include "app/win32/progress_dialog.h"
+
+#include <commctrl.h>
+
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/window_class.h"
+#include "app/win32/window_text.h"
+#include "platform/message_box.h"
+#include "platform/utf16_win32.h"
+
+namespace shelvix::app::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"ShelvixProgress";
+constexpr int kWidth = 480;
+constexpr int kHeight = 150;
+
+}  // namespace
+
+ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner) {
+  RegisterWindowClass(kClassName, ObjectWindowProc<ProgressDialog>);
+  RECT frame = {0, 0, Scale(kWidth, dpi), Scale(kHeight, dpi)};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  RECT ownerPlace;
+  GetWindowRect(owner, &ownerPlace);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = (ownerPlace.left + ownerPlace.right - width) / 2;
+  const int top = (ownerPlace.top + ownerPlace.bottom - height) / 2;
+  window_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName,
+                            platform::Utf16(kApplicationTitle).c_str(), style, left, top, width,
+                            height, owner, nullptr, GetModuleHandleW(nullptr), this);
+  counts_ = CreateLabel(window_, 0, "", font);
+  folder_ =
+      CreateChild(window_, L"STATIC", 0, "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, font);
+  HWND bar = CreateChild(window_, PROGRESS_CLASSW, 0, "", PBS_MARQUEE, 0, font);
+  SendMessageW(bar, PBM_SETMARQUEE, TRUE, 30);
+  HWND cancel = CreateButton(window_, kCancelId, "取消", font);
+  Place(counts_, ScaleRect(16, 14, kWidth - 32, 16, dpi));
+  Place(folder_, ScaleRect(16, 34, kWidth - 32, 16, dpi));
+  Place(bar, ScaleRect(16, 62, kWidth - 32, 18, dpi));
+  Place(cancel, ScaleRect(kWidth - 16 - 75, 100, 75, 25, dpi));
+  // Modal: the owner takes no input until the dialog is gone.
+  EnableWindow(owner_, FALSE);
+  ShowWindow(window_, SW_SHOW);
+  SetFocus(cancel);
+}
+
+ProgressDialog::~ProgressDialog() {
+  // Enabled first, so that the system activates the owner and no other
+  // program's window when the dialog goes.
+  EnableWindow(owner_, TRUE);
+  DestroyObjectWindow(window_);
+}
+
+void ProgressDialog::Show(const std::string& counts, const std::string& folder) {
+  if (WindowText(counts_) != counts) SetWindowText(counts_, counts);
+  SetWindowText(folder_, folder);
+}
+
+bool ProgressDialog::TranslateDialogMessage(MSG& message) {
+  return IsDialogMessageW(window_, &message);
+}
+
+LRESULT ProgressDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCancelId) Cancel();
+      return 0;
+    case WM_CLOSE:
+      Cancel();
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace shelvix::app::win32

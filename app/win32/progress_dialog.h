@@ -1,0 +1,39 @@
+#pragma once
+// The Start command's progress: a modal window over its owner with what
+// the walk found so far, a moving bar and "取消". The owner is disabled while
+// it is up. Pressing "取消", Escape or closing it only records the wish; the
+// command asks for it between folders.
+
+#include <windows.h>
+
+#include <string>
+
+namespace shelvix::app::win32 {
+
+class ProgressDialog {
+ public:
+  ProgressDialog(HWND owner, HFONT font, UINT dpi);
+  ~ProgressDialog();
+  ProgressDialog(const ProgressDialog&) = delete;
+  ProgressDialog& operator=(const ProgressDialog&) = delete;
+
+  void Show(const std::string& counts, const std::string& folder);
+  bool Cancelled() const { return cancelled_; }
+  void Cancel() { cancelled_ = true; }
+  // Keyboard for the dialog: Tab, Enter, Escape. True when it took `message`.
+  bool TranslateDialogMessage(MSG& message);
+  HWND handle() const { return window_; }
+
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  static constexpr int kCancelId = IDCANCEL;
+
+ private:
+  HWND owner_;
+  HWND window_ = nullptr;
+  HWND counts_ = nullptr;
+  HWND folder_ = nullptr;
+  bool cancelled_ = false;
+};
+
+}  // namespace shelvix::app::win32
