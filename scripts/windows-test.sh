@@ -3,7 +3,8 @@
 #   scripts/windows-test.sh [BUILD_DIR]      (default: build-win64)
 #   ARCH=i686 scripts/windows-test.sh        32-bit (default: build-win32;
 #                                            needs wine32 and the i686 compiler)
-# Needs the packages of scripts/debian-packages-windows.txt and the locale
+# Needs the packages of scripts/debian-packages-windows.txt (Xvfb and the
+# fonts for the window's tests among them) and the locale
 # zh_CN.UTF-8 (without it Wine mangles Chinese file names). JOBS sets the
 # parallel jobs (default: all cores).
 set -euo pipefail
@@ -24,13 +25,24 @@ cmake --build "$build" -j"$jobs"
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer dialogs
-stop_wine() { wineserver -k 2>/dev/null || true; rm -rf "$scratch"; }
+xvfb_pid=
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
 trap stop_wine EXIT
+# The window's tests need an X server: without one Wine paints nothing.
+source scripts/wine-desktop.sh
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+start_xvfb ":$display"
 # One server for the whole run, started before the prefix is made and
 # warmed once, so that each test does not pay Wine's start-up.
 mkdir -p "$WINEPREFIX"
 wineserver -p
 wineboot -i >/dev/null 2>&1
+prepare_gui_prefix
 wine cmd /c exit >/dev/null 2>&1
 
 # Each test program runs once (tests/CMakeLists.txt) and leaves an XML report.

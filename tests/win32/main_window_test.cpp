@@ -1,0 +1,338 @@
+// The Windows window against the form's layout, each control reaching its
+// command, and the grid's editing rules. Message boxes, the folder dialog
+// and links go through the recording layer.
+
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/form_texts.h"
+#include "app/win32/dpi.h"
+#include "library/line_file.h"
+#include "platform/utf16_win32.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_dir.h"
+#include "window_driver.h"
+
+namespace shelvix::app::win32 {
+namespace {
+
+using test::CellText;
+using test::Gbk;
+using test::KeyDown;
+using test::PlaceInParent;
+using test::Press;
+using test::ReadBytes;
+using test::TempDir;
+using test::Type;
+using RecordingWindow = test::RecordingDialogs<MainWindow>;
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::InitialiseWindowing();
+    const std::string reader = dir.path();
+    window = std::make_unique<RecordingWindow>([reader] { return reader; });
+    ShowWindow(window->handle(), SW_SHOWNOACTIVATE);
+  }
+
+  HWND Control(std::string_view name) const { return window->Control(name); }
+  HWND Grid() const { return Control("sgBooks"); }
+  int RowCount() const { return ListView_GetItemCount(Grid()); }
+
+  // The reader's local library with one library 小说 and its category 武侠.
+  std::string MakeLibrary(std::string_view catalog) {
+    dir.Write("local/liblist.dat", Gbk("小说|\\xs\\||||\r\n"));
+    dir.Write("local/xs/bktree.dat", Gbk("武侠||wx.dat||||\r\n"));
+    return dir.Write("local/xs/wx.dat", std::string(catalog));
+  }
+
+  // Applies the address the window was shown with and chooses 武侠.
+  void ChooseCategory() {
+    Press(*window, "btnApplyAddress");
+    HWND tree = Control("tvDir");
+    HTREEITEM library = TreeView_GetRoot(tree);
+    ASSERT_TRUE(library);
+    HTREEITEM category = TreeView_GetChild(tree, library);
+    ASSERT_TRUE(category);
+    TreeView_SelectItem(tree, category);
+  }
+
+  // Clicks the middle of a cell, as the user does to edit it.
+  void ClickCell(int row, int column) {
+    window->SetActivePage(Page::tsDirEdit);
+    RECT cell;
+    ListView_GetSubItemRect(Grid(), row, column, LVIR_BOUNDS, &cell);
+    const int x = column == 0 ? cell.left + 5 : (cell.left + cell.right) / 2;
+    SendMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, (cell.top + cell.bottom) / 2));
+    SendMessageW(Grid(), WM_LBUTTONUP, 0, MAKELPARAM(x, (cell.top + cell.bottom) / 2));
+  }
+
+  TempDir dir;
+  std::unique_ptr<RecordingWindow> window;
+};
+
+TEST_F(Win32WindowTest, ControlsStandWhereTheLayoutPutsThemWithItsTextsAndStates) {
+  for (const ControlLayout& control : FormLayout()) {
+    SCOPED_TRACE(std::string(control.name));
+    HWND handle = Control(control.name);
+    ASSERT_TRUE(handle);
+    // The edits' texts are the first showing's; the design-time text of
+    // edtAddr is checked before showing.
+    const bool filledWhenShown = control.kind == ControlKind::Edit;
+    if (control.width > 0 && control.height > 0) {
+      const RECT expected = ScaleRect(control.left, control.top, control.width, control.height,
+                                      WindowDpi(window->handle()));
+      const RECT place = PlaceInParent(handle);
+      EXPECT_EQ(place.left, expected.left);
+      EXPECT_EQ(place.top, expected.top);
+      EXPECT_EQ(place.right, expected.right);
+      EXPECT_EQ(place.bottom, expected.bottom);
+    }
+    if (control.kind == ControlKind::CheckBox) {
+      EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED, control.checked);
+    }
+    if (control.kind != ControlKind::Memo && control.kind != ControlKind::Tree &&
+        control.kind != ControlKind::Grid && control.kind != ControlKind::ToolBar &&
+        !filledWhenShown) {
+      EXPECT_EQ(WindowText(handle), control.caption);
+    }
+    // Every control in "宋体" of the GB2312 set at its height.
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)), sizeof font, &font);
+    if (control.kind != ControlKind::ToolBar) {
+      EXPECT_STREQ(font.lfFaceName, L"宋体");
+      EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+      EXPECT_EQ(font.lfHeight, -control.fontHeight);
+      EXPECT_EQ(font.lfWeight, control.bold ? FW_BOLD : FW_NORMAL);
+      EXPECT_EQ(font.lfUnderline != 0, control.kind == ControlKind::Link);
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, TheWindowIs750By550CentredWithFiveTabsTheFirstInFront) {
+  RECT frame;
+  GetWindowRect(window->handle(), &frame);
+  EXPECT_EQ(frame.right - frame.left, 750);
+  EXPECT_EQ(frame.bottom - frame.top, 550);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window->handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  EXPECT_LE(std::abs(frame.left - monitor.rcWork.left - (monitor.rcWork.right - frame.right)), 1);
+  EXPECT_LE(std::abs(frame.top - monitor.rcWork.top - (monitor.rcWork.bottom - frame.bottom)), 1);
+  EXPECT_EQ(WindowText(window->handle()), "Shelvix");
+
+  HWND tabs = window->Tabs();
+  ASSERT_EQ(TabCtrl_GetItemCount(tabs), 5);
+  const auto captions = PageCaptions();
+  for (int i = 0; i < 5; ++i) {
+    wchar_t text[32] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 32;
+    TabCtrl_GetItem(tabs, i, &item);
+    EXPECT_EQ(platform::Utf8(text), captions[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(TabCtrl_GetCurSel(tabs), 0);
+  EXPECT_TRUE(IsWindowVisible(window->Page(Page::tsCatalog)));
+  EXPECT_FALSE(IsWindowVisible(window->Page(Page::tsDirEdit)));
+  // What the first showing put in place.
+  EXPECT_EQ(WindowText(Control("edtSSReader")), dir.path());
+  EXPECT_EQ(WindowText(Control("memHistory")), HistoryText());
+  EXPECT_EQ(CellText(Grid(), -1, 0), "");  // no row -1; the titles are the header's
+  HWND header = ListView_GetHeader(Grid());
+  for (int c = 0; c < 6; ++c) {
+    wchar_t text[16] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = text;
+    item.cchTextMax = 16;
+    Header_GetItem(header, c, &item);
+    EXPECT_EQ(platform::Utf8(text), editor::GridTitles[static_cast<std::size_t>(c)]);
+    EXPECT_EQ(item.cxy, editor::kGridColumnWidths[static_cast<std::size_t>(c)]);
+  }
+}
+
+TEST(Win32WindowBeforeShowing, TheEditorTabIsInFrontWithTheDesignTimeAddress) {
+  test::InitialiseWindowing();
+  RecordingWindow window([] { return std::string("C:\\SSReader"); });
+  EXPECT_EQ(TabCtrl_GetCurSel(window.Tabs()), static_cast<int>(Page::tsDirEdit));
+  EXPECT_EQ(WindowText(window.Control("edtAddr")), kDesignTimeAddress);
+  EXPECT_EQ(ListView_GetItemCount(window.Control("sgBooks")), 4);
+}
+
+TEST_F(Win32WindowTest, TabGoesThroughEachPageInTheLayoutsOrder) {
+  const std::vector<std::vector<std::string_view>> orders = {
+      {"edtBook", "btnBook", "Button2", "edtSSReader", "btnSSReader", "cbxSSReader", "cbxBookinfo",
+       "cbxBKList"},
+      {"edtAddr", "btnApplyAddress", "btnSave", "btnCancel", "tvDir", "sgBooks"}};
+  for (std::size_t page = 0; page < orders.size(); ++page) {
+    window->SetActivePage(static_cast<Page>(page));
+    const auto& order = orders[page];
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+      HWND next = GetNextDlgTabItem(window->handle(), Control(order[i]), FALSE);
+      EXPECT_EQ(next, Control(order[i + 1])) << order[i] << " -> " << order[i + 1];
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, KeysAsOnWindowsCtrlTabChangesTabsEnterPressesTheFocusedButton) {
+  MSG key{window->handle(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
+  test::WithModifiers(false, true, [&] { EXPECT_TRUE(window->TranslateKeyboard(key)); });
+  EXPECT_EQ(TabCtrl_GetCurSel(window->Tabs()), 1);
+  EXPECT_TRUE(IsWindowVisible(window->Page(Page::tsDirEdit)));
+  test::WithModifiers(true, true, [&] { window->TranslateKeyboard(key); });
+  test::WithModifiers(true, true, [&] { window->TranslateKeyboard(key); });
+  EXPECT_EQ(TabCtrl_GetCurSel(window->Tabs()), 4);  // backwards past the first
+
+  window->SetActivePage(Page::tsCatalog);
+  window->chosenFolder = "C:\\图书";
+  SetFocus(Control("btnBook"));
+  MSG enter{Control("btnBook"), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(window->TranslateKeyboard(enter));
+  EXPECT_EQ(window->prompts, std::vector<std::string>{std::string(kBookFolderPrompt)});
+  EXPECT_EQ(WindowText(Control("edtBook")), "C:\\图书");
+}
+
+TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
+  window->chosenFolder = "D:\\SSReader";
+  Press(*window, "btnSSReader");
+  EXPECT_EQ(WindowText(Control("edtSSReader")), "D:\\SSReader");
+  Press(*window, "Label6");
+  Press(*window, "Label2");
+  EXPECT_EQ(window->links,
+            (std::vector<std::string>{std::string(kHomePage),
+                                      "mailto:" + std::string(kReportAddress) +
+                                          "?subject=" + std::string(kReportSubject)}));
+  SetWindowTextW(Control("edtAddr"), L"C:\\没有");
+  Press(*window, "btnApplyAddress");
+  SetWindowTextW(Control("edtBook"), L"C:\\没有");
+  Press(*window, "Button2");
+  EXPECT_EQ(window->notices,
+            (std::vector<std::string>{"目录:C:\\没有不存在！", "目录:C:\\没有不存在！"}));
+  EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(Win32WindowTest, ACategoryOpensSavesWhatWasJustTypedAndCancelReloads) {
+  const std::string catalog =
+      MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ASSERT_EQ(RowCount(), 2);
+  EXPECT_EQ(CellText(Grid(), 1, 0), "天龙");
+  EXPECT_EQ(CellText(Grid(), 1, 1), "Z:\\b\\天龙");
+
+  ClickCell(1, 3);
+  HWND editor = window->Grid().editor();
+  EXPECT_EQ(GetFocus(), editor);
+  EXPECT_TRUE(IsWindowVisible(editor));
+  Type(editor, L"金庸");
+  // No Enter, no other cell: the save sees the typing.
+  Press(*window, "btnSave");
+  EXPECT_EQ(ReadBytes(catalog),
+            Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|金庸|0||\r\n"));
+
+  Type(editor, L"古龙");
+  EXPECT_EQ(CellText(Grid(), 1, 3), "金庸古龙");
+  Press(*window, "btnCancel");
+  EXPECT_EQ(CellText(Grid(), 1, 3), "金庸");
+  EXPECT_EQ(WindowText(editor), "金庸");  // the editor shows the reloaded cell
+  EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(Win32WindowTest, TabAndArrowsMoveBetweenCellsAndNeverAddRows) {
+  HWND editor = window->Grid().editor();
+  ClickCell(0, 0);
+  using Cell = std::pair<std::size_t, std::size_t>;
+  const auto at = [&] { return Cell(window->Grid().CurrentRow(), window->Grid().CurrentColumn()); };
+  KeyDown(editor, VK_TAB);
+  EXPECT_EQ(at(), Cell(0, 1));
+  KeyDown(editor, VK_RIGHT);  // empty cell: the caret is at its end
+  EXPECT_EQ(at(), Cell(0, 2));
+  KeyDown(editor, VK_DOWN);
+  EXPECT_EQ(at(), Cell(1, 2));
+  test::WithModifiers(true, false, [&] { KeyDown(editor, VK_TAB); });
+  EXPECT_EQ(at(), Cell(1, 1));
+  KeyDown(editor, VK_LEFT);
+  KeyDown(editor, VK_LEFT);  // stays in the first column
+  EXPECT_EQ(at(), Cell(1, 0));
+  Type(editor, L"ab");
+  KeyDown(editor, VK_LEFT);  // the caret moves within the text first
+  EXPECT_EQ(at(), Cell(1, 0));
+
+  // The last row and cell: Down stays, Tab leaves the grid, no row is added.
+  ClickCell(3, 5);
+  KeyDown(editor, VK_DOWN);
+  EXPECT_EQ(at(), Cell(3, 5));
+  KeyDown(editor, VK_TAB);
+  EXPECT_NE(GetFocus(), editor);
+  EXPECT_EQ(RowCount(), 4);
+  EXPECT_EQ(CellText(Grid(), 1, 0), "ab");
+  // The columns cannot be dragged into another order; the cells are 18
+  // high, and the grid line below each takes one more.
+  EXPECT_FALSE(ListView_GetExtendedListViewStyle(Grid()) & LVS_EX_HEADERDRAGDROP);
+  EXPECT_TRUE(ListView_GetExtendedListViewStyle(Grid()) & LVS_EX_GRIDLINES);
+  RECT row;
+  ListView_GetItemRect(Grid(), 0, &row, LVIR_BOUNDS);
+  EXPECT_EQ(row.bottom - row.top, 18 + 1);
+}
+
+TEST_F(Win32WindowTest, AHundredThousandRecordsOpenAndSaveBackByteForByte) {
+  std::string catalog;
+  for (int i = 0; i < 100000; ++i) {
+    catalog += "书" + std::to_string(i) + "|D:\\books\\" + std::to_string(i) + "|" +
+               std::to_string(i % 500) + "||0||\r\n";
+  }
+  const std::string path = MakeLibrary(Gbk(catalog));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ASSERT_EQ(RowCount(), 100000);
+  EXPECT_EQ(CellText(Grid(), 99999, 0), "书99999");
+  EXPECT_EQ(CellText(Grid(), 99999, 2), "499");
+  window->Grid().MoveTo(99999, 1);
+  EXPECT_TRUE(IsWindowVisible(window->Grid().editor()));
+  EXPECT_EQ(WindowText(window->Grid().editor()), "D:\\books\\99999");
+  Press(*window, "btnSave");
+  EXPECT_EQ(ReadBytes(path), Gbk(catalog));
+}
+
+TEST_F(Win32WindowTest, FillingTheTreeChoosesNothingAndALibraryKeepsTheGrid) {
+  MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n"));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ASSERT_EQ(RowCount(), 1);
+  // Applying again rebuilds the tree: the grid stays as it was.
+  Press(*window, "btnApplyAddress");
+  EXPECT_FALSE(TreeView_GetSelection(Control("tvDir")));
+  EXPECT_EQ(RowCount(), 1);
+  TreeView_SelectItem(Control("tvDir"), TreeView_GetRoot(Control("tvDir")));
+  EXPECT_EQ(CellText(Grid(), 0, 0), "射雕");
+  EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(Win32WindowTest, ANewDpiScalesPlacesFontsAndGrid) {
+  RECT suggested;
+  GetWindowRect(window->handle(), &suggested);
+  suggested.right = suggested.left + 1125;
+  suggested.bottom = suggested.top + 825;
+  SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  const RECT place = PlaceInParent(Control("edtBook"));
+  EXPECT_EQ(place.left, 102);
+  EXPECT_EQ(place.right - place.left, 362);  // 241 * 1.5, rounded
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control("Button2"), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -18);
+  EXPECT_EQ(ListView_GetColumnWidth(Grid(), 0), 240);
+  RECT row;
+  ListView_GetItemRect(Grid(), 0, &row, LVIR_BOUNDS);
+  EXPECT_EQ(row.bottom - row.top, 27 + 1);
+}
+
+}  // namespace
+}  // namespace shelvix::app::win32

@@ -1,0 +1,99 @@
+#include "window_driver.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <map>
+
+#include "platform/utf16_win32.h"
+
+namespace shelvix::test {
+
+void InitialiseWindowing() {
+  static const bool done = [] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
+    return InitCommonControlsEx(&controls);
+  }();
+  (void)done;
+}
+
+void Press(app::win32::MainWindow& window, std::string_view name) {
+  for (const auto& control : app::win32::FormLayout()) {
+    if (control.name == name) window.SetActivePage(control.page);
+  }
+  HWND target = window.Control(name);
+  wchar_t windowClass[16] = {};
+  GetClassNameW(target, windowClass, 16);
+  if (lstrcmpiW(windowClass, L"Button") == 0) {
+    SendMessageW(target, BM_CLICK, 0, 0);
+  } else {
+    SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+  }
+}
+
+void Type(HWND control, std::wstring_view text) {
+  for (wchar_t c : text) SendMessageW(control, WM_CHAR, c, 1);
+}
+
+void KeyDown(HWND control, UINT key) {
+  SendMessageW(control, WM_KEYDOWN, key, 1);
+  SendMessageW(control, WM_KEYUP, key, 0xC0000001);
+}
+
+std::string CellText(HWND grid, int row, int column) {
+  wchar_t text[512] = {};
+  ListView_GetItemText(grid, row, column, text, 512);
+  return platform::Utf8(text);
+}
+
+RECT PlaceInParent(HWND control) {
+  RECT place;
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+namespace {
+
+std::map<UINT_PTR, std::function<void()>>& PendingTimers() {
+  static std::map<UINT_PTR, std::function<void()>> timers;
+  return timers;
+}
+
+void CALLBACK TimerFired(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto found = PendingTimers().find(id);
+  if (found == PendingTimers().end()) return;
+  std::function<void()> action = std::move(found->second);
+  PendingTimers().erase(found);
+  action();
+}
+
+struct Search {
+  const wchar_t* windowClass;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (lstrcmpW(name, search->windowClass) == 0) search->found.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+void OnNextTimer(std::function<void()> action, UINT delayMs) {
+  PendingTimers()[SetTimer(nullptr, 0, delayMs, TimerFired)] = std::move(action);
+}
+
+std::vector<HWND> ThreadWindows(const wchar_t* windowClass) {
+  Search search{windowClass, {}};
+  EnumThreadWindows(GetCurrentThreadId(), Collect, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace shelvix::test
