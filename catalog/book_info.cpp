@@ -3,7 +3,7 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "platform/ascii_case.h"
+#include "library/ascii_case.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -14,7 +14,7 @@ void SetValue(StringList& lines, std::string_view name, std::string_view value) 
   for (std::string& existing : lines) {
     const std::size_t equals = existing.find('=');
     if (equals != std::string::npos &&
-        platform::EqualsIgnoringAsciiCase(std::string_view(existing).substr(0, equals), name)) {
+        EqualsIgnoringAsciiCase(std::string_view(existing).substr(0, equals), name)) {
       existing = std::move(line);
       return;
     }

@@ -1,11 +1,11 @@
 #include "catalog/book_url.h"
 
-#include "platform/reader_paths.h"
+#include "library/reader_paths.h"
 
 namespace shelvix {
 
 BookUrlMapper BookUrlMapperFor(const std::string& readerDirectory) {
-  return platform::ReaderPathMapper(readerDirectory);
+  return ReaderPathMapper(readerDirectory);
 }
 
 BookUrlMapper DefaultBookUrlMapper() { return BookUrlMapperFor(""); }

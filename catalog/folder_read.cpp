@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/scan.h"
+#include "library/name_order.h"
 
 namespace shelvix {
 namespace {
@@ -22,7 +23,7 @@ std::optional<FolderRead> List(const std::string& path) {
 
 FolderRead DescendInto(FolderRead read) {
   read.kind = FolderRead::Kind::kFolder;
-  platform::SortInWalkOrder(read.subfolders);
+  SortInWalkOrder(read.subfolders);
   return read;
 }
 

@@ -9,7 +9,7 @@
 #include "catalog/read_ahead.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "platform/ascii_case.h"
+#include "library/ascii_case.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -125,7 +125,7 @@ class Walk {
 
 bool IsPageFileName(std::string_view name) {
   if (name.size() < 5 || name.front() != '0') return false;
-  return platform::EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".PDG");
+  return EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".PDG");
 }
 
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,

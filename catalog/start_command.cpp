@@ -34,7 +34,7 @@ StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages
   } else if (request.catalogInBookDirectory) {
     outcome.catalogPath = JoinPath(directory, kCatalogFileName);
   } else {
-    outcome.catalogPath = platform::DefaultCatalogDirectory() + std::string(kCatalogFileName);
+    outcome.catalogPath = DefaultCatalogDirectory() + std::string(kCatalogFileName);
   }
   SaveLines(records, outcome.catalogPath);
 

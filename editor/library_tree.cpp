@@ -4,7 +4,7 @@
 #include "library/reader_files.h"
 #include "library/record.h"
 #include "platform/fs.h"
-#include "platform/reader_paths.h"
+#include "library/reader_paths.h"
 
 namespace shelvix::editor {
 
@@ -21,10 +21,10 @@ TreeNode LibraryTree::AddCategory(TreeNode library, std::string text) {
 void LoadLibraryTree(const std::string& address, LibraryTree& tree) {
   tree = LibraryTree();
   const std::string libraryList =
-      platform::ReaderFilePath(address, "\\" + std::string(kLibraryListFileName));
+      ReaderFilePath(address, "\\" + std::string(kLibraryListFileName));
   if (!platform::FileExists(libraryList)) return;
   for (std::string& library : LoadLines(libraryList)) {
-    const std::string categoryTree = platform::ReaderFilePath(
+    const std::string categoryTree = ReaderFilePath(
         address, GetField(library, kFieldSeparator, 2) + std::string(kCategoryTreeFileName));
     const TreeNode node = tree.AddLibrary(std::move(library));
     for (std::string& category : LoadLines(categoryTree))
@@ -35,7 +35,7 @@ void LoadLibraryTree(const std::string& address, LibraryTree& tree) {
 std::string CategoryCatalogPath(const std::string& address, const LibraryTree& tree,
                                 TreeNode category) {
   const TreeNode library = tree.Parent(category).value();
-  return platform::ReaderFilePath(address, GetField(tree.Text(library), kFieldSeparator, 2) +
+  return ReaderFilePath(address, GetField(tree.Text(library), kFieldSeparator, 2) +
                                                GetField(tree.Text(category), kFieldSeparator, 3));
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/codepage.h"
+#include "library/codepage.h"
 
 using namespace shelvix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  fuzz::Require(platform::EncodeCp936(platform::DecodeCp936(bytes)) == bytes,
+  fuzz::Require(EncodeCp936(DecodeCp936(bytes)) == bytes,
                 "bytes changed on decoding and encoding");
   return 0;
 }

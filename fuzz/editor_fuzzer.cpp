@@ -14,7 +14,7 @@
 #include "library/line_file.h"
 #include "library/record.h"
 #include "platform/atomic_save.h"
-#include "platform/codepage.h"
+#include "library/codepage.h"
 #include "platform/error.h"
 
 using namespace shelvix;
@@ -22,7 +22,7 @@ using namespace shelvix;
 namespace {
 
 void CheckGrid(std::string_view bytes) {
-  const StringList lines = SplitLines(platform::DecodeCp936(bytes));
+  const StringList lines = SplitLines(DecodeCp936(bytes));
   const editor::GridRows rows = editor::GridRowsFromLines(lines);
   fuzz::Require(rows.size() == (lines.empty() ? 1 : lines.size()), "one row per line");
   const StringList saved = editor::LinesFromGridRows(rows);

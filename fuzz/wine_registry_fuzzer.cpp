@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/wine_registry_file.h"
+#include "library/wine_registry_file.h"
 
 using namespace shelvix;
 
@@ -35,8 +35,8 @@ std::string Quoted(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  (void)platform::FindRegistryFileValue(text, kKey, "Path");
-  (void)platform::FindRegistryFileValue(text, "", "");
+  (void)FindRegistryFileValue(text, kKey, "Path");
+  (void)FindRegistryFileValue(text, "", "");
 
   // The input's printable ASCII as a value, between two halves of noise that
   // cannot open a section of their own.
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string file = "WINE REGISTRY Version 2\n;; " + noise + "\n\n[Software\\\\SuperStar\\\\SSReader] 1\n\"Path\"=" +
                            Quoted(value) + "\n\n[Other] 2\n\"Path\"=\"elsewhere\"\n";
-  const auto found = platform::FindRegistryFileValue(file, kKey, "path");
-  fuzz::Require(found && found->type == platform::kRegistryString && found->text == value,
+  const auto found = FindRegistryFileValue(file, kKey, "path");
+  fuzz::Require(found && found->type == kRegistryString && found->text == value,
                 "a well-formed value was not read back");
   return 0;
 }

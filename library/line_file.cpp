@@ -1,6 +1,6 @@
 #include "library/line_file.h"
 
-#include "platform/codepage.h"
+#include "library/codepage.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -44,12 +44,12 @@ StringList LoadLines(const std::string& path) {
   // Cut at the NUL before decoding, so that no byte behind it can pair with
   // one in front.
   if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-  return SplitLines(platform::DecodeCp936(bytes));
+  return SplitLines(DecodeCp936(bytes));
 }
 
 void SaveLines(const StringList& lines, const std::string& path,
                platform::Durability durability) {
-  platform::ReplaceFileContents(path, platform::EncodeCp936(JoinLines(lines)), durability);
+  platform::ReplaceFileContents(path, EncodeCp936(JoinLines(lines)), durability);
 }
 
 }  // namespace shelvix

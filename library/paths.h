@@ -13,4 +13,10 @@ std::string StripTrailingSeparator(std::string path);
 // directory + separator + name.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// Where a catalog goes when it is not written into the book directory,
+// ending with a separator: the program's own directory on Windows, the
+// per-user data directory on POSIX, where the program's directory is not
+// writable.
+std::string DefaultCatalogDirectory();
+
 }  // namespace shelvix

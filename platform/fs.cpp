@@ -10,7 +10,6 @@ std::optional<DirListing> ReadDirectory(const std::string& path) {
       });
   if (!identity) return std::nullopt;
   listing.identity = *identity;
-  SortInWalkOrder(listing.entries);
   return listing;
 }
 

@@ -34,8 +34,7 @@ struct DirIdentity {
 struct DirListing {
   DirIdentity identity;
   // Every entry but "." and "..", hidden ones included, in the order the
-  // walk must visit them: on POSIX sorted as NTFS sorts (see fs_posix.cpp),
-  // on Windows as the file system yields them.
+  // file system yields them.
   std::vector<DirEntry> entries;
 };
 
@@ -52,11 +51,6 @@ std::optional<DirListing> ReadDirectory(const std::string& path);
 using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)>;
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit);
 
-// Puts the entries of one directory, or their names, into the order a walk
-// visits them, the order of ReadDirectory.
-void SortInWalkOrder(std::vector<DirEntry>& entries);
-void SortInWalkOrder(std::vector<std::string>& names);
-
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
@@ -66,14 +60,21 @@ bool MakeDirectory(const std::string& path);
 // The absolute form of a path, without resolving links.
 std::string AbsolutePath(const std::string& path);
 
+#ifndef _WIN32
+// The absolute form of an existing path with every link resolved; nullopt
+// when it does not exist. For Wine's drive links, which exist on POSIX only.
+std::optional<std::string> ResolvedPath(const std::string& path);
+#endif
+
 // The directory that holds the running program, ending with a separator.
 std::string ProgramDirectory();
 
-// Where a catalog goes when it is not written into the book directory,
-// ending with a separator; created when missing. The program's own directory
-// on Windows, the per-user data directory on POSIX, where the program's
-// directory is not writable.
-std::string DefaultCatalogDirectory();
+// Where the program named `programName` keeps the files it makes for the
+// user, ending with a separator; created when missing. The program's own
+// directory on Windows, the per-user data directory on POSIX
+// ($XDG_DATA_HOME/<programName>/), where the program's directory is not
+// writable.
+std::string UserDataDirectory(std::string_view programName);
 
 // The whole content of a file. Throws Error("Cannot open file ...") when it
 // does not exist, is a directory or cannot be read.

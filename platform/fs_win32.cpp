@@ -78,10 +78,6 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   return identity;
 }
 
-// The file system's own order is the walk's.
-void SortInWalkOrder(std::vector<DirEntry>&) {}
-void SortInWalkOrder(std::vector<std::string>&) {}
-
 bool DirectoryExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -128,8 +124,8 @@ std::string ProgramDirectory() {
   return Utf8(path.substr(0, path.rfind(L'\\') + 1));
 }
 
-// Catalogs went next to the program on the reader's own platform.
-std::string DefaultCatalogDirectory() { return ProgramDirectory(); }
+// Programs of the reader's own platform keep their files beside them.
+std::string UserDataDirectory(std::string_view) { return ProgramDirectory(); }
 
 std::string ReadWholeFile(const std::string& path) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {

@@ -59,8 +59,7 @@ std::optional<std::string> ReadFromView(const std::wstring& keyPath, const std::
 std::optional<std::string> ReadMachineString(std::string_view keyPath, std::string_view valueName) {
   // The reader names the key from the root ("\SOFTWARE\..."); the API wants
   // it relative to HKEY_LOCAL_MACHINE.
-  while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
-  const std::wstring key = Utf16(keyPath);
+  const std::wstring key = Utf16(TrimKeyBackslashes(keyPath));
   const std::wstring name = Utf16(valueName);
   // The reader is a 32-bit program: its own view first.
   for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {

@@ -3,7 +3,7 @@
 
 #include "platform/utf16_win32.h"
 
-#include "platform/codepage_common.h"
+#include "platform/unicode.h"
 
 namespace shelvix::platform {
 
@@ -13,16 +13,11 @@ std::wstring Utf16(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const std::size_t start = pos;
-    long c = codepage::ReadUtf8(utf8, pos);
+    long c = ReadUtf8(utf8, pos);
     // A byte that is no UTF-8 becomes the escape it stands for in decoded
     // code page 936 text.
-    if (c < 0) c = codepage::kEscapeBase + static_cast<unsigned char>(utf8[start]);
-    if (c < 0x10000) {
-      out += static_cast<wchar_t>(c);
-    } else {
-      out += static_cast<wchar_t>(0xD7C0 + (c >> 10));
-      out += static_cast<wchar_t>(0xDC00 | (c & 0x3FF));
-    }
+    if (c < 0) c = kEscapeBase + static_cast<unsigned char>(utf8[start]);
+    AppendUtf16(out, static_cast<char32_t>(c));
   }
   return out;
 }
@@ -32,14 +27,14 @@ std::string Utf8(std::wstring_view utf16) {
   out.reserve(utf16.size() * 3);
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     char32_t c = static_cast<char16_t>(utf16[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size()) {
+    if (IsHighSurrogate(c) && i + 1 < utf16.size()) {
       const char32_t next = static_cast<char16_t>(utf16[i + 1]);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+      if (IsLowSurrogate(next)) {
+        c = CombineSurrogates(c, next);
         ++i;
       }
     }
-    codepage::AppendUtf8(out, c);
+    AppendUtf8(out, c);
   }
   return out;
 }

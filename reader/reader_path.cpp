@@ -1,7 +1,6 @@
 #include "reader/reader_path.h"
 
-#include "platform/reader_paths.h"
-#include "platform/registry.h"
+#include "library/reader_paths.h"
 
 namespace shelvix {
 
@@ -11,9 +10,9 @@ constexpr std::string_view kReaderPathValue = "Path";
 }  // namespace
 
 std::string GetReaderPath() {
-  const auto recorded = platform::ReadMachineString(kReaderKey, kReaderPathValue);
+  const auto recorded = ReadReaderMachineString(kReaderKey, kReaderPathValue);
   if (!recorded || recorded->empty()) return "";
-  return platform::NativePathOfReaderPath(*recorded);
+  return NativePathOfReaderPath(*recorded);
 }
 
 }  // namespace shelvix

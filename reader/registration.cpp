@@ -5,7 +5,7 @@
 #include "library/reader_files.h"
 #include "library/record.h"
 #include "platform/fs.h"
-#include "platform/reader_paths.h"
+#include "library/reader_paths.h"
 
 namespace shelvix {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // existing "bklist.dat" is the reader's "bkList.dat", so it is the one
 // written, and the reader never sees two.
 std::string ReaderFile(const std::string& directory, std::string_view name) {
-  return platform::ReaderFilePath(directory, "\\" + std::string(name));
+  return ReaderFilePath(directory, "\\" + std::string(name));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "library/paths.h"
 #include "platform/fs.h"
 #include "support/environment.h"
 #include "support/temp_dir.h"
@@ -17,7 +18,7 @@ namespace shelvix::test {
 class DefaultCatalog {
  public:
 #ifdef _WIN32
-  explicit DefaultCatalog(const TempDir&) : path_(platform::DefaultCatalogDirectory() + "bkList.dat") {}
+  explicit DefaultCatalog(const TempDir&) : path_(DefaultCatalogDirectory() + "bkList.dat") {}
   ~DefaultCatalog() {
     std::error_code ignored;
     std::filesystem::remove(FsPath(path_), ignored);

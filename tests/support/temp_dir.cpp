@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/codepage.h"
+#include "library/codepage.h"
 #include "platform/fs.h"
 #include "support/environment.h"
 
@@ -101,7 +101,7 @@ StringList FileNames(const std::string& folder) {
   return names;
 }
 
-std::string Gbk(std::string_view utf8) { return platform::EncodeCp936(utf8); }
+std::string Gbk(std::string_view utf8) { return EncodeCp936(utf8); }
 
 // Wine sets this in the environment of every program it runs.
 bool RunningUnderWine() { return GetEnvironment("WINECONFIGDIR").has_value(); }

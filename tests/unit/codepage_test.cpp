@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "library/codepage.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::platform {

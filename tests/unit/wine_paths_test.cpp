@@ -1,10 +1,10 @@
 // Native paths and the paths a Windows program under Wine sees for them.
 
-#include "platform/wine_paths.h"
+#include "library/wine_paths.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/reader_paths.h"
+#include "library/reader_paths.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"
 

@@ -1,6 +1,6 @@
 // The reader's registry value as Wine keeps it in system.reg.
 
-#include "platform/wine_registry_file.h"
+#include "library/wine_registry_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// POSIX: error codes are errno values; strerror gives their text.
+// Linux: error codes are errno values; the GNU strerror_r gives their text.
 
 #include <cstring>
 

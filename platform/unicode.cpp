@@ -1,6 +1,6 @@
-#include "platform/codepage_common.h"
+#include "platform/unicode.h"
 
-namespace shelvix::platform::codepage {
+namespace shelvix::platform {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -59,4 +59,4 @@ long ReadUtf8(std::string_view text, std::size_t& pos) {
   return static_cast<long>(c);
 }
 
-}  // namespace shelvix::platform::codepage
+}  // namespace shelvix::platform

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shelvix::platform {
+namespace shelvix {
 
 struct WineDrive {
   char letter = 'C';   // upper case
@@ -44,4 +44,4 @@ std::string EntryPathIgnoringCase(const std::string& directory, std::string_view
 // Wine's drive Z: is the root, so "/home/u/books/A" reads "Z:\home\u\books\A".
 std::string WineDriveZPath(std::string_view nativePath);
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

@@ -1,15 +1,19 @@
-#include "platform/wine_registry_file.h"
+#include "library/wine_registry_file.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/codepage_common.h"
+#include "library/ascii_case.h"
+#include "platform/registry.h"
+#include "platform/unicode.h"
 
-namespace shelvix::platform {
+namespace shelvix {
 namespace {
 
-using codepage::AppendUtf8;
+using platform::AppendUtf8;
+using platform::CombineSurrogates;
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -21,15 +25,15 @@ class Utf16Writer {
   ~Utf16Writer() { Flush(); }
 
   void Unit(char16_t unit) {
-    if (unit >= 0xDC00 && unit <= 0xDFFF && high_ != 0) {
-      AppendUtf8(out_, 0x10000 + ((char32_t{high_} - 0xD800) << 10) + (unit - 0xDC00));
+    if (IsLowSurrogate(unit) && high_ != 0) {
+      AppendUtf8(out_, CombineSurrogates(high_, unit));
       high_ = 0;
       return;
     }
     Flush();
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (IsHighSurrogate(unit)) {
       high_ = unit;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    } else if (IsLowSurrogate(unit)) {
       AppendUtf8(out_, kReplacement);
     } else {
       AppendUtf8(out_, unit);
@@ -231,18 +235,12 @@ std::vector<std::string_view> SplitIntoLines(std::string_view text) {
   return lines;
 }
 
-std::string_view TrimBackslashes(std::string_view path) {
-  while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-  return path;
-}
-
 }  // namespace
 
 std::optional<RegistryFileValue> FindRegistryFileValue(std::string_view fileText,
                                                        std::string_view keyPath,
                                                        std::string_view valueName) {
-  const std::string_view wantedKey = TrimBackslashes(keyPath);
+  const std::string_view wantedKey = platform::TrimKeyBackslashes(keyPath);
   const std::vector<std::string_view> lines = SplitIntoLines(fileText);
   bool inKey = false;
   for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -251,7 +249,7 @@ std::optional<RegistryFileValue> FindRegistryFileValue(std::string_view fileText
     if (line.front() == '[') {
       std::size_t pos = 1;
       const auto key = DecodeEscaped(line, pos, ']');
-      inKey = key && EqualsIgnoringAsciiCase(TrimBackslashes(*key), wantedKey);
+      inKey = key && EqualsIgnoringAsciiCase(platform::TrimKeyBackslashes(*key), wantedKey);
       continue;
     }
     if (!inKey) continue;
@@ -272,4 +270,4 @@ std::optional<RegistryFileValue> FindRegistryFileValue(std::string_view fileText
   return std::nullopt;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

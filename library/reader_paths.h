@@ -4,10 +4,19 @@
 // under Wine and sees native files through a prefix's drives.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace shelvix::platform {
+namespace shelvix {
+
+// A string value below HKEY_LOCAL_MACHINE as the reader reads it: from the
+// registry on Windows, from the registry file of the Wine prefix
+// ($WINEPREFIX, else ~/.wine) on POSIX; the 32-bit view first. nullopt when
+// missing; throws Error("Invalid data type for '<valueName>'") when the value
+// is not a string.
+std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
+                                                   std::string_view valueName);
 
 // The native path of a path recorded by the reader (its registry value).
 std::string NativePathOfReaderPath(std::string_view readerPath);
@@ -26,4 +35,4 @@ std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
 // and the reader under Wine use one file, never two.
 std::string ReaderFilePath(std::string_view directory, std::string_view relative);
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

@@ -1,9 +1,15 @@
 // Windows: the reader's paths are native paths, and the file system itself
 // matches names without regard to case.
 
-#include "platform/reader_paths.h"
+#include "library/reader_paths.h"
+#include "platform/registry.h"
 
-namespace shelvix::platform {
+namespace shelvix {
+
+std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
+                                                   std::string_view valueName) {
+  return platform::ReadMachineString(keyPath, valueName);
+}
 
 std::string NativePathOfReaderPath(std::string_view readerPath) { return std::string(readerPath); }
 
@@ -17,4 +23,4 @@ std::string ReaderFilePath(std::string_view directory, std::string_view relative
   return path;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace shelvix::platform {
+namespace shelvix {
 
 std::string DecodeCp936(std::string_view bytes);
 std::string EncodeCp936(std::string_view utf8);
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

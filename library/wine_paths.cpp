@@ -1,32 +1,19 @@
-// POSIX only: Wine prefixes are folders of a POSIX file system.
-#include "platform/wine_paths.h"
+// Wine prefixes are folders of a POSIX file system; built for POSIX only.
+#include "library/wine_paths.h"
 
-#include <limits.h>
 #include <stdlib.h>
 
 #include <algorithm>
-#include <memory>
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
+#include "library/name_order.h"
 #include "platform/fs.h"
 
-namespace shelvix::platform {
+namespace shelvix {
 namespace {
 
-// Wine folds names by Unicode case rules, not only ASCII ones.
-bool NamesMatchIgnoringCase(std::string_view a, std::string_view b) {
-  const auto left = icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), a.size()));
-  const auto right = icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), b.size()));
-  return left.caseCompare(right, U_FOLD_CASE_DEFAULT) == 0;
-}
-
-std::optional<std::string> ResolvedPath(const std::string& path) {
-  std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
-  if (!resolved) return std::nullopt;
-  return std::string(resolved.get());
-}
+using platform::DirectoryExists;
+using platform::FileExists;
+using platform::ResolvedPath;
 
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -59,7 +46,7 @@ std::string DefaultWinePrefix() {
 
 std::string EnclosingWinePrefix(const std::string& nativePath) {
   const auto resolved = ResolvedPath(nativePath);
-  std::string candidate = resolved ? *resolved : AbsolutePath(nativePath);
+  std::string candidate = resolved ? *resolved : platform::AbsolutePath(nativePath);
   while (!candidate.empty()) {
     const std::string devices = candidate == "/" ? "/dosdevices" : candidate + "/dosdevices";
     if (DirectoryExists(devices)) return candidate;
@@ -72,9 +59,9 @@ std::string EnclosingWinePrefix(const std::string& nativePath) {
 std::vector<WineDrive> ReadWineDrives(const std::string& prefix) {
   std::vector<WineDrive> drives;
   const std::string devices = prefix + "/dosdevices";
-  const auto listing = ReadDirectory(devices);
+  const auto listing = platform::ReadDirectory(devices);
   if (!listing) return drives;
-  for (const DirEntry& entry : listing->entries) {
+  for (const platform::DirEntry& entry : listing->entries) {
     if (!IsDriveLink(entry.name)) continue;
     const auto target = ResolvedPath(devices + "/" + entry.name);
     if (!target || !DirectoryExists(*target)) continue;
@@ -140,9 +127,11 @@ std::string EntryPathIgnoringCase(const std::string& directory, std::string_view
       directory.empty() || directory.back() == '/' ? directory : directory + "/";
   std::string exact = base + std::string(name);
   if (FileExists(exact) || DirectoryExists(exact)) return exact;
-  if (const auto listing = ReadDirectory(directory.empty() ? "." : directory)) {
-    for (const DirEntry& entry : listing->entries) {
-      if (NamesMatchIgnoringCase(entry.name, name)) return base + entry.name;
+  if (auto listing = platform::ReadDirectory(directory.empty() ? "." : directory)) {
+    // Of several matches, the one NTFS would list first.
+    SortLikeNtfs(listing->entries);
+    for (const platform::DirEntry& entry : listing->entries) {
+      if (NamesEqualIgnoringCase(entry.name, name)) return base + entry.name;
     }
   }
   return exact;
@@ -152,4 +141,4 @@ std::string WineDriveZPath(std::string_view nativePath) {
   return "Z:" + WithBackslashes(nativePath);
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

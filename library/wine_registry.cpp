@@ -1,19 +1,13 @@
-// POSIX: the registry is the one of the Wine prefix the reader runs in,
-// kept as the text file system.reg (HKEY_LOCAL_MACHINE) in the prefix.
-#include "platform/registry.h"
+#include "library/wine_registry.h"
 
+#include "library/ascii_case.h"
+#include "library/wine_registry_file.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/wine_paths.h"
-#include "platform/wine_registry_file.h"
+#include "platform/registry.h"
 
-namespace shelvix::platform {
+namespace shelvix {
 namespace {
-
-std::string_view WithoutLeadingBackslashes(std::string_view path) {
-  while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-  return path;
-}
 
 // A 32-bit program's "Software\..." lives below "Software\Wow6432Node\..."
 // in a 64-bit prefix; a 32-bit prefix has no such key, and the plain one is
@@ -21,10 +15,7 @@ std::string_view WithoutLeadingBackslashes(std::string_view path) {
 std::string ThirtyTwoBitView(std::string_view key) {
   constexpr std::string_view kSoftware = "software";
   if (key.size() < kSoftware.size()) return "";
-  for (std::size_t i = 0; i < kSoftware.size(); ++i) {
-    const char c = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char>(key[i] - 'A' + 'a') : key[i];
-    if (c != kSoftware[i]) return "";
-  }
+  if (!EqualsIgnoringAsciiCase(key.substr(0, kSoftware.size()), kSoftware)) return "";
   if (key.size() > kSoftware.size() && key[kSoftware.size()] != '\\') return "";
   return std::string(key.substr(0, kSoftware.size())) + "\\Wow6432Node" +
          std::string(key.substr(kSoftware.size()));
@@ -32,14 +23,15 @@ std::string ThirtyTwoBitView(std::string_view key) {
 
 }  // namespace
 
-std::optional<std::string> ReadMachineString(std::string_view keyPath, std::string_view valueName) {
-  const std::string prefix = DefaultWinePrefix();
+std::optional<std::string> ReadWineMachineString(const std::string& prefix,
+                                                 std::string_view keyPath,
+                                                 std::string_view valueName) {
   if (prefix.empty()) return std::nullopt;
   const std::string registryFile = prefix + "/system.reg";
-  if (!FileExists(registryFile)) return std::nullopt;
-  const std::string text = ReadWholeFile(registryFile);
+  if (!platform::FileExists(registryFile)) return std::nullopt;
+  const std::string text = platform::ReadWholeFile(registryFile);
 
-  const std::string_view key = WithoutLeadingBackslashes(keyPath);
+  const std::string_view key = platform::TrimKeyBackslashes(keyPath);
   for (const std::string& view : {ThirtyTwoBitView(key), std::string(key)}) {
     if (view.empty()) continue;
     const auto value = FindRegistryFileValue(text, view, valueName);
@@ -52,4 +44,4 @@ std::optional<std::string> ReadMachineString(std::string_view keyPath, std::stri
   return std::nullopt;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

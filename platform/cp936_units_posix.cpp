@@ -8,9 +8,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/codepage_common.h"
+#include "platform/cp936_units.h"
 
-namespace shelvix::platform::codepage {
+namespace shelvix::platform {
 namespace {
 
 struct ConverterCloser {
@@ -73,21 +73,11 @@ SharedConverter& Cp936() {
   return converter;
 }
 
-SharedConverter& Gb18030() {
-  static SharedConverter converter("gb18030");
-  return converter;
-}
 
 }  // namespace
 
 long DecodeCp936Unit(std::string_view bytes) { return Cp936().DecodeOne(bytes); }
 std::string EncodeCp936Unit(char32_t c) { return Cp936().EncodeOne(c); }
 
-long DecodeGb18030FourByte(std::string_view bytes) { return Gb18030().DecodeOne(bytes); }
 
-std::string EncodeGb18030FourByte(char32_t c) {
-  std::string bytes = Gb18030().EncodeOne(c);
-  return bytes.size() == 4 ? bytes : std::string();
-}
-
-}  // namespace shelvix::platform::codepage
+}  // namespace shelvix::platform

@@ -1,9 +1,9 @@
-#include "platform/gb18030_four_byte.h"
+#include "library/gb18030_four_byte.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace shelvix::platform {
+namespace shelvix {
 namespace {
 
 // Runs of BMP characters whose four-byte forms follow each other, as
@@ -273,4 +273,4 @@ std::string Gb18030FourByteForm(char32_t c) {
   return form;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace shelvix::platform {
+namespace shelvix {
 
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -18,4 +18,4 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

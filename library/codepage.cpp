@@ -1,20 +1,22 @@
 // The lossless code page 936 codec on top of a backend's strict conversions:
 // two lookup tables, filled once, and GB18030 four-byte forms for the rest.
 
-#include "platform/codepage.h"
+#include "library/codepage.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "platform/codepage_common.h"
+#include "library/gb18030_four_byte.h"
+#include "platform/cp936_units.h"
+#include "platform/unicode.h"
 
-namespace shelvix::platform {
+namespace shelvix {
 namespace {
 
-using codepage::AppendUtf8;
-using codepage::IsEscape;
-using codepage::kEscapeBase;
+using platform::AppendUtf8;
+using platform::IsEscape;
+using platform::kEscapeBase;
 
 class Cp936Tables {
  public:
@@ -22,10 +24,10 @@ class Cp936Tables {
     decode_.fill(0);
     encode_.assign(0x10000, 0);
     auto add = [&](std::uint16_t code, std::string_view bytes) {
-      const long c = codepage::DecodeCp936Unit(bytes);
+      const long c = platform::DecodeCp936Unit(bytes);
       // Only mappings that survive the way back: a one-way mapping would
       // change the file on a save without edits.
-      if (c < 0x80 || c > 0xFFFF || codepage::EncodeCp936Unit(c) != bytes) return;
+      if (c < 0x80 || c > 0xFFFF || platform::EncodeCp936Unit(c) != bytes) return;
       decode_[code] = static_cast<char16_t>(c);
       encode_[c] = code;
     };
@@ -77,8 +79,8 @@ std::string DecodeCp936(std::string_view bytes) {
         i += 2;
         continue;
       }
-      if (codepage::IsFourByteForm(bytes, i)) {
-        const long c = codepage::DecodeGb18030FourByte(bytes.substr(i, 4));
+      if (IsFourByteForm(bytes, i)) {
+        const long c = DecodeGb18030FourByteForm(bytes.substr(i, 4));
         // A character that code page 936 can write in two bytes must not
         // come back from four: re-encoding would change the file.
         if (c >= 0 && !IsEscape(c) && tables.Encode(c) == 0) {
@@ -105,7 +107,7 @@ std::string EncodeCp936(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const std::size_t start = pos;
-    const long c = codepage::ReadUtf8(utf8, pos);
+    const long c = platform::ReadUtf8(utf8, pos);
     if (c < 0) {
       out += utf8[start];
     } else if (c < 0x80) {
@@ -115,7 +117,7 @@ std::string EncodeCp936(std::string_view utf8) {
     } else if (std::uint16_t code = tables.Encode(c)) {
       if (code > 0xFF) out += static_cast<char>(code >> 8);
       out += static_cast<char>(code & 0xFF);
-    } else if (std::string four = codepage::EncodeGb18030FourByte(c); four.size() == 4) {
+    } else if (std::string four = Gb18030FourByteForm(c); four.size() == 4) {
       out += four;
     } else {
       // A lone surrogate that is no escape, or one of the 81 characters
@@ -129,4 +131,4 @@ std::string EncodeCp936(std::string_view utf8) {
   return out;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

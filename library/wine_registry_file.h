@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace shelvix::platform {
+namespace shelvix {
 
 inline constexpr std::uint32_t kRegistryString = 1;        // REG_SZ
 inline constexpr std::uint32_t kRegistryExpandString = 2;  // REG_EXPAND_SZ
@@ -40,4 +40,4 @@ std::optional<RegistryFileValue> FindRegistryFileValue(std::string_view fileText
                                                        std::string_view keyPath,
                                                        std::string_view valueName);
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

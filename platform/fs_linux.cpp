@@ -1,4 +1,4 @@
-// POSIX file system: Linux system calls, names as the kernel gives them
+// Linux file system: Linux system calls (getdents64, /proc/self/exe), names as the kernel gives them
 // (UTF-8 by convention, any bytes in fact).
 
 #include <dirent.h>
@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +14,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/codepage_common.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -39,71 +37,6 @@ class FileDescriptor {
  private:
   int fd_;
 };
-
-// NTFS keeps the names of a folder sorted by their upper-cased UTF-16 code
-// units; POSIX file systems yield them in no useful order. Walking in the
-// NTFS order makes catalogs the same from run to run and close to what the
-// reader's users see on Windows. Names equal but for case are ordered by
-// their bytes, so the order is total.
-void AppendNtfsSortKey(std::string_view name, std::u16string& key) {
-  std::size_t pos = 0;
-  while (pos < name.size()) {
-    const unsigned char byte = static_cast<unsigned char>(name[pos]);
-    if (byte < 0x80) {  // page file names: no decoding, no table
-      key += static_cast<char16_t>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
-      ++pos;
-      continue;
-    }
-    const std::size_t start = pos;
-    long c = codepage::ReadUtf8(name, pos);
-    if (c < 0) c = codepage::kEscapeBase + static_cast<unsigned char>(name[start]);
-    const char32_t upper = c < 0x80 ? (c >= 'a' && c <= 'z' ? c - 32 : c) : u_toupper(c);
-    if (upper < 0x10000) {
-      key += static_cast<char16_t>(upper);
-    } else {
-      key += static_cast<char16_t>(0xD7C0 + (upper >> 10));
-      key += static_cast<char16_t>(0xDC00 | (upper & 0x3FF));
-    }
-  }
-}
-
-template <typename Item, typename NameOf>
-void SortLikeNtfs(std::vector<Item>& items, NameOf nameOf) {
-  // The keys of a whole folder in one buffer: a folder of many names would
-  // otherwise cost an allocation per name.
-  // The first eight code units packed, compared before the whole keys:
-  // names of pages such as "000123.pdg" mostly differ there.
-  struct Keyed {
-    std::uint64_t head[2];
-    std::size_t offset;
-    std::size_t length;
-    Item* item;
-  };
-  std::u16string keys;
-  std::vector<Keyed> keyed;
-  keyed.reserve(items.size());
-  for (Item& item : items) {
-    const std::size_t offset = keys.size();
-    AppendNtfsSortKey(nameOf(item), keys);
-    Keyed& k = keyed.emplace_back(Keyed{{0, 0}, offset, keys.size() - offset, &item});
-    for (std::size_t i = 0; i < 8; ++i) {
-      const std::uint64_t unit = i < k.length ? keys[offset + i] : 0;
-      k.head[i / 4] |= unit << (48 - 16 * (i % 4));
-    }
-  }
-  const std::u16string_view all = keys;
-  std::sort(keyed.begin(), keyed.end(), [all, nameOf](const Keyed& a, const Keyed& b) {
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
-    if (order != 0) return order < 0;
-    return nameOf(*a.item) < nameOf(*b.item);
-  });
-  std::vector<Item> sorted;
-  sorted.reserve(items.size());
-  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.item));
-  items = std::move(sorted);
-}
 
 struct LinuxDirent64 {
   ino64_t d_ino;
@@ -153,14 +86,6 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   return DirIdentity{static_cast<std::uint64_t>(self.st_dev), static_cast<std::uint64_t>(self.st_ino)};
 }
 
-void SortInWalkOrder(std::vector<DirEntry>& entries) {
-  SortLikeNtfs(entries, [](const DirEntry& entry) -> std::string_view { return entry.name; });
-}
-
-void SortInWalkOrder(std::vector<std::string>& names) {
-  SortLikeNtfs(names, [](const std::string& name) -> std::string_view { return name; });
-}
-
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -191,7 +116,13 @@ std::string ProgramDirectory() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-std::string DefaultCatalogDirectory() {
+std::optional<std::string> ResolvedPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&free)> resolved(::realpath(path.c_str(), nullptr), &free);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
+}
+
+std::string UserDataDirectory(std::string_view programName) {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
@@ -200,7 +131,7 @@ std::string DefaultCatalogDirectory() {
   } else {
     return ProgramDirectory();
   }
-  const std::string directory = base + "/shelvix";
+  const std::string directory = base + "/" + std::string(programName);
   std::error_code ignored;  // a failure shows when the catalog is saved there
   std::filesystem::create_directories(directory, ignored);
   return directory + "/";

@@ -1,9 +1,14 @@
 // POSIX: the reader runs under Wine; its paths go through a prefix's drives.
-#include "platform/reader_paths.h"
+#include "library/reader_paths.h"
+#include "library/wine_paths.h"
+#include "library/wine_registry.h"
 
-#include "platform/wine_paths.h"
+namespace shelvix {
 
-namespace shelvix::platform {
+std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
+                                                   std::string_view valueName) {
+  return ReadWineMachineString(DefaultWinePrefix(), keyPath, valueName);
+}
 
 std::string NativePathOfReaderPath(std::string_view readerPath) {
   const std::string prefix = DefaultWinePrefix();
@@ -50,4 +55,4 @@ std::string ReaderFilePath(std::string_view directory, std::string_view relative
   return path;
 }
 
-}  // namespace shelvix::platform
+}  // namespace shelvix

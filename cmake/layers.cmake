@@ -1,0 +1,27 @@
+# One library per layer folder. Sources include headers by their path from
+# the top ("library/line_file.h"), but a layer's include directory holds only
+# a link to its own folder, so a header of a layer that is neither this one
+# nor one it links cannot be found: an upward include does not build.
+function(shelvix_layer target folder)
+  set(root ${CMAKE_BINARY_DIR}/layers/${folder})
+  file(MAKE_DIRECTORY ${root})
+  get_filename_component(name ${folder} NAME)
+  if(NOT EXISTS ${root}/${name})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${name} SYMBOLIC)
+  endif()
+  add_library(${target} STATIC ${ARGN})
+  target_include_directories(${target} PUBLIC ${root})
+  shelvix_warnings(${target})
+endfunction()
+
+# Warnings on every target of the project; errors where SHELVIX_WERROR is on
+# (CI builds so).
+option(SHELVIX_WERROR "Treat compiler warnings as errors" OFF)
+function(shelvix_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+    if(SHELVIX_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()

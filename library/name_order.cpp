@@ -1,0 +1,102 @@
+#include "library/name_order.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/unicode.h"
+
+namespace shelvix {
+namespace {
+
+// The upper-case form of the code point at `pos`, advancing it; a byte that
+// is no UTF-8 stands for its escape, as it does in decoded text.
+char32_t UpperCodePoint(std::string_view name, std::size_t& pos) {
+  const unsigned char byte = static_cast<unsigned char>(name[pos]);
+  if (byte < 0x80) {  // page file names: no decoding, no table
+    ++pos;
+    return byte >= 'a' && byte <= 'z' ? byte - 32 : byte;
+  }
+  const std::size_t start = pos;
+  const long c = platform::ReadUtf8(name, pos);
+  if (c < 0) return platform::kEscapeBase + static_cast<unsigned char>(name[start]);
+  return platform::UpperCase(static_cast<char32_t>(c));
+}
+
+// NTFS keeps the names of a folder sorted by their upper-cased UTF-16 code
+// units; POSIX file systems yield them in no useful order. Walking in the
+// NTFS order makes catalogs the same from run to run and close to what the
+// reader's users see on Windows. Names equal but for case are ordered by
+// their bytes, so the order is total.
+void AppendNtfsSortKey(std::string_view name, std::u16string& key) {
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    platform::AppendUtf16(key, UpperCodePoint(name, pos));
+  }
+}
+
+template <typename Item, typename NameOf>
+void SortByNtfsKeys(std::vector<Item>& items, NameOf nameOf) {
+  // The keys of a whole folder in one buffer: a folder of many names would
+  // otherwise cost an allocation per name.
+  // The first eight code units packed, compared before the whole keys:
+  // names of pages such as "000123.pdg" mostly differ there.
+  struct Keyed {
+    std::uint64_t head[2];
+    std::size_t offset;
+    std::size_t length;
+    Item* item;
+  };
+  std::u16string keys;
+  std::vector<Keyed> keyed;
+  keyed.reserve(items.size());
+  for (Item& item : items) {
+    const std::size_t offset = keys.size();
+    AppendNtfsSortKey(nameOf(item), keys);
+    Keyed& k = keyed.emplace_back(Keyed{{0, 0}, offset, keys.size() - offset, &item});
+    for (std::size_t i = 0; i < 8; ++i) {
+      const std::uint64_t unit = i < k.length ? keys[offset + i] : 0;
+      k.head[i / 4] |= unit << (48 - 16 * (i % 4));
+    }
+  }
+  const std::u16string_view all = keys;
+  std::sort(keyed.begin(), keyed.end(), [all, nameOf](const Keyed& a, const Keyed& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+    if (order != 0) return order < 0;
+    return nameOf(*a.item) < nameOf(*b.item);
+  });
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.item));
+  items = std::move(sorted);
+}
+
+}  // namespace
+
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (UpperCodePoint(a, i) != UpperCodePoint(b, j)) return false;
+  }
+  return i == a.size() && j == b.size();
+}
+
+void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {
+  SortByNtfsKeys(entries, [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });
+}
+
+void SortLikeNtfs(std::vector<std::string>& names) {
+  SortByNtfsKeys(names, [](const std::string& name) -> std::string_view { return name; });
+}
+
+#ifdef _WIN32
+void SortInWalkOrder(std::vector<platform::DirEntry>&) {}
+void SortInWalkOrder(std::vector<std::string>&) {}
+#else
+void SortInWalkOrder(std::vector<platform::DirEntry>& entries) { SortLikeNtfs(entries); }
+void SortInWalkOrder(std::vector<std::string>& names) { SortLikeNtfs(names); }
+#endif
+
+}  // namespace shelvix

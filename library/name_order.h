@@ -1,0 +1,29 @@
+#pragma once
+// Names as Windows compares and orders them: without regard to case, the
+// case of every letter folded by the system's upper-case tables.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace shelvix {
+
+// True when `a` and `b` are one name to Windows (and to Wine, which matches
+// names so on POSIX file systems). Bytes that are no UTF-8 compare as
+// themselves.
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
+
+// NTFS order: by the upper-cased UTF-16 code units, names equal but for case
+// by their bytes, so the order is total.
+void SortLikeNtfs(std::vector<platform::DirEntry>& entries);
+void SortLikeNtfs(std::vector<std::string>& names);
+
+// The order a walk visits the entries of one folder: NTFS order on POSIX,
+// where file systems list names in no useful order; on Windows the file
+// system's own, which NTFS already keeps sorted.
+void SortInWalkOrder(std::vector<platform::DirEntry>& entries);
+void SortInWalkOrder(std::vector<std::string>& names);
+
+}  // namespace shelvix
