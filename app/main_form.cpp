@@ -1,13 +1,15 @@
 #include "app/main_form.h"
 
+#include <exception>
+
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
+#include "library/message_texts.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "reader/registration.h"
 
 namespace shelvix::app {
 
@@ -19,7 +21,9 @@ template <typename Command>
 void TMainForm::Run(Command command) {
   try {
     command();
-  } catch (const Error& error) {
+  } catch (const std::exception& error) {
+    // An Error, or a failure nobody foresaw (no memory): either way the
+    // message reaches the user and the window goes on.
     view_.ShowErrorBox(FormatErrorBoxText(error.what()));
   }
 }
@@ -45,23 +49,24 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = view_.Text(TextControl::edtSSReader);
+    request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, now_);
     request.observer = &progress;
-    request.registrar = [this, &progress](const std::string& catalogPath) {
-      progress.Close();
-      AddToReader(catalogPath);
-    };
+    StartOutcome outcome;
     try {
-      RunStartCommand(request, progress);
+      outcome = RunStartCommand(request);
     } catch (const ScanCancelled&) {
       // The user stopped the walk: nothing was written, nothing to tell.
+      return;
     }
+    progress.Close();
+    for (const std::string& message : outcome.Messages()) view_.ShowNotice(message);
   });
 }
 
-void TMainForm::AddToReader(const std::string& catalogPath) {
+RegistrationOutcome TMainForm::AddToReader(const std::string& catalogPath) {
   // The reader directory as the field holds it when the catalog is done.
-  shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath, view_);
+  return shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath);
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }

@@ -11,6 +11,7 @@
 #include "app/main_form_view.h"
 #include "app/start_progress.h"
 #include "editor/library_tree.h"
+#include "reader/registration.h"
 
 namespace shelvix::app {
 
@@ -43,7 +44,7 @@ class TMainForm {
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 
-  void AddToReader(const std::string& catalogPath);
+  RegistrationOutcome AddToReader(const std::string& catalogPath);
   void LoadLibraryTree(const std::string& address);
   void ShowCategory(std::optional<editor::TreeNode> node);
   void LoadBookGrid(const std::string& path);

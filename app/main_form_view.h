@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/message_boxes.h"
 #include "catalog/scan.h"
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
-#include "platform/message_box.h"
 
 namespace shelvix::app {
 

@@ -12,16 +12,6 @@ void StartProgress::Close() {
   shown_ = false;
 }
 
-void StartProgress::ShowNotice(const std::string& text) {
-  Close();
-  view_.ShowNotice(text);
-}
-
-void StartProgress::ShowErrorBox(const std::string& text) {
-  Close();
-  view_.ShowErrorBox(text);
-}
-
 bool StartProgress::Due() {
   const Clock::time_point now = now_();
   if (now < next_) return false;

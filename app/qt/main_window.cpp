@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -21,7 +22,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -29,6 +29,7 @@
 #include "app/qt/book_grid_model.h"
 #include "app/qt/link_label.h"
 #include "app/qt/typed_text_delegate.h"
+#include "library/message_texts.h"
 
 namespace shelvix::app {
 namespace {
