@@ -1,5 +1,7 @@
 #include "app/start_progress.h"
 
+#include "app/form_texts.h"
+
 namespace shelvix::app {
 
 StartProgress::StartProgress(MainFormView& view, std::function<Clock::time_point()> now)
@@ -21,7 +23,7 @@ bool StartProgress::Due() {
 
 void StartProgress::FolderVisited(const ScanTotals& totals, const std::string& folder) {
   if (!Due()) return;
-  view_.ShowProgress(totals, folder);
+  view_.ShowProgress(ProgressSummary(totals), folder);
   shown_ = true;
   // Asked here too: the cancel check below only looks when it is due.
   cancelled_ = cancelled_ || view_.ProgressCancelled();
