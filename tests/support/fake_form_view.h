@@ -43,6 +43,10 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     if (cancelAtReport && progressReports.size() >= cancelAtReport) cancelPressed = true;
   }
   bool ProgressCancelled() override { return cancelPressed; }
+  void ShowNotice(const std::string& text) override {
+    noticeOverProgress = noticeOverProgress || progressShown;
+    RecordingDialogs::ShowNotice(text);
+  }
   void CloseProgress() override { progressShown = false; }
 
   std::map<app::TextControl, std::string> texts;
@@ -55,6 +59,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   // The progress dialog: whether it is up, what it was shown, and the
   // report after which the user presses "取消" (0: never).
   bool progressShown = false;
+  bool noticeOverProgress = false;  // a message showed while the dialog was up
   std::vector<std::pair<std::string, std::string>> progressReports;
   std::size_t cancelAtReport = 0;
   bool cancelPressed = false;

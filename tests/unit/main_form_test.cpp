@@ -268,7 +268,22 @@ TEST_F(MainFormTest, StartShowsItsProgressAndClosesItBeforeTheCompletionMessage)
   EXPECT_EQ((std::set<std::string>{view.progressReports[0].second, view.progressReports[1].second}),
             (std::set<std::string>{dir / "books/甲", dir / "books/乙"}));
   EXPECT_FALSE(view.progressShown);
+  EXPECT_FALSE(view.noticeOverProgress);
   EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+}
+
+TEST_F(MainFormTest, ARegistrationNoticeComesAfterTheProgressBeforeTheCompletion) {
+  dir.Pages("books/甲", 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir / "no-reader";
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  form.Button2Click();
+  EXPECT_FALSE(view.progressReports.empty());
+  EXPECT_FALSE(view.noticeOverProgress);
+  EXPECT_EQ(view.notices, (std::vector<std::string>{"目录：" + dir / "no-reader/local" + "不存在！",
+                                                    std::string(kCompletionMessage)}));
+  EXPECT_TRUE(platform::FileExists(dir / "books/bkList.dat"));
 }
 
 TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
