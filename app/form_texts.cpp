@@ -49,6 +49,11 @@ std::string HelpText() {
          std::string(kLineBreak);
 }
 
+std::string ProgressSummary(const ScanTotals& totals) {
+  return "已找到 " + std::to_string(totals.books) + " 本书，已读 " +
+         std::to_string(totals.folders) + " 个文件夹";
+}
+
 std::string HistoryText() {
   return JoinWithBreaks({
       "2003-5-20",

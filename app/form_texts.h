@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace shelvix::app {
+#include "catalog/scan.h"
 
-// What edtAddr shows until the window is first shown.
-inline constexpr std::string_view kDesignTimeAddress = "E:\\_电子书籍\\local";
+namespace shelvix::app {
 
 inline constexpr std::string_view kBookFolderPrompt = "请选择超星图书文件的路径：";
 inline constexpr std::string_view kReaderFolderPrompt = "请选择SSReader安装目录的路径：";
@@ -15,6 +14,16 @@ inline constexpr std::string_view kReaderFolderPrompt = "请选择SSReader安装
 inline constexpr std::string_view kHomePage = "https://shelvix.org/";
 inline constexpr std::string_view kReportAddress = "report@shelvix.org";
 inline constexpr std::string_view kReportSubject = "Shelvix报告";
+
+// The about page. The version is the build's, major and minor.
+inline constexpr std::string_view kVersionCaption =
+    "版本： " SHELVIX_VERSION_MAJOR "." SHELVIX_VERSION_MINOR;
+inline constexpr std::string_view kAuthorCaption = "作者：Shelvix 项目组";
+inline constexpr std::string_view kTermsCaption =
+    "本软件为自由软件，可以自由使用、复制和传播，但不提供任何担保。";
+
+// The progress dialog's first line: how far the walk has come.
+std::string ProgressSummary(const ScanTotals& totals);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/qt/main_window.h"
-#include "platform/message_box.h"
+#include "library/message_texts.h"
 #include "reader/reader_path.h"
 
 int main(int argc, char* argv[]) {

@@ -1,13 +1,15 @@
 #include "app/main_form.h"
 
+#include <exception>
+
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
+#include "library/message_texts.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "reader/registration.h"
 
 namespace shelvix::app {
 
@@ -19,14 +21,16 @@ template <typename Command>
 void TMainForm::Run(Command command) {
   try {
     command();
-  } catch (const Error& error) {
+  } catch (const std::exception& error) {
+    // An Error, or a failure nobody foresaw (no memory): either way the
+    // message reaches the user and the window goes on.
     view_.ShowErrorBox(FormatErrorBoxText(error.what()));
   }
 }
 
 void TMainForm::FormShow() {
   Run([&] {
-    view_.SetGridTitles();
+    view_.ShowGridTitles(editor::GridTitles);
     view_.SetText(TextControl::edtSSReader, readerPath_());
     // The reader's directory as recorded, even with a trailing separator.
     view_.SetText(TextControl::edtAddr,
@@ -45,23 +49,24 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = view_.Text(TextControl::edtSSReader);
+    request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, now_);
     request.observer = &progress;
-    request.registrar = [this, &progress](const std::string& catalogPath) {
-      progress.Close();
-      AddToReader(catalogPath);
-    };
+    StartOutcome outcome;
     try {
-      RunStartCommand(request, progress);
+      outcome = RunStartCommand(request);
     } catch (const ScanCancelled&) {
       // The user stopped the walk: nothing was written, nothing to tell.
+      return;
     }
+    progress.Close();
+    for (const std::string& message : outcome.Messages()) view_.ShowNotice(message);
   });
 }
 
-void TMainForm::AddToReader(const std::string& catalogPath) {
+RegistrationOutcome TMainForm::AddToReader(const std::string& catalogPath) {
   // The reader directory as the field holds it when the catalog is done.
-  shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath, view_);
+  return shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath);
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }
@@ -69,16 +74,22 @@ void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPro
 void TMainForm::btnSSReaderClick() { PickFolder(TextControl::edtSSReader, kReaderFolderPrompt); }
 
 void TMainForm::PickFolder(TextControl field, std::string_view prompt) {
-  const std::string folder = view_.BrowseForFolder(std::string(prompt));
-  if (!folder.empty()) view_.SetText(field, folder);
+  Run([&] {
+    const std::string folder = view_.BrowseForFolder(std::string(prompt));
+    if (!folder.empty()) view_.SetText(field, folder);
+  });
 }
 
 void TMainForm::Label2Click() {
-  view_.OpenLink("mailto:" + std::string(kReportAddress) +
-                 "?subject=" + std::string(kReportSubject));
+  Run([&] {
+    view_.OpenLink("mailto:" + std::string(kReportAddress) +
+                   "?subject=" + std::string(kReportSubject));
+  });
 }
 
-void TMainForm::Label6Click() { view_.OpenLink(std::string(kHomePage)); }
+void TMainForm::Label6Click() {
+  Run([&] { view_.OpenLink(std::string(kHomePage)); });
+}
 
 void TMainForm::btnApplyAddressClick() {
   Run([&] {
@@ -94,32 +105,43 @@ void TMainForm::btnApplyAddressClick() {
 }
 
 void TMainForm::LoadLibraryTree(const std::string& address) {
-  editor::LibraryTree tree;
+  // Filling the tree chooses nothing.
+  selected_.reset();
   try {
-    editor::LoadLibraryTree(address, tree);
+    editor::LoadLibraryTree(address, tree_);
   } catch (const Error&) {
     // The entries read before the failure stay visible.
-    view_.SetTree(std::move(tree));
+    view_.ShowTree(tree_);
     throw;
   }
-  view_.SetTree(std::move(tree));
+  view_.ShowTree(tree_);
 }
 
 void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
-  Run([&] { ShowCategory(node); });
+  Run([&] {
+    // A view reports only entries of the tree it was shown.
+    selected_ = node && *node < tree_.size() ? node : std::nullopt;
+    ShowCategory(selected_);
+  });
+}
+
+void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
+  Run([&] {
+    if (row < rows_.size() && column < editor::kGridColumns) rows_[row][column] = text;
+  });
 }
 
 void TMainForm::btnSaveClick() {
-  Run([&] { SaveCategory(view_.SelectedTreeEntry()); });
+  Run([&] { SaveCategory(selected_); });
 }
 
 void TMainForm::btnCancelClick() {
-  Run([&] { ShowCategory(view_.SelectedTreeEntry()); });
+  Run([&] { ShowCategory(selected_); });
 }
 
 std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNode> node) const {
-  if (!node || view_.Tree().Level(*node) != 1) return std::nullopt;
-  return editor::CategoryCatalogPath(FCatalogAddress, view_.Tree(), *node);
+  if (!node || tree_.Level(*node) != 1) return std::nullopt;
+  return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
 }
 
 void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
@@ -128,7 +150,8 @@ void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {
-  view_.SetGridRows(editor::LoadGridRows(path));
+  rows_ = editor::LoadGridRows(path);
+  view_.ShowGridRows(rows_);
 }
 
 void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {
@@ -136,8 +159,6 @@ void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {
   if (const std::optional<std::string> path = CategoryPath(node)) SaveBookGrid(*path);
 }
 
-void TMainForm::SaveBookGrid(const std::string& path) {
-  editor::SaveGridRows(view_.GridRows(), path);
-}
+void TMainForm::SaveBookGrid(const std::string& path) { editor::SaveGridRows(rows_, path); }
 
 }  // namespace shelvix::app

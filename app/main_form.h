@@ -1,7 +1,8 @@
 #pragma once
-// MainForm: every command of the window, without a toolkit. Each handler is
-// the one place where an error of its command meets the user: it is shown in
-// the error box and the program goes on with whatever the command left.
+// MainForm: every command of the window and the state its controls show,
+// without a toolkit. Each handler is the one place where an error of its
+// command meets the user: it is shown in the error box and the program goes
+// on with whatever the command left.
 
 #include <functional>
 #include <optional>
@@ -10,7 +11,9 @@
 
 #include "app/main_form_view.h"
 #include "app/start_progress.h"
+#include "editor/book_grid.h"
 #include "editor/library_tree.h"
+#include "reader/registration.h"
 
 namespace shelvix::app {
 
@@ -29,12 +32,20 @@ class TMainForm {
   void btnSSReaderClick();
   void btnApplyAddressClick();
   void tvDirChange(std::optional<editor::TreeNode> node);
+  // The user changed the text of a cell of sgBooks: data row `row` from 0,
+  // column `column` from 0. A cell outside the rows is ignored.
+  void CellEdited(std::size_t row, std::size_t column, const std::string& text);
   void btnSaveClick();
   void btnCancelClick();
   void Label2Click();
   void Label6Click();
 
   const std::string& CatalogAddress() const { return FCatalogAddress; }
+  // What tvDir shows, and the entry the user chose in it.
+  const editor::LibraryTree& Tree() const { return tree_; }
+  std::optional<editor::TreeNode> SelectedEntry() const { return selected_; }
+  // What sgBooks shows, with the user's edits.
+  const editor::GridRows& GridRows() const { return rows_; }
 
  private:
   // Runs a command; an error it throws is shown in the error box.
@@ -43,7 +54,7 @@ class TMainForm {
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 
-  void AddToReader(const std::string& catalogPath);
+  RegistrationOutcome AddToReader(const std::string& catalogPath);
   void LoadLibraryTree(const std::string& address);
   void ShowCategory(std::optional<editor::TreeNode> node);
   void LoadBookGrid(const std::string& path);
@@ -58,6 +69,9 @@ class TMainForm {
   // The applied address of the local library, without trailing separator;
   // empty until the first "应用地址" that found the directory.
   std::string FCatalogAddress;
+  editor::LibraryTree tree_;
+  std::optional<editor::TreeNode> selected_;
+  editor::GridRows rows_ = editor::InitialGridRows();
 };
 
 }  // namespace shelvix::app

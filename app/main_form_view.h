@@ -1,52 +1,66 @@
 #pragma once
-// The controls of the main window as TMainForm sees them. The Qt window is
-// one implementation; the form's tests use a fake one.
+// The main window as TMainForm sees it: controls it shows things in and
+// reads the user's input from. The form holds the tree, its selection and the
+// grid's rows; a view only shows them. The Qt window is one view; the form's
+// tests use a fake one.
+//
+// What a view must guarantee:
+// - It builds its controls from the form design (app/form_design.h), with
+//   the tree and the grid showing the form's Tree() and GridRows().
+// - It calls the form's handler for each click of a control (the design's
+//   `click`), and reports at once:
+//   - every change of a grid cell by the user, with CellEdited, before any
+//     other handler can run: a save right after typing includes the typed
+//     text, with no Enter and no other cell chosen first;
+//   - every change of the tree's selection, by the user or by the toolkit on
+//     its own (as when the tree gets the focus), with tvDirChange: the entry
+//     by its TreeNode, none when nothing is selected.
+// - What the form shows is no user input: ShowTree and ShowGridRows report
+//   neither a selection change nor a cell edit, and after ShowTree nothing
+//   is selected.
+// - While a handler runs, input to the window is blocked, so no handler runs
+//   inside another; the window stays painted while the progress dialog is up.
+// - FormShow runs once, when the window is first shown.
 
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
-#include "catalog/scan.h"
+#include "app/form_design.h"
+#include "app/message_boxes.h"
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
-#include "platform/message_box.h"
 
 namespace shelvix::app {
 
-// Controls holding a text.
-enum class TextControl { edtBook, edtSSReader, edtAddr, memHelp, memHistory };
-
-enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList };
-
-// The tabs of pcMain, in their order.
-enum class Page { tsCatalog, tsDirEdit, tsHelp, tsHistory, tsAbout };
-
 class MainFormView : public MessageBoxes {
  public:
+  // Edits and memos. A memo's lines are broken at CR LF both ways.
   virtual std::string Text(TextControl control) const = 0;
   virtual void SetText(TextControl control, const std::string& text) = 0;
   virtual bool Checked(CheckBox box) const = 0;
   virtual void SetActivePage(Page page) = 0;
 
-  // tvDir: its entries, replaced whole, and the selected one.
-  virtual void SetTree(editor::LibraryTree tree) = 0;
-  virtual const editor::LibraryTree& Tree() const = 0;
-  virtual std::optional<editor::TreeNode> SelectedTreeEntry() const = 0;
-
-  // sgBooks: its title row and its data rows with the user's edits.
-  virtual void SetGridTitles() = 0;
-  virtual void SetGridRows(editor::GridRows rows) = 0;
-  virtual const editor::GridRows& GridRows() const = 0;
+  // tvDir: shows `tree` in place of all it showed, nothing selected.
+  virtual void ShowTree(const editor::LibraryTree& tree) = 0;
+  // sgBooks: the title row's texts, in column order.
+  virtual void ShowGridTitles(std::span<const std::string_view> titles) = 0;
+  // sgBooks: shows `rows` in place of all it showed. The rows are the
+  // form's GridRows(), which live as long as the form and change only
+  // through CellEdited and the next ShowGridRows, so a view may read cells
+  // from them when it draws instead of copying them.
+  virtual void ShowGridRows(const editor::GridRows& rows) = 0;
 
   // The folder dialog with `prompt` as its title; empty when cancelled.
   virtual std::string BrowseForFolder(const std::string& prompt) = 0;
   // Hands a mailto: or web address to the desktop's default handler.
   virtual void OpenLink(const std::string& address) = 0;
 
-  // The Start command's modal progress dialog with its "取消" button: shown
-  // or brought up to date with each report, closed when the command ends.
-  // While it is up, the window must stay painted.
-  virtual void ShowProgress(const ScanTotals& totals, const std::string& folder) = 0;
-  // True once the user pressed "取消".
+  // The Start command's modal progress dialog (kProgressDialogDesign): shown
+  // or brought up to date with each report, `summary` on its first line and
+  // the folder being read on the second; closed when the command ends.
+  virtual void ShowProgress(const std::string& summary, const std::string& folder) = 0;
+  // True once the user pressed its cancel button.
   virtual bool ProgressCancelled() = 0;
   virtual void CloseProgress() = 0;
 };

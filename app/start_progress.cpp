@@ -1,5 +1,7 @@
 #include "app/start_progress.h"
 
+#include "app/form_texts.h"
+
 namespace shelvix::app {
 
 StartProgress::StartProgress(MainFormView& view, std::function<Clock::time_point()> now)
@@ -12,16 +14,6 @@ void StartProgress::Close() {
   shown_ = false;
 }
 
-void StartProgress::ShowNotice(const std::string& text) {
-  Close();
-  view_.ShowNotice(text);
-}
-
-void StartProgress::ShowErrorBox(const std::string& text) {
-  Close();
-  view_.ShowErrorBox(text);
-}
-
 bool StartProgress::Due() {
   const Clock::time_point now = now_();
   if (now < next_) return false;
@@ -31,7 +23,7 @@ bool StartProgress::Due() {
 
 void StartProgress::FolderVisited(const ScanTotals& totals, const std::string& folder) {
   if (!Due()) return;
-  view_.ShowProgress(totals, folder);
+  view_.ShowProgress(ProgressSummary(totals), folder);
   shown_ = true;
   // Asked here too: the cancel check below only looks when it is due.
   cancelled_ = cancelled_ || view_.ProgressCancelled();

@@ -12,10 +12,9 @@ namespace shelvix::app {
 // Passes the walk's reports on to the view's progress dialog: not before the
 // walk has run for a moment, so a small collection flashes no dialog, and
 // then a few times a second, since redrawing for each of 100,000 folders
-// would slow the walk. The command's messages go through it too, so that
-// the dialog is closed before one of them shows; it is closed as well when
-// it goes out of scope, also when the command ends by an error.
-class StartProgress : public ScanObserver, public MessageBoxes {
+// would slow the walk. It is closed when it goes out of scope, also when the
+// command ends by an error.
+class StartProgress : public ScanObserver {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -26,10 +25,8 @@ class StartProgress : public ScanObserver, public MessageBoxes {
 
   void FolderVisited(const ScanTotals& totals, const std::string& folder) override;
   bool CancelRequested() override;
-  // Closes the dialog when the walk is over, before the command goes on.
+  // Closes the dialog: the walk is over, and a message may follow.
   void Close();
-  void ShowNotice(const std::string& text) override;
-  void ShowErrorBox(const std::string& text) override;
 
   static constexpr Clock::duration kDelayBeforeShowing = std::chrono::milliseconds(300);
   static constexpr Clock::duration kInterval = std::chrono::milliseconds(50);

@@ -19,20 +19,14 @@
 
 namespace {
 
-class SilentMessages : public shelvix::MessageBoxes {
- public:
-  void ShowNotice(const std::string& text) override {
-    if (text != "书目整理完成！") throw std::runtime_error(text);
-  }
-  void ShowErrorBox(const std::string& text) override { throw std::runtime_error(text); }
-};
-
 double MedianMilliseconds(int repeats, const std::function<void()>& run) {
   std::vector<double> times;
   for (int i = 0; i < repeats; ++i) {
     const auto start = std::chrono::steady_clock::now();
     run();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -48,27 +42,31 @@ int main(int argc, char** argv) {
   const long count = std::atol(argv[1]);
   const int repeats = std::atoi(argv[2]);
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("shelvix-bench-grid-" + std::to_string(std::random_device{}()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("shelvix-bench-grid-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir / "reader/local");
   try {
     shelvix::StringList lines;
     lines.reserve(count);
     for (long i = 0; i < count; ++i) {
       const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
-      lines.push_back(shelvix::CatalogRecord(name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name,
-                                             100 + i % 400));
+      lines.push_back(shelvix::CatalogRecord(
+          name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400));
     }
     const std::string catalog = (dir / "bkList.dat").string();
     shelvix::SaveLines(lines, catalog);
     shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
 
     shelvix::editor::GridRows rows;
-    const double load = MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
+    const double load =
+        MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
     if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
-    const double save = MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
-    SilentMessages messages;
-    const double registration = MedianMilliseconds(
-        repeats, [&] { shelvix::AddToReader((dir / "reader").string(), catalog, messages); });
+    const double save =
+        MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
+    const double registration = MedianMilliseconds(repeats, [&] {
+      const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);
+      if (outcome.notice) throw std::runtime_error(*outcome.notice);
+    });
     std::printf("%.1f %.1f %.1f\n", load, save, registration);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -5,14 +5,19 @@
 #include "library/reader_files.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"
-#include "reader/registration.h"
 
 namespace shelvix {
 
-StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages) {
+std::vector<std::string> StartOutcome::Messages() const {
+  std::vector<std::string> messages = notices;
+  if (completed) messages.emplace_back(kCompletionMessage);
+  return messages;
+}
+
+StartOutcome RunStartCommand(const StartRequest& request) {
   StartOutcome outcome;
   if (!platform::DirectoryExists(request.bookDirectory)) {
-    messages.ShowNotice("目录:" + request.bookDirectory + "不存在！");
+    outcome.notices.push_back("目录:" + request.bookDirectory + "不存在！");
     return outcome;
   }
   // The reader cannot resolve a relative url, so the walk starts from the
@@ -39,13 +44,11 @@ StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages
   SaveLines(records, outcome.catalogPath);
 
   if (request.addToReader) {
-    if (request.registrar) {
-      request.registrar(outcome.catalogPath);
-    } else {
-      AddToReader(request.readerDirectory, outcome.catalogPath, messages);
-    }
+    const RegistrationOutcome registration =
+        request.registrar ? request.registrar(outcome.catalogPath)
+                          : AddToReader(request.readerDirectory, outcome.catalogPath);
+    if (registration.notice) outcome.notices.push_back(*registration.notice);
   }
-  messages.ShowNotice(std::string(kCompletionMessage));
   outcome.completed = true;
   return outcome;
 }

@@ -3,9 +3,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "catalog/scan.h"
-#include "platform/message_box.h"
+#include "reader/registration.h"
 
 namespace shelvix {
 
@@ -19,7 +20,7 @@ struct StartRequest {
   std::string readerDirectory;
   // How the catalog is registered when addToReader is set; by default
   // AddToReader with readerDirectory.
-  std::function<void(const std::string& catalogPath)> registrar;
+  std::function<RegistrationOutcome(const std::string& catalogPath)> registrar;
   // When not empty, the catalog is written here instead (the command line's
   // --output).
   std::string catalogPath;
@@ -28,15 +29,22 @@ struct StartRequest {
 };
 
 struct StartOutcome {
-  bool completed = false;  // the completion message was shown
+  // Expected problems to tell the user, in the order they arose: a missing
+  // book directory (which ends the command), a registration that could not
+  // be done (which does not).
+  std::vector<std::string> notices;
+  // The catalog was written: kCompletionMessage is due, after the notices.
+  bool completed = false;
   ScanTotals totals;
   std::string catalogPath;
+
+  // Every text the user is told, in the order they must see them.
+  std::vector<std::string> Messages() const;
 };
 
-// Runs one catalog generation. Expected problems are shown through
-// `messages` and end the command normally; errors are thrown (Error) and
-// leave what was written before them; ScanCancelled ends it before the
-// catalog is written.
-StartOutcome RunStartCommand(const StartRequest& request, MessageBoxes& messages);
+// Runs one catalog generation. Expected problems end up in the outcome's
+// notices; errors are thrown (Error) and leave what was written before
+// them; ScanCancelled ends it before the catalog is written.
+[[nodiscard]] StartOutcome RunStartCommand(const StartRequest& request);
 
 }  // namespace shelvix

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <ostream>
 #include <string_view>
 
 #include "catalog/start_command.h"
 #include "cli/progress.h"
-#include "platform/error.h"
+#include "library/message_texts.h"
 #include "reader/reader_path.h"
 #include "reader/registration.h"
 
@@ -44,28 +45,6 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 done, 1 a notice (the message is on standard error),\n"
     "2 an error, 64 wrong usage.\n";
-
-// Notices go to standard error, but the completion message, which is the
-// command's result, goes to standard output.
-class ConsoleMessages : public MessageBoxes {
- public:
-  ConsoleMessages(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-  void ShowNotice(const std::string& text) override {
-    if (text == kCompletionMessage) {
-      out_ << text << '\n';
-    } else {
-      err_ << text << '\n';
-      ++notices_;
-    }
-  }
-  void ShowErrorBox(const std::string& text) override { err_ << text << '\n'; }
-  int notices() const { return notices_; }
-
- private:
-  std::ostream& out_;
-  std::ostream& err_;
-  int notices_ = 0;
-};
 
 struct UsageError {
   std::string message;
@@ -136,22 +115,25 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (parsed.request.addToReader && !parsed.haveReader) {
     parsed.request.readerDirectory = GetReaderPath();
   }
-  ConsoleMessages messages(out, err);
   TerminalProgress progress(err);
   if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
   StartOutcome outcome;
   try {
-    outcome = RunStartCommand(parsed.request, messages);
+    outcome = RunStartCommand(parsed.request);
   } catch (...) {
     progress.Finish();
     throw;
   }
   progress.Finish();
+  // Notices go to standard error, but the completion message, which is the
+  // command's result, goes to standard output.
+  for (const std::string& notice : outcome.notices) err << notice << '\n';
   if (outcome.completed) {
-    out << outcome.totals.books << " books, " << outcome.totals.pages << " pages, catalog "
+    out << kCompletionMessage << '\n'
+        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, catalog "
         << outcome.catalogPath << '\n';
   }
-  return messages.notices() > 0 ? kExitNotice : kExitOk;
+  return outcome.notices.empty() ? kExitOk : kExitNotice;
 }
 
 // register [--reader DIR] CATALOG
@@ -174,9 +156,11 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (catalog.empty()) throw UsageError{"register needs a catalog file"};
   if (!haveReader) readerDirectory = GetReaderPath();
-  ConsoleMessages messages(out, err);
-  AddToReader(readerDirectory, catalog, messages);
-  if (messages.notices() > 0) return kExitNotice;
+  const RegistrationOutcome registration = AddToReader(readerDirectory, catalog);
+  if (registration.notice) {
+    err << *registration.notice << '\n';
+    return kExitNotice;
+  }
   out << "registered " << catalog << " with the reader in " << readerDirectory << '\n';
   return kExitOk;
 }
@@ -212,7 +196,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << kUsage;
     return kExitUsage;
-  } catch (const Error& error) {
+  } catch (const std::exception& error) {
+    // An Error, or a failure nobody foresaw (no memory, a stream that
+    // throws): the message, as the error box would show it.
     err << FormatErrorBoxText(error.what()) << '\n';
     return kExitError;
   } catch (const ScanCancelled&) {

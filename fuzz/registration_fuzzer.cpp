@@ -16,16 +16,6 @@
 
 using namespace shelvix;
 
-namespace {
-
-class NoMessages : public MessageBoxes {
- public:
-  void ShowNotice(const std::string&) override { fuzz::Require(false, "a notice was shown"); }
-  void ShowErrorBox(const std::string&) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string reader = fuzz::ScratchFolder() + "/reader";
   static const std::string libraryList = reader + "/local/liblist.dat";
@@ -35,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The first half of the input is the catalog, the rest the library list.
   platform::ReplaceFileContents(catalog, bytes.substr(0, size / 2), platform::Durability::kBatched);
-  platform::ReplaceFileContents(libraryList, bytes.substr(size / 2), platform::Durability::kBatched);
+  platform::ReplaceFileContents(libraryList, bytes.substr(size / 2),
+                                platform::Durability::kBatched);
   const StringList before = LoadLines(libraryList);
 
-  NoMessages messages;
-  AddToReader(reader, catalog, messages);
+  fuzz::Require(!AddToReader(reader, catalog).notice, "a notice was given");
   const StringList after = LoadLines(libraryList);
   fuzz::Require(!after.empty() && after.back() == kOwnLibraryLine, "our line is not last");
   StringList kept;
@@ -52,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the catalog copy differs");
 
   const std::string firstList = platform::ReadWholeFile(libraryList);
-  AddToReader(reader, catalog, messages);
+  fuzz::Require(!AddToReader(reader, catalog).notice, "a notice was given");
   fuzz::Require(platform::ReadWholeFile(libraryList) == firstList, "registering twice differs");
   return 0;
 }

@@ -19,17 +19,13 @@ std::string ReaderFile(const std::string& directory, std::string_view name) {
 
 }  // namespace
 
-void AddToReader(const std::string& readerDirectory, const std::string& catalogPath,
-                 MessageBoxes& messages) {
+RegistrationOutcome AddToReader(const std::string& readerDirectory,
+                                const std::string& catalogPath) {
   const std::string local = JoinPath(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
-  if (!platform::DirectoryExists(local)) {
-    messages.ShowNotice("目录：" + local + "不存在！");
-    return;
-  }
+  if (!platform::DirectoryExists(local)) return {"目录：" + local + "不存在！"};
   const std::string category = ReaderFile(local, kOwnLibraryName);
   if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category)) {
-    messages.ShowNotice("不能创建目录：" + category);
-    return;
+    return {"不能创建目录：" + category};
   }
   StringList lines = LoadLines(catalogPath);
   SaveLines(lines, ReaderFile(category, kCatalogFileName));
@@ -43,6 +39,7 @@ void AddToReader(const std::string& readerDirectory, const std::string& catalogP
   std::erase_if(lines, [](const std::string& line) { return StartsWith(line, kOwnLibraryName); });
   lines.emplace_back(kOwnLibraryLine);
   SaveLines(lines, libraryList);
+  return {};
 }
 
 }  // namespace shelvix

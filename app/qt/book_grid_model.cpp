@@ -2,24 +2,24 @@
 
 namespace shelvix::app {
 
-BookGridModel::BookGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+BookGridModel::BookGridModel(const editor::GridRows& rows, CellEdited edited, QObject* parent)
+    : QAbstractTableModel(parent), rows_(&rows), edited_(std::move(edited)) {}
 
-void BookGridModel::SetTitles() {
-  for (std::size_t c = 0; c < editor::kGridColumns; ++c) {
-    titles_[c] = QString::fromUtf8(editor::GridTitles[c].data(),
-                                   static_cast<qsizetype>(editor::GridTitles[c].size()));
+void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
+  for (std::size_t c = 0; c < titles_.size() && c < titles.size(); ++c) {
+    titles_[c] = QString::fromUtf8(titles[c].data(), static_cast<qsizetype>(titles[c].size()));
   }
   emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(editor::kGridColumns) - 1);
 }
 
-void BookGridModel::SetRows(editor::GridRows rows) {
+void BookGridModel::SetRows(const editor::GridRows& rows) {
   beginResetModel();
-  rows_ = std::move(rows);
+  rows_ = &rows;
   endResetModel();
 }
 
 int BookGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_->size());
 }
 
 int BookGridModel::columnCount(const QModelIndex& parent) const {
@@ -28,15 +28,16 @@ int BookGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BookGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString(rows_[index.row()][index.column()]);
+  return QString::fromStdString((*rows_)[index.row()][index.column()]);
 }
 
 bool BookGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  std::string text = value.toString().toStdString();
-  std::string& cell = rows_[index.row()][index.column()];
-  if (cell == text) return true;
-  cell = std::move(text);
+  const std::string text = value.toString().toStdString();
+  const auto row = static_cast<std::size_t>(index.row());
+  const auto column = static_cast<std::size_t>(index.column());
+  if ((*rows_)[row][column] == text) return true;
+  edited_(row, column, text);
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
-// sgBooks' model: the grid's rows as the editor keeps them, shown without a
-// widget per cell. Rows come and go only by SetRows (a load); the user
-// changes cell texts only.
+// sgBooks' model: the form's grid rows, shown without a widget per cell and
+// read where they are, so a catalog of 100,000 records opens without a copy.
+// Rows come and go only by SetRows (a load); the user changes cell texts
+// only, and each change goes to the form at once.
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <functional>
+#include <span>
+#include <string_view>
 
 #include "editor/book_grid.h"
 
@@ -13,11 +17,13 @@ namespace shelvix::app {
 
 class BookGridModel : public QAbstractTableModel {
  public:
-  explicit BookGridModel(QObject* parent = nullptr);
+  // `edited` changes a cell of the rows shown: row, column, the new text.
+  using CellEdited = std::function<void(std::size_t, std::size_t, const std::string&)>;
 
-  void SetTitles();
-  void SetRows(editor::GridRows rows);
-  const editor::GridRows& Rows() const { return rows_; }
+  BookGridModel(const editor::GridRows& rows, CellEdited edited, QObject* parent = nullptr);
+
+  void SetTitles(std::span<const std::string_view> titles);
+  void SetRows(const editor::GridRows& rows);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,7 +34,8 @@ class BookGridModel : public QAbstractTableModel {
 
  private:
   std::array<QString, editor::kGridColumns> titles_;  // empty until the window is first shown
-  editor::GridRows rows_ = editor::InitialGridRows();
+  const editor::GridRows* rows_;
+  CellEdited edited_;
 };
 
 }  // namespace shelvix::app

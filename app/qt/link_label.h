@@ -9,7 +9,7 @@ namespace shelvix::app {
 
 class LinkLabel : public QLabel {
  public:
-  LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent);
+  LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent = nullptr);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

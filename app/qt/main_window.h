@@ -1,20 +1,18 @@
 #pragma once
-// MainForm as a Qt window: the controls with their names, captions and
-// places, each signal wired to its TMainForm handler. It holds no behaviour
-// of its own.
+// MainForm as a Qt window: the controls of the form design, each click and
+// each change of the tree or the grid passed on to TMainForm. It holds no
+// behaviour and no state of its own.
 
 #include <QWidget>
+#include <map>
+#include <string_view>
 
+#include "app/form_design.h"
 #include "app/main_form.h"
 #include "app/main_form_view.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QProgressDialog;
-class QTabWidget;
-class QTableView;
-class QTreeWidget;
+class QSplitter;
 class QTreeWidgetItem;
 
 namespace shelvix::app {
@@ -29,17 +27,14 @@ class MainWindow : public QWidget, public MainFormView {
   void SetText(TextControl control, const std::string& text) override;
   bool Checked(CheckBox box) const override;
   void SetActivePage(Page page) override;
-  void SetTree(editor::LibraryTree tree) override;
-  const editor::LibraryTree& Tree() const override { return tree_; }
-  std::optional<editor::TreeNode> SelectedTreeEntry() const override;
-  void SetGridTitles() override;
-  void SetGridRows(editor::GridRows rows) override;
-  const editor::GridRows& GridRows() const override;
+  void ShowTree(const editor::LibraryTree& tree) override;
+  void ShowGridTitles(std::span<const std::string_view> titles) override;
+  void ShowGridRows(const editor::GridRows& rows) override;
   std::string BrowseForFolder(const std::string& prompt) override;
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
-  void ShowProgress(const ScanTotals& totals, const std::string& folder) override;
+  void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
 
@@ -47,28 +42,20 @@ class MainWindow : public QWidget, public MainFormView {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* BuildCatalogPage();
-  QWidget* BuildDirEditPage();
-  QWidget* BuildMemoPage(QPlainTextEdit*& memo, const char* name);
-  QWidget* BuildAboutPage();
-  std::optional<editor::TreeNode> NodeOf(const QTreeWidgetItem* item) const;
+  // Builds the controls that stand on `parent` in the design, and theirs.
+  void BuildChildren(std::string_view parent, QWidget* widget);
+  QWidget* Create(const ControlDesign& control);
+  // Puts a new control into its parent as the design places it.
+  void Attach(const ControlDesign& control, QWidget* widget, QWidget* parent);
+  void SizePanes(const ControlDesign& control, QSplitter* splitter);
+  QWidget* CreateTree();
+  QWidget* CreateGrid();
+  QWidget* Control(std::string_view name) const { return controls_.at(name); }
 
   TMainForm form_;
   bool shown_ = false;
-  editor::LibraryTree tree_;
-
-  QTabWidget* pcMain_ = nullptr;
-  QLineEdit* edtBook_ = nullptr;
-  QLineEdit* edtSSReader_ = nullptr;
-  QLineEdit* edtAddr_ = nullptr;
-  QCheckBox* cbxSSReader_ = nullptr;
-  QCheckBox* cbxBookinfo_ = nullptr;
-  QCheckBox* cbxBKList_ = nullptr;
-  QTreeWidget* tvDir_ = nullptr;
-  QTableView* sgBooks_ = nullptr;
+  std::map<std::string_view, QWidget*> controls_;  // by their names in the design
   BookGridModel* books_ = nullptr;
-  QPlainTextEdit* memHelp_ = nullptr;
-  QPlainTextEdit* memHistory_ = nullptr;
   QProgressDialog* progress_ = nullptr;  // while the Start command runs
 };
 

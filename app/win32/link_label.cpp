@@ -52,16 +52,4 @@ HWND CreateLinkLabel(HWND parent, int id, std::string_view text, HFONT underline
   return label;
 }
 
-SIZE TextExtent(HWND control) {
-  const std::wstring text = WindowTextW(control);
-  HDC dc = GetDC(control);
-  HGDIOBJ previous =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
-  return size;
-}
-
 }  // namespace shelvix::app::win32

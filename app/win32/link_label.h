@@ -12,7 +12,4 @@ inline constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 HWND CreateLinkLabel(HWND parent, int id, std::string_view text, HFONT underlinedFont);
 
-// The width and height its text needs in its font.
-SIZE TextExtent(HWND control);
-
 }  // namespace shelvix::app::win32

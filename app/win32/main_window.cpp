@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/win32/controls.h"
@@ -13,7 +15,6 @@
 #include "app/win32/message_boxes.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
-#include "platform/message_box.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
@@ -22,41 +23,19 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TMainForm";
 constexpr wchar_t kPanelClass[] = L"ShelvixPanel";
 constexpr int kFirstControlId = 1000;
-constexpr int kTabsId = 999;
-constexpr int kSplitterId = 998;
-constexpr int kSplitterWidth = 3;
+constexpr int kSplitterBarId = 998;
+constexpr int kSplitterBarWidth = 3;
 constexpr int kIconResource = 1;
 
-constexpr std::pair<std::string_view, void (TMainForm::*)()> kClickHandlers[] = {
-    {"btnBook", &TMainForm::btnBookClick},
-    {"Button2", &TMainForm::Button2Click},
-    {"btnSSReader", &TMainForm::btnSSReaderClick},
-    {"btnApplyAddress", &TMainForm::btnApplyAddressClick},
-    {"btnSave", &TMainForm::btnSaveClick},
-    {"btnCancel", &TMainForm::btnCancelClick},
-    {"Label6", &TMainForm::Label6Click},
-    {"Label2", &TMainForm::Label2Click},
-};
-
-constexpr std::pair<TextControl, std::string_view> kTextControls[] = {
-    {TextControl::edtBook, "edtBook"},       {TextControl::edtSSReader, "edtSSReader"},
-    {TextControl::edtAddr, "edtAddr"},       {TextControl::memHelp, "memHelp"},
-    {TextControl::memHistory, "memHistory"},
-};
-
-constexpr std::pair<CheckBox, std::string_view> kCheckBoxes[] = {
-    {CheckBox::cbxSSReader, "cbxSSReader"},
-    {CheckBox::cbxBookinfo, "cbxBookinfo"},
-    {CheckBox::cbxBKList, "cbxBKList"},
-};
-
-template <typename Key, std::size_t N>
-std::string_view NameOf(const std::pair<Key, std::string_view> (&names)[N], Key key) {
-  for (const auto& [k, name] : names) {
-    if (k == key) return name;
-  }
-  return {};
+std::size_t IndexOf(const ControlDesign& control) {
+  return static_cast<std::size_t>(&control - FormControls().data());
 }
+
+const ControlDesign& PageControl() {
+  return *std::ranges::find(FormControls(), ControlKind::pageControl, &ControlDesign::kind);
+}
+
+std::vector<const ControlDesign*> Sheets() { return ChildrenOf(PageControl().name); }
 
 bool IsClass(HWND window, const wchar_t* name) {
   wchar_t found[32] = {};
@@ -70,8 +49,9 @@ bool IsPushButton(HWND window) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-// Pages and the tool bar pass their controls' notifications up to the
-// window; read-only edits keep the colours of an edit.
+// Tab sheets, the tool bar and the splitter pass their controls'
+// notifications up to the window; read-only edits keep the colours of an
+// edit.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -88,55 +68,75 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcW(panel, message, wParam, lParam);
 }
 
-std::size_t LayoutIndex(std::string_view name) {
-  const auto layout = FormLayout();
-  const auto found = std::find_if(layout.begin(), layout.end(), [&](const ControlLayout& control) {
-    return control.name == name;
-  });
-  return static_cast<std::size_t>(found - layout.begin());
+// A container whose controls the dialog keys reach as its parent's.
+HWND CreatePanel(HWND parent, int id, bool visible) {
+  return CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                         WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0),
+                         0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+RECT ScalePlace(const app::Place& place, UINT dpi) {
+  return ScaleRect(place.left, place.top, place.width, place.height, dpi);
+}
+
+// Of two controls of a parent that overlap, the later one in the design
+// stands above: the earlier leaves it that room, so the button at the end
+// of an edit stays whole while the edit is typed in, and the edit's text
+// stops before the button.
+void LeaveCoveredRoom(const std::vector<const ControlDesign*>& children,
+                      const std::vector<HWND>& windows, UINT dpi) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i]->align != Align::none) continue;
+    const RECT place = ScalePlace(children[i]->place, dpi);
+    HRGN visible = nullptr;
+    int covered = 0;  // from the right edge
+    for (std::size_t j = i + 1; j < children.size(); ++j) {
+      RECT overlap;
+      const RECT above = ScalePlace(children[j]->place, dpi);
+      if (children[j]->align != Align::none || !IntersectRect(&overlap, &place, &above)) continue;
+      if (!visible)
+        visible = CreateRectRgn(0, 0, place.right - place.left, place.bottom - place.top);
+      OffsetRect(&overlap, -place.left, -place.top);
+      HRGN cut = CreateRectRgnIndirect(&overlap);
+      CombineRgn(visible, visible, cut, RGN_DIFF);
+      DeleteObject(cut);
+      covered = std::max(covered, static_cast<int>(place.right - place.left - overlap.left));
+    }
+    HWND window = windows[IndexOf(*children[i])];
+    SetWindowRgn(window, visible, TRUE);  // the window owns the region now
+    if (children[i]->kind == ControlKind::edit) {
+      const int margin = std::max(0, covered - GetSystemMetrics(SM_CXEDGE));
+      SendMessageW(window, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
+    }
+  }
 }
 
 }  // namespace
 
-MainWindow::Fonts::Fonts(UINT windowDpi)
-    : normal(MakeFont({}, windowDpi)),
-      link(MakeFont({.underline = true}, windowDpi)),
-      dpi(windowDpi) {}
-
-HFONT MainWindow::Fonts::For(const ControlLayout& control) {
-  if (control.kind == ControlKind::Link) return link.get();
-  if (!control.bold && control.fontHeight == 12) return normal.get();
-  const FontStyle style{.height = control.fontHeight, .bold = control.bold};
-  for (const auto& [made, font] : bold) {
-    if (made.height == style.height && made.bold == style.bold) return font.get();
-  }
-  return bold.emplace_back(style, MakeFont(style, dpi)).second.get();
-}
-
 MainWindow::MainWindow(ReaderPathSource readerPath,
                        std::function<StartProgress::Clock::time_point()> now)
-    : form_(*this, std::move(readerPath), std::move(now)),
-      treeWidth_(kTreeWidth),
-      rows_(editor::InitialGridRows()) {
+    : form_(*this, std::move(readerPath), std::move(now)), controls_(FormControls().size()) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(kWindowClass, ObjectWindowProc<MainWindow>, nullptr,
                       LoadIconW(instance, MAKEINTRESOURCEW(kIconResource)));
   RegisterWindowClass(kPanelClass, PanelProc);
-  window_ =
-      CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, platform::Utf16(kApplicationTitle).c_str(),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                      nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass,
+                            platform::Utf16(kWindowDesign.caption).c_str(),
+                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 0,
+                            0, nullptr, nullptr, instance, this);
   dpi_ = WindowDpi(window_);
-  fonts_ = std::make_unique<Fonts>(dpi_);
-  CreateControls();
-  ShowPage(static_cast<std::size_t>(kDesignTimePage));
+  fonts_ = std::make_unique<FontSet>(dpi_);
+  CreateChildren({}, window_);
+  ArrangeTabOrder();
+  SetActivePage(kDesignTimePage);
 
   // Centred on the desktop of its monitor.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const int width = Scale(kOuterWidth, dpi_);
-  const int height = Scale(kOuterHeight, dpi_);
+  const int width = Scale(kWindowDesign.width, dpi_);
+  const int height = Scale(kWindowDesign.height, dpi_);
   const RECT& desk = monitor.rcWork;
   SetWindowPos(window_, nullptr, (desk.left + desk.right - width) / 2,
                (desk.top + desk.bottom - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -149,159 +149,198 @@ MainWindow::~MainWindow() {
 }
 
 int MainWindow::ControlId(std::string_view name) {
-  return kFirstControlId + static_cast<int>(LayoutIndex(name));
+  const ControlDesign* control = FindControl(name);
+  return control ? kFirstControlId + static_cast<int>(IndexOf(*control)) : 0;
 }
 
 HWND MainWindow::Control(std::string_view name) const {
-  const std::size_t index = LayoutIndex(name);
-  return index < controls_.size() ? controls_[index] : nullptr;
+  const ControlDesign* control = FindControl(name);
+  return control ? Control(*control) : nullptr;
 }
 
-HWND MainWindow::CreatePanel(HWND parent) {
-  return CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                         WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
+HWND MainWindow::Control(const ControlDesign& control) const { return controls_[IndexOf(control)]; }
 
-void MainWindow::CreateControls() {
-  tabs_ = CreateTabControl(window_, kTabsId, fonts_->normal.get());
-  const auto captions = PageCaptions();
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    std::wstring caption = platform::Utf16(captions[i]);
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = caption.data();
-    TabCtrl_InsertItem(tabs_, static_cast<int>(i), &item);
-    pages_[i] = CreatePanel(window_);
-  }
-  // The pages lie over the tab control and come before it in the tab order.
-  SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
-  const auto layout = FormLayout();
-  controls_.reserve(layout.size());
-  for (const ControlLayout& control : layout) {
-    HWND parent = control.parent.empty() ? Page(control.page) : Control(control.parent);
-    controls_.push_back(CreateControl(control, parent, ControlId(control.name)));
+void MainWindow::CreateChildren(std::string_view parent, HWND parentWindow) {
+  for (const ControlDesign* child : ChildrenOf(parent)) {
+    HWND created = CreateControl(*child, parentWindow);
+    controls_[IndexOf(*child)] = created;
+    if (!child->name.empty()) CreateChildren(child->name, created);
   }
 }
 
-HWND MainWindow::CreateControl(const ControlLayout& control, HWND parent, int id) {
+HWND MainWindow::CreateControl(const ControlDesign& control, HWND parent) {
+  const int id = kFirstControlId + static_cast<int>(IndexOf(control));
   HFONT font = fonts_->For(control);
   switch (control.kind) {
-    case ControlKind::Label:
+    case ControlKind::pageControl:
+      return CreateTabControl(parent, id, font);
+    case ControlKind::tabSheet: {
+      std::wstring caption = platform::Utf16(control.caption);
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = caption.data();
+      TabCtrl_InsertItem(parent, TabCtrl_GetItemCount(parent), &item);
+      // Beside the tab control rather than in it, so that their controls'
+      // notifications come to the window; shown by ShowPage.
+      return CreatePanel(GetParent(parent), id, false);
+    }
+    case ControlKind::label:
       return CreateLabel(parent, id, control.caption, font);
-    case ControlKind::Edit:
-      return CreateEdit(parent, id, control.caption, font);
-    case ControlKind::Button:
-      return CreateButton(parent, id, control.caption, font);
-    case ControlKind::CheckBox:
-      return CreateCheckBox(parent, id, control.caption, control.checked, font);
-    case ControlKind::Memo:
-      return CreateMemo(parent, id, control.scrollBar, font);
-    case ControlKind::Link:
+    case ControlKind::link:
       return CreateLinkLabel(parent, id, control.caption, font);
-    case ControlKind::ToolBar: {
-      HWND panel = CreatePanel(parent);
-      SetWindowLongPtrW(panel, GWLP_ID, id);
-      ShowWindow(panel, SW_SHOWNA);
-      return panel;
-    }
-    case ControlKind::Tree: {
-      HWND tree = CreateTreeView(parent, id, Scale(kTreeIndent, dpi_), font);
-      splitter_ = std::make_unique<Splitter>(parent, kSplitterId, [this](int left) {
-        treeWidth_ = std::max(0, MulDiv(left, kDesignDpi, static_cast<int>(dpi_)));
-        LayOutEditor();
-      });
-      return tree;
-    }
-    case ControlKind::Grid:
-      grid_ = std::make_unique<BookGridView>(
-          parent, id, font, editor::kGridColumnWidths, kGridRowHeight, dpi_,
-          [this](std::size_t row, std::size_t column) -> std::string_view {
-            return rows_[row][column];
-          },
-          [this](std::size_t row, std::size_t column, const std::string& text) {
-            rows_[row][column] = text;
-          });
-      grid_->SetRowCount(rows_.size());
-      return grid_->handle();
+    case ControlKind::edit:
+      return CreateEdit(parent, id, control.caption, font);
+    case ControlKind::button:
+      return CreateButton(parent, id, control.caption, font);
+    case ControlKind::checkBox:
+      return CreateCheckBox(parent, id, control.caption, control.checked, font);
+    case ControlKind::memo:
+      return CreateMemo(parent, id, control.verticalScrollBar, font);
+    case ControlKind::toolBar:
+      return CreatePanel(parent, id, true);
+    case ControlKind::treeView:
+      return CreateTreeView(parent, id, Scale(kTreeIndent, dpi_), font);
+    case ControlKind::splitter:
+      return CreateSplitter(control, parent, id);
+    case ControlKind::grid:
+      return CreateGrid(parent, id);
   }
   return nullptr;
 }
 
-void MainWindow::LayOut() {
-  if (!tabs_) return;  // WM_SIZE while the window is being made
-  RECT client;
-  GetClientRect(window_, &client);
-  Place(tabs_, client);
-  RECT display = client;
-  TabCtrl_AdjustRect(tabs_, FALSE, &display);
-  for (HWND page : pages_) Place(page, display);
-  const int pageWidth = display.right - display.left;
-  const int pageHeight = display.bottom - display.top;
+HWND MainWindow::CreateSplitter(const ControlDesign& design, HWND parent, int id) {
+  for (const ControlDesign* pane : ChildrenOf(design.name)) {
+    if (pane->align == Align::left) leftPaneWidth_ = pane->place.width;
+  }
+  HWND panes = CreatePanel(parent, id, true);
+  splitter_ = std::make_unique<Splitter>(panes, kSplitterBarId, [this, &design, panes](int left) {
+    leftPaneWidth_ = std::max(0, MulDiv(left, kDesignDpi, static_cast<int>(dpi_)));
+    RECT room;
+    GetClientRect(panes, &room);
+    LayOutChildren(&design, room);
+  });
+  return panes;
+}
 
-  const auto layout = FormLayout();
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    const ControlLayout& control = layout[i];
-    switch (control.kind) {
-      case ControlKind::Memo:
-        Place(controls_[i], {0, 0, pageWidth, pageHeight});
-        break;
-      case ControlKind::Link: {
-        // As wide as its text.
-        RECT place = ScaleRect(control.left, control.top, 0, control.height, dpi_);
-        place.right = place.left + TextExtent(controls_[i]).cx;
-        Place(controls_[i], place);
-        break;
+HWND MainWindow::CreateGrid(HWND parent, int id) {
+  grid_ = std::make_unique<BookGridView>(
+      parent, id, fonts_->Window(), kGridDesign.columnWidths, kGridDesign.rowHeight, dpi_,
+      [this](std::size_t row, std::size_t column) -> std::string_view {
+        return (*shownRows_)[row][column];
+      },
+      [this](std::size_t row, std::size_t column, const std::string& text) {
+        Run([&] { form_.CellEdited(row, column, text); });
+      });
+  grid_->SetRowCount(shownRows_->size());
+  return grid_->handle();
+}
+
+void MainWindow::ArrangeTabOrder() {
+  // A control's container takes the place of its first control, so that
+  // the tool bar's controls come where the sheet's order has them.
+  std::map<HWND, HWND> lastInParent;
+  std::set<HWND> arranged;
+  for (const ControlDesign* sheet : Sheets()) {
+    for (const ControlDesign* control : TabOrderOf(sheet->name)) {
+      for (const ControlDesign* c = control; c && c != sheet; c = FindControl(c->parent)) {
+        HWND window = Control(*c);
+        if (!arranged.insert(window).second) break;  // and so are its containers
+        HWND& last = lastInParent[GetParent(window)];
+        SetWindowPos(window, last ? last : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        last = window;
       }
-      case ControlKind::ToolBar:
-      case ControlKind::Tree:
-      case ControlKind::Grid:
-        break;  // LayOutEditor
-      default:
-        Place(controls_[i],
-              ScaleRect(control.left, control.top, control.width, control.height, dpi_));
     }
   }
-  LayOutEditor();
+  // The sheets lie over the tab control and come before it in the tab order.
+  SetWindowPos(Control(PageControl()), HWND_BOTTOM, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void MainWindow::LayOutEditor() {
-  RECT page;
-  GetClientRect(Page(Page::tsDirEdit), &page);
-  const int toolBar = Scale(kToolBarHeight, dpi_);
-  const int width = static_cast<int>(page.right);
-  const int bottom = static_cast<int>(page.bottom);
-  const int tree = std::min(Scale(treeWidth_, dpi_), std::max(0, width - 1));
-  const int splitter = Scale(kSplitterWidth, dpi_);
-  Place(Control("ToolBar1"), {0, 0, width, toolBar});
-  Place(Control("tvDir"), {0, toolBar, tree, bottom});
-  Place(splitter_->handle(), {tree, toolBar, tree + splitter, bottom});
-  Place(grid_->handle(), {tree + splitter, toolBar, std::max(tree + splitter, width), bottom});
+void MainWindow::LayOut() {
+  if (!grid_) return;  // WM_SIZE while the window is being made
+  RECT client;
+  GetClientRect(window_, &client);
+  LayOutChildren(nullptr, client);
 }
+
+void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
+  const std::vector<const ControlDesign*> children = ChildrenOf(parent ? parent->name : "");
+  const bool split = parent && parent->kind == ControlKind::splitter;
+  for (const ControlDesign* child : children) {
+    RECT place = room;
+    switch (child->align) {
+      case Align::none:
+        place = ScalePlace(child->place, dpi_);
+        break;
+      case Align::top:
+        place.bottom = std::min(room.bottom, room.top + Scale(child->place.height, dpi_));
+        room.top = place.bottom;
+        break;
+      case Align::left: {
+        const int width = Scale(split ? leftPaneWidth_ : child->place.width, dpi_);
+        place.right = std::clamp(room.left + width, room.left, room.right);
+        room.left = place.right;
+        if (split) {
+          // The bar the user drags stands right of the pane.
+          const RECT bar = {room.left, room.top,
+                            std::min(room.right, room.left + Scale(kSplitterBarWidth, dpi_)),
+                            room.bottom};
+          Place(splitter_->handle(), bar);
+          room.left = bar.right;
+        }
+        break;
+      }
+      case Align::client:
+        break;  // what the others left
+    }
+    HWND window = Control(*child);
+    Place(window, place);
+    if (child->kind == ControlKind::pageControl) {
+      // The sheets stand beside the tab control, over its display area.
+      RECT display = place;
+      TabCtrl_AdjustRect(window, FALSE, &display);
+      for (const ControlDesign* sheet : ChildrenOf(child->name)) {
+        Place(Control(*sheet), display);
+        LayOutChildren(sheet, {0, 0, display.right - display.left, display.bottom - display.top});
+      }
+    } else if (!child->name.empty()) {
+      LayOutChildren(child, {0, 0, place.right - place.left, place.bottom - place.top});
+    }
+  }
+  LeaveCoveredRoom(children, controls_, dpi_);
+}
+
+std::size_t MainWindow::PageCount() const { return Sheets().size(); }
 
 void MainWindow::ShowPage(std::size_t index) {
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    ShowWindow(pages_[i], i == index ? SW_SHOWNA : SW_HIDE);
+  const std::vector<const ControlDesign*> sheets = Sheets();
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    ShowWindow(Control(*sheets[i]), i == index ? SW_SHOWNA : SW_HIDE);
   }
-  TabCtrl_SetCurSel(tabs_, static_cast<int>(index));
+  HWND tabs = Control(PageControl());
+  TabCtrl_SetCurSel(tabs, static_cast<int>(index));
   // The focus does not stay on a control that can no longer be seen.
   HWND focus = GetFocus();
-  if (focus && IsChild(window_, focus) && !IsWindowVisible(focus)) SetFocus(tabs_);
+  if (focus && IsChild(window_, focus) && !IsWindowVisible(focus)) SetFocus(tabs);
 }
 
-void MainWindow::SetActivePage(app::Page page) { ShowPage(static_cast<std::size_t>(page)); }
+void MainWindow::SetActivePage(Page page) {
+  const std::vector<const ControlDesign*> sheets = Sheets();
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (sheets[i]->name == NameOf(page)) ShowPage(i);
+  }
+}
 
 void MainWindow::ChangeDpi(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
-  auto fresh = std::make_unique<Fonts>(dpi);
-  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(fresh->normal.get()), FALSE);
-  const auto layout = FormLayout();
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fresh->For(layout[i])), FALSE);
+  auto fresh = std::make_unique<FontSet>(dpi);
+  const auto design = FormControls();
+  for (std::size_t i = 0; i < design.size(); ++i) {
+    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fresh->For(design[i])), FALSE);
   }
   TreeView_SetIndent(Control("tvDir"), Scale(kTreeIndent, dpi));
-  grid_->SetDpi(dpi, fresh->normal.get());
+  grid_->SetDpi(dpi, fresh->Window());
   fonts_ = std::move(fresh);  // the old fonts are no longer in use
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -315,28 +354,35 @@ void MainWindow::Run(Handler handler) {
   busy_ = true;
   handler();
   busy_ = false;
+  if (treeSelectionMissed_) {
+    treeSelectionMissed_ = false;
+    ReportTreeSelection();
+  }
   // Closing while the command ran cancelled it; the window goes now.
   if (closeRequested_) DestroyWindow(window_);
 }
 
 void MainWindow::Command(int id, int code) {
   if (code != BN_CLICKED) return;  // also STN_CLICKED
-  const auto layout = FormLayout();
+  const auto design = FormControls();
   const auto index = static_cast<std::size_t>(id - kFirstControlId);
-  if (id < kFirstControlId || index >= layout.size()) return;
-  for (const auto& [name, handler] : kClickHandlers) {
-    if (name == layout[index].name) {
-      Run([&] { (form_.*handler)(); });
-      return;
-    }
-  }
+  if (id < kFirstControlId || index >= design.size() || !design[index].click) return;
+  const ClickHandler click = design[index].click;
+  Run([&] { (form_.*click)(); });
 }
 
 void MainWindow::Notify(const NMHDR& header) {
-  if (header.hwndFrom == tabs_ && header.code == TCN_SELCHANGE) {
-    ShowPage(static_cast<std::size_t>(TabCtrl_GetCurSel(tabs_)));
+  HWND tabs = Control(PageControl());
+  if (header.hwndFrom == tabs && header.code == TCN_SELCHANGE) {
+    ShowPage(static_cast<std::size_t>(TabCtrl_GetCurSel(tabs)));
   } else if (header.hwndFrom == Control("tvDir") && header.code == TVN_SELCHANGEDW) {
     if (fillingTree_) return;  // filling the tree is no choice of the user's
+    if (busy_) {
+      // As when a box of the handler gave the focus back to the tree: the
+      // form hears of it once the handler is over.
+      treeSelectionMissed_ = true;
+      return;
+    }
     const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
     std::optional<editor::TreeNode> node;
     if (change.itemNew.hItem) node = static_cast<editor::TreeNode>(change.itemNew.lParam);
@@ -344,6 +390,18 @@ void MainWindow::Notify(const NMHDR& header) {
   } else if (grid_) {
     grid_->HandleNotify(header);
   }
+}
+
+void MainWindow::ReportTreeSelection() {
+  HWND tree = Control("tvDir");
+  TVITEMW item{};
+  item.mask = TVIF_PARAM;
+  item.hItem = TreeView_GetSelection(tree);
+  std::optional<editor::TreeNode> node;
+  if (item.hItem && TreeView_GetItem(tree, &item)) {
+    node = static_cast<editor::TreeNode>(item.lParam);
+  }
+  Run([&] { form_.tvDirChange(node); });
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -387,9 +445,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 bool MainWindow::TranslateKeyboard(MSG& message) {
   if (!window_) return false;
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
-    const int count = TabCtrl_GetItemCount(tabs_);
-    const int step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
-    ShowPage(static_cast<std::size_t>((TabCtrl_GetCurSel(tabs_) + step) % count));
+    const auto count = PageCount();
+    const auto step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
+    const auto current = static_cast<std::size_t>(TabCtrl_GetCurSel(Control(PageControl())));
+    ShowPage((current + step) % count);
     return true;
   }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
@@ -400,33 +459,29 @@ bool MainWindow::TranslateKeyboard(MSG& message) {
   return IsDialogMessageW(window_, &message);
 }
 
-HWND MainWindow::TextControlWindow(TextControl control) const {
-  return Control(NameOf(kTextControls, control));
-}
-
 std::string MainWindow::Text(TextControl control) const {
-  return WindowText(TextControlWindow(control));
+  // A memo's lines end with CR LF, as the edit control keeps them.
+  return WindowText(Control(NameOf(control)));
 }
 
 void MainWindow::SetText(TextControl control, const std::string& text) {
-  SetWindowText(TextControlWindow(control), text);
+  SetWindowText(Control(NameOf(control)), text);
 }
 
 bool MainWindow::Checked(CheckBox box) const {
-  return SendMessageW(Control(NameOf(kCheckBoxes, box)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Control(NameOf(box)), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void MainWindow::SetTree(editor::LibraryTree tree) {
-  tree_ = std::move(tree);
+void MainWindow::ShowTree(const editor::LibraryTree& tree) {
   HWND view = Control("tvDir");
   fillingTree_ = true;
   SendMessageW(view, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(view);
-  std::vector<HTREEITEM> items(tree_.size());
-  for (editor::TreeNode node = 0; node < tree_.size(); ++node) {
-    std::wstring text = platform::Utf16(tree_.Text(node));
+  std::vector<HTREEITEM> items(tree.size());
+  for (editor::TreeNode node = 0; node < tree.size(); ++node) {
+    std::wstring text = platform::Utf16(tree.Text(node));
     TVINSERTSTRUCTW insert{};
-    const std::optional<editor::TreeNode> parent = tree_.Parent(node);
+    const std::optional<editor::TreeNode> parent = tree.Parent(node);
     insert.hParent = parent ? items[*parent] : TVI_ROOT;
     insert.hInsertAfter = TVI_LAST;
     insert.item.mask = TVIF_TEXT | TVIF_PARAM;
@@ -434,27 +489,19 @@ void MainWindow::SetTree(editor::LibraryTree tree) {
     insert.item.lParam = static_cast<LPARAM>(node);
     items[node] = TreeView_InsertItem(view, &insert);
   }
+  TreeView_SelectItem(view, nullptr);
   SendMessageW(view, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(view, nullptr, TRUE);
   fillingTree_ = false;
 }
 
-std::optional<editor::TreeNode> MainWindow::SelectedTreeEntry() const {
-  HWND view = Control("tvDir");
-  HTREEITEM selected = TreeView_GetSelection(view);
-  if (!selected) return std::nullopt;
-  TVITEMW item{};
-  item.mask = TVIF_PARAM;
-  item.hItem = selected;
-  TreeView_GetItem(view, &item);
-  return static_cast<editor::TreeNode>(item.lParam);
+void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
+  grid_->SetTitles(titles);
 }
 
-void MainWindow::SetGridTitles() { grid_->SetTitles(editor::GridTitles); }
-
-void MainWindow::SetGridRows(editor::GridRows rows) {
-  rows_ = std::move(rows);
-  grid_->SetRowCount(rows_.size());
+void MainWindow::ShowGridRows(const editor::GridRows& rows) {
+  shownRows_ = &rows;
+  grid_->SetRowCount(rows.size());
 }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
@@ -466,15 +513,17 @@ void MainWindow::OpenLink(const std::string& address) {
   ShellExecuteW(window_, L"open", platform::Utf16(address).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
-void MainWindow::ShowNotice(const std::string& text) { ShowNoticeBox(window_, text); }
+void MainWindow::ShowNotice(const std::string& text) {
+  ShowNoticeBox(window_, text, fonts_->Window());
+}
 
-void MainWindow::ShowErrorBox(const std::string& text) { win32::ShowErrorBox(window_, text); }
+void MainWindow::ShowErrorBox(const std::string& text) {
+  win32::ShowErrorBox(window_, text, fonts_->Window());
+}
 
-void MainWindow::ShowProgress(const ScanTotals& totals, const std::string& folder) {
-  if (!progress_) progress_ = std::make_unique<ProgressDialog>(window_, fonts_->normal.get(), dpi_);
-  progress_->Show("已找到 " + std::to_string(totals.books) + " 本书，已读 " +
-                      std::to_string(totals.folders) + " 个文件夹",
-                  folder);
+void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {
+  if (!progress_) progress_ = std::make_unique<ProgressDialog>(window_, fonts_->Window(), dpi_);
+  progress_->Show(summary, folder);
   PumpMessages();
 }
 

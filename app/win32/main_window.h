@@ -1,22 +1,20 @@
 #pragma once
-// MainForm as a native Windows window: the controls of the form's layout,
-// each control's notification handed to its TMainForm handler. It holds no
-// behaviour of its own beyond showing and reporting.
+// MainForm as a native Windows window: the controls of the form design,
+// each click and each change of the tree or the grid passed on to
+// TMainForm. It holds no behaviour and no state of the form's.
 
 #include <windows.h>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/form_design.h"
 #include "app/main_form.h"
 #include "app/main_form_view.h"
 #include "app/win32/book_grid_view.h"
 #include "app/win32/fonts.h"
-#include "app/win32/form_layout.h"
 #include "app/win32/progress_dialog.h"
 #include "app/win32/splitter.h"
 
@@ -33,14 +31,15 @@ class MainWindow : public MainFormView {
   MainWindow& operator=(const MainWindow&) = delete;
 
   HWND handle() const { return window_; }
-  // A control by its name in the form's layout; none for an unknown name.
+  // A control by its name in the form design; none for an unknown name.
   HWND Control(std::string_view name) const;
-  // The window's identifier of a control, also for another process.
+  // The window a control of the design became, named or not.
+  HWND Control(const ControlDesign& control) const;
+  // The window's identifier of a named control, also for another process.
   static int ControlId(std::string_view name);
-  HWND Page(app::Page page) const { return pages_[static_cast<std::size_t>(page)]; }
-  HWND Tabs() const { return tabs_; }
   const BookGridView& Grid() const { return *grid_; }
   BookGridView& Grid() { return *grid_; }
+  const TMainForm& Form() const { return form_; }
   // Run when the window is gone; the program ends its message loop there.
   std::function<void()> destroyed;
 
@@ -51,64 +50,59 @@ class MainWindow : public MainFormView {
   std::string Text(TextControl control) const override;
   void SetText(TextControl control, const std::string& text) override;
   bool Checked(CheckBox box) const override;
-  void SetActivePage(app::Page page) override;
-  void SetTree(editor::LibraryTree tree) override;
-  const editor::LibraryTree& Tree() const override { return tree_; }
-  std::optional<editor::TreeNode> SelectedTreeEntry() const override;
-  void SetGridTitles() override;
-  void SetGridRows(editor::GridRows rows) override;
-  const editor::GridRows& GridRows() const override { return rows_; }
+  void SetActivePage(Page page) override;
+  void ShowTree(const editor::LibraryTree& tree) override;
+  void ShowGridTitles(std::span<const std::string_view> titles) override;
+  void ShowGridRows(const editor::GridRows& rows) override;
   std::string BrowseForFolder(const std::string& prompt) override;
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
-  void ShowProgress(const ScanTotals& totals, const std::string& folder) override;
+  void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  struct Fonts {
-    explicit Fonts(UINT dpi);
-    Font normal;
-    Font link;
-    std::vector<std::pair<FontStyle, Font>> bold;  // by height
-    HFONT For(const ControlLayout& control);
-    UINT dpi;
-  };
-
-  void CreateControls();
-  HWND CreatePanel(HWND parent);
-  HWND CreateControl(const ControlLayout& control, HWND parent, int id);
+  // Makes the controls that stand on `parent` in the design, and theirs.
+  void CreateChildren(std::string_view parent, HWND parentWindow);
+  HWND CreateControl(const ControlDesign& control, HWND parent);
+  HWND CreateSplitter(const ControlDesign& design, HWND parent, int id);
+  HWND CreateGrid(HWND parent, int id);
+  // Stacks each tab sheet's controls in its tab order, which is the order
+  // the dialog keys go through them.
+  void ArrangeTabOrder();
   void LayOut();
-  void LayOutEditor();
+  // Places the controls that stand on `parent` in `room`, its client area.
+  void LayOutChildren(const ControlDesign* parent, RECT room);
   void ShowPage(std::size_t index);
+  std::size_t PageCount() const;
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
+  // Tells the form which entry the tree has selected now.
+  void ReportTreeSelection();
   // Runs a handler of the form unless one is running; a click that was
   // queued while a command ran does not start a second one.
   template <typename Handler>
   void Run(Handler handler);
   // Lets the window's messages through while a command runs.
   void PumpMessages();
-  HWND TextControlWindow(TextControl control) const;
 
   TMainForm form_;
   HWND window_ = nullptr;
   UINT dpi_;
-  std::unique_ptr<Fonts> fonts_;
-  HWND tabs_ = nullptr;
-  std::array<HWND, 5> pages_{};
-  HWND toolBar_ = nullptr;
-  std::vector<HWND> controls_;  // in the order of FormLayout()
+  std::unique_ptr<FontSet> fonts_;
+  std::vector<HWND> controls_;  // in the order of FormControls()
+  // The form's rows the grid shows; it reads their cells as it paints.
+  const editor::GridRows* shownRows_ = &form_.GridRows();
   std::unique_ptr<BookGridView> grid_;
-  std::unique_ptr<Splitter> splitter_;
-  int treeWidth_;  // at 96 dpi
-  editor::LibraryTree tree_;
-  editor::GridRows rows_;
+  std::unique_ptr<Splitter> splitter_;  // the bar between the panes of the splitter
+  int leftPaneWidth_ = 0;               // of the splitter, at 96 dpi
   bool fillingTree_ = false;
+  // The tree's selection changed while a handler ran.
+  bool treeSelectionMissed_ = false;
   bool shown_ = false;
   bool busy_ = false;
   bool closeRequested_ = false;

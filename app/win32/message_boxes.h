@@ -1,6 +1,8 @@
 #pragma once
 // The two message boxes of the program, owned by the main window, which is
 // disabled while they are up: nothing else of the program can be used.
+// They are the system's boxes with their text and button in `font`, the
+// window's: in the system's message font Chinese may show as boxes.
 
 #include <windows.h>
 
@@ -9,8 +11,8 @@
 namespace shelvix::app::win32 {
 
 // "提示", OK, no icon.
-void ShowNoticeBox(HWND owner, const std::string& text);
+void ShowNoticeBox(HWND owner, const std::string& text, HFONT font);
 // The application title, the stop icon, OK.
-void ShowErrorBox(HWND owner, const std::string& text);
+void ShowErrorBox(HWND owner, const std::string& text, HFONT font);
 
 }  // namespace shelvix::app::win32

@@ -2,19 +2,25 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "app/form_design.h"
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
-#include "platform/message_box.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ShelvixProgress";
-constexpr int kWidth = 480;
+constexpr int kMargin = 16;
+// The folder line's width with the margins, or more when the design asks.
+constexpr int kWidth =
+    std::max(kProgressDialogDesign.width, kProgressDialogDesign.folderWidth + 2 * kMargin);
 constexpr int kHeight = 150;
+constexpr int kButtonWidth = 75;
 
 }  // namespace
 
@@ -30,18 +36,19 @@ ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner)
   const int left = (ownerPlace.left + ownerPlace.right - width) / 2;
   const int top = (ownerPlace.top + ownerPlace.bottom - height) / 2;
   window_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName,
-                            platform::Utf16(kApplicationTitle).c_str(), style, left, top, width,
-                            height, owner, nullptr, GetModuleHandleW(nullptr), this);
-  counts_ = CreateLabel(window_, 0, "", font);
+                            platform::Utf16(kProgressDialogDesign.caption).c_str(), style, left,
+                            top, width, height, owner, nullptr, GetModuleHandleW(nullptr), this);
+  summary_ = CreateLabel(window_, 0, "", font);
+  // Shortened in the middle, where a long path has the least to say.
   folder_ =
       CreateChild(window_, L"STATIC", 0, "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, font);
   HWND bar = CreateChild(window_, PROGRESS_CLASSW, 0, "", PBS_MARQUEE, 0, font);
   SendMessageW(bar, PBM_SETMARQUEE, TRUE, 30);
-  HWND cancel = CreateButton(window_, kCancelId, "取消", font);
-  Place(counts_, ScaleRect(16, 14, kWidth - 32, 16, dpi));
-  Place(folder_, ScaleRect(16, 34, kWidth - 32, 16, dpi));
-  Place(bar, ScaleRect(16, 62, kWidth - 32, 18, dpi));
-  Place(cancel, ScaleRect(kWidth - 16 - 75, 100, 75, 25, dpi));
+  HWND cancel = CreateButton(window_, kCancelId, kProgressDialogDesign.cancelCaption, font);
+  Place(summary_, ScaleRect(kMargin, 14, kWidth - 2 * kMargin, 16, dpi));
+  Place(folder_, ScaleRect(kMargin, 34, kProgressDialogDesign.folderWidth, 16, dpi));
+  Place(bar, ScaleRect(kMargin, 62, kWidth - 2 * kMargin, 18, dpi));
+  Place(cancel, ScaleRect(kWidth - kMargin - kButtonWidth, 100, kButtonWidth, 25, dpi));
   // Modal: the owner takes no input until the dialog is gone.
   EnableWindow(owner_, FALSE);
   ShowWindow(window_, SW_SHOW);
@@ -55,8 +62,8 @@ ProgressDialog::~ProgressDialog() {
   DestroyObjectWindow(window_);
 }
 
-void ProgressDialog::Show(const std::string& counts, const std::string& folder) {
-  if (WindowText(counts_) != counts) SetWindowText(counts_, counts);
+void ProgressDialog::Show(const std::string& summary, const std::string& folder) {
+  if (WindowText(summary_) != summary) SetWindowText(summary_, summary);
   SetWindowText(folder_, folder);
 }
 

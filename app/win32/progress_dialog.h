@@ -1,6 +1,7 @@
 #pragma once
-// The Start command's progress: a modal window over its owner with what
-// the walk found so far, a moving bar and "取消". The owner is disabled while
+// The Start command's progress (kProgressDialogDesign): a modal window over
+// its owner with the form's summary of the walk, the folder it reads, a
+// moving bar and the cancel button. The owner is disabled while
 // it is up. Pressing "取消", Escape or closing it only records the wish; the
 // command asks for it between folders.
 
@@ -17,7 +18,7 @@ class ProgressDialog {
   ProgressDialog(const ProgressDialog&) = delete;
   ProgressDialog& operator=(const ProgressDialog&) = delete;
 
-  void Show(const std::string& counts, const std::string& folder);
+  void Show(const std::string& summary, const std::string& folder);
   bool Cancelled() const { return cancelled_; }
   void Cancel() { cancelled_ = true; }
   // Keyboard for the dialog: Tab, Enter, Escape. True when it took `message`.
@@ -31,7 +32,7 @@ class ProgressDialog {
  private:
   HWND owner_;
   HWND window_ = nullptr;
-  HWND counts_ = nullptr;
+  HWND summary_ = nullptr;
   HWND folder_ = nullptr;
   bool cancelled_ = false;
 };

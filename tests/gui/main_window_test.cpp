@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/form_design.h"
 #include "app/form_texts.h"
 #include "library/line_file.h"
 #include "platform/error.h"
@@ -55,6 +56,25 @@ class MainWindowTest : public QObject {
     dir_->Write("local/xs/bktree.dat", test::Gbk("武侠||wx.dat||||\r\n"));
     dir_->Write("local/xs/wx.dat",
                 test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  }
+
+  // The widget a control of the design became: by its name, or for an
+  // unnamed label by its text among its parent's labels.
+  QWidget* WidgetOf(const ControlDesign& control) {
+    if (!control.name.empty()) return Find<QWidget>(control.name.data());
+    for (QLabel* label : Find<QWidget>(control.parent.data())->findChildren<QLabel*>()) {
+      if (label->text() == Q(control.caption)) return label;
+    }
+    qFatal("no label %s", control.caption.data());
+  }
+
+  // Where Tab goes from `widget`: the next control in the focus chain that
+  // takes the focus by Tab, past the parts of `widget` itself.
+  static QWidget* NextTabStop(QWidget* widget) {
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget && (widget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
+      next = next->nextInFocusChain();
+    return next;
   }
 
   void ChooseCategory() {
@@ -191,10 +211,67 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.errors, std::vector<std::string>{"Invalid data type for 'Path'"});
     QCOMPARE(window.findChild<QTabWidget*>("pcMain")->currentIndex(), 1);
+    QCOMPARE(window.findChild<QTabWidget*>("pcMain")->currentWidget()->objectName(),
+             Q(NameOf(kDesignTimePage)));
     QCOMPARE(window.findChild<QLineEdit*>("edtAddr")->text(), Q(kDesignTimeAddress));
+    QCOMPARE(window.findChild<QLineEdit*>("edtAddr")->text(), Q(FindControl("edtAddr")->caption));
     QCOMPARE(
         window.findChild<QTableView*>("sgBooks")->model()->headerData(0, Qt::Horizontal).toString(),
         QString("书名"));
+  }
+
+  void everyControlStandsAsTheDesignHasIt() {
+    QCOMPARE(window_->objectName(), Q(kWindowDesign.name));
+    QCOMPARE(window_->size(), QSize(kWindowDesign.width, kWindowDesign.height));
+    auto* pages = Find<QTabWidget>("pcMain");
+    for (const ControlDesign& control : FormControls()) {
+      QWidget* widget = WidgetOf(control);
+      const QString caption = Q(control.caption);
+      switch (control.kind) {
+        case ControlKind::tabSheet:
+          QCOMPARE(pages->tabText(pages->indexOf(widget)), caption);
+          break;
+        case ControlKind::label:
+        case ControlKind::link:
+        case ControlKind::button:
+          QCOMPARE(widget->property("text").toString(), caption);
+          break;
+        case ControlKind::checkBox:
+          QCOMPARE(widget->property("text").toString(), caption);
+          QCOMPARE(qobject_cast<QCheckBox*>(widget)->isChecked(), control.checked);
+          break;
+        case ControlKind::memo:
+          QVERIFY(qobject_cast<QPlainTextEdit*>(widget)->isReadOnly());
+          QCOMPARE(qobject_cast<QPlainTextEdit*>(widget)->verticalScrollBarPolicy(),
+                   control.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+          break;
+        default:
+          break;
+      }
+      if (control.align == Align::none && control.kind != ControlKind::tabSheet) {
+        QCOMPARE(widget->geometry(), QRect(control.place.left, control.place.top,
+                                           control.place.width, control.place.height));
+      }
+      if (control.align == Align::top) QCOMPARE(widget->height(), control.place.height);
+      if (control.align == Align::left) QCOMPARE(widget->width(), control.place.width);
+      if (control.font.pixelHeight) {
+        QCOMPARE(widget->font().pixelSize(), control.font.pixelHeight);
+        QCOMPARE(widget->font().bold(), control.font.bold);
+      }
+    }
+    // Each tab sheet's tab order, as the design gives it.
+    for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+      const std::vector<const ControlDesign*> order = TabOrderOf(sheet->name);
+      for (std::size_t i = 1; i < order.size(); ++i) {
+        QCOMPARE(NextTabStop(WidgetOf(*order[i - 1])), WidgetOf(*order[i]));
+      }
+    }
+    QCOMPARE(Find<QTreeWidget>("tvDir")->indentation(), kTreeIndent);
+    auto* grid = Find<QTableView>("sgBooks");
+    for (std::size_t c = 0; c < kGridDesign.columnWidths.size(); ++c) {
+      QCOMPARE(grid->columnWidth(static_cast<int>(c)), kGridDesign.columnWidths[c]);
+    }
+    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), kGridDesign.rowHeight);
   }
 
   void eachControlReachesItsCommand() {

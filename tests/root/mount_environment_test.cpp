@@ -10,7 +10,6 @@
 #include "library/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
-#include "platform/message_box.h"
 #include "reader/registration.h"
 #include "root/root_support.h"
 #include "support/temp_dir.h"
@@ -25,9 +24,7 @@ using test::TempDir;
 
 class MountEnvironmentTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SKIP_UNLESS_OWN_MOUNT_NAMESPACE();
-  }
+  void SetUp() override { SKIP_UNLESS_OWN_MOUNT_NAMESPACE(); }
   void TearDown() override {
     for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) Shell("umount -l '" + *it + "'");
   }
@@ -43,8 +40,7 @@ class MountEnvironmentTest : public testing::Test {
   }
   void ExpectNoTemporaryFile() {
     for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string()))
-          << entry.path();
+      EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string())) << entry.path();
     }
   }
   std::optional<std::string> Save(const StringList& lines, const std::string& path) {
@@ -131,21 +127,14 @@ TEST_F(MountEnvironmentTest, ALinkIntoAnotherMountIsReplacedThere) {
   ExpectNoTemporaryFile();
 }
 
-class NoNotices : public MessageBoxes {
- public:
-  void ShowNotice(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowErrorBox(const std::string&) override {}
-};
-
 TEST_F(MountEnvironmentTest, ARegistrationOnAFullDiskStopsAtTheCatalog) {
   const std::string local = Tmpfs("reader/local", "size=64k");
   const std::string libraryList = dir_.Write("reader/local/liblist.dat", "lib|\\lib\\||||\r\n");
   const std::string catalog = dir_ / "bkList.dat";
   SaveLines(kLargeList, catalog);
-  NoNotices messages;
   try {
-    AddToReader(dir_ / "reader", catalog, messages);
-    ADD_FAILURE() << "no error";
+    const RegistrationOutcome outcome = AddToReader(dir_ / "reader", catalog);
+    ADD_FAILURE() << "no error; notice: " << outcome.notice.value_or("none");
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Stream write error");
   }

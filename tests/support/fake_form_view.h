@@ -1,12 +1,13 @@
 #pragma once
 // The main window's controls as plain values, so that TMainForm runs without
-// a display. Its design-time state is the Qt window's.
+// a display. Its design-time state is the form design's, as a window's is.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/form_texts.h"
+#include "app/form_design.h"
 #include "app/main_form_view.h"
 #include "support/recording_dialogs.h"
 
@@ -14,6 +15,14 @@ namespace shelvix::test {
 
 class FakeFormView : public RecordingDialogs<app::MainFormView> {
  public:
+  FakeFormView() {
+    texts[app::TextControl::edtAddr] = std::string(app::FindControl("edtAddr")->caption);
+    for (const app::CheckBox box :
+         {app::CheckBox::cbxSSReader, app::CheckBox::cbxBookinfo, app::CheckBox::cbxBKList}) {
+      checks[box] = app::FindControl(app::NameOf(box))->checked;
+    }
+  }
+
   std::string Text(app::TextControl control) const override {
     const auto found = texts.find(control);
     return found == texts.end() ? std::string() : found->second;
@@ -23,37 +32,35 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   }
   bool Checked(app::CheckBox box) const override { return checks.at(box); }
   void SetActivePage(app::Page page) override { activePage = page; }
-  void SetTree(editor::LibraryTree newTree) override {
-    tree = std::move(newTree);
-    selected.reset();
+  void ShowTree(const editor::LibraryTree& shown) override { tree = shown; }
+  void ShowGridTitles(std::span<const std::string_view> titles) override {
+    gridTitles.assign(titles.begin(), titles.end());
   }
-  const editor::LibraryTree& Tree() const override { return tree; }
-  std::optional<editor::TreeNode> SelectedTreeEntry() const override { return selected; }
-  void SetGridTitles() override { gridTitlesSet = true; }
-  void SetGridRows(editor::GridRows rows) override { gridRows = std::move(rows); }
-  const editor::GridRows& GridRows() const override { return gridRows; }
-  void ShowProgress(const ScanTotals& totals, const std::string& folder) override {
+  void ShowGridRows(const editor::GridRows& rows) override { gridRows = rows; }
+  void ShowProgress(const std::string& summary, const std::string& folder) override {
     progressShown = true;
-    progressReports.push_back({totals.books, folder});
+    progressReports.push_back({summary, folder});
     if (cancelAtReport && progressReports.size() >= cancelAtReport) cancelPressed = true;
   }
   bool ProgressCancelled() override { return cancelPressed; }
+  void ShowNotice(const std::string& text) override {
+    noticeOverProgress = noticeOverProgress || progressShown;
+    RecordingDialogs::ShowNotice(text);
+  }
   void CloseProgress() override { progressShown = false; }
 
-  std::map<app::TextControl, std::string> texts = {
-      {app::TextControl::edtAddr, std::string(app::kDesignTimeAddress)}};
-  std::map<app::CheckBox, bool> checks = {{app::CheckBox::cbxSSReader, true},
-                                          {app::CheckBox::cbxBookinfo, true},
-                                          {app::CheckBox::cbxBKList, false}};
-  app::Page activePage = app::Page::tsDirEdit;
+  std::map<app::TextControl, std::string> texts;
+  std::map<app::CheckBox, bool> checks;
+  app::Page activePage = app::kDesignTimePage;
+  // What the form last showed in the tree and the grid.
   editor::LibraryTree tree;
-  std::optional<editor::TreeNode> selected;
-  bool gridTitlesSet = false;
-  editor::GridRows gridRows = editor::InitialGridRows();
+  std::vector<std::string_view> gridTitles;
+  std::optional<editor::GridRows> gridRows;
   // The progress dialog: whether it is up, what it was shown, and the
   // report after which the user presses "取消" (0: never).
   bool progressShown = false;
-  std::vector<std::pair<std::size_t, std::string>> progressReports;
+  bool noticeOverProgress = false;  // a message showed while the dialog was up
+  std::vector<std::pair<std::string, std::string>> progressReports;
   std::size_t cancelAtReport = 0;
   bool cancelPressed = false;
 };

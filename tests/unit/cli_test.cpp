@@ -1,11 +1,13 @@
 // shelvix-cli run in-process: output streams and exit codes.
 
+#include "cli/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "library/message_texts.h"
 #include "platform/error.h"
 #include "support/default_catalog.h"
 #include "support/system_errors.h"
@@ -41,7 +43,8 @@ TEST_F(CliTest, GenerateChangesNothingButTheCatalogUnlessAsked) {
   dir.Pages("books/A", 3);
   const Result result = RunCli({"generate", dir / "books"});
   EXPECT_EQ(result.code, kExitOk);
-  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 3 pages, catalog " + defaultCatalog.path() + "\n");
+  EXPECT_EQ(result.out,
+            "书目整理完成！\n1 books, 3 pages, catalog " + defaultCatalog.path() + "\n");
   EXPECT_EQ(result.err, "");
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
@@ -49,7 +52,8 @@ TEST_F(CliTest, GenerateChangesNothingButTheCatalogUnlessAsked) {
 
 TEST_F(CliTest, GenerateWithBookInfoIntoTheBookDirectory) {
   dir.Pages("books/A", 1);
-  const Result result = RunCli({"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet", dir / "books"});
+  const Result result =
+      RunCli({"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet", dir / "books"});
   EXPECT_EQ(result.code, kExitOk);
   EXPECT_TRUE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_TRUE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
@@ -80,8 +84,12 @@ TEST_F(CliTest, AnErrorIsShownAsTheErrorBoxShowsIt) {
 
 TEST_F(CliTest, UsageErrors) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"frobnicate"}, {"generate"}, {"generate", "--nope", "x"},
-        {"generate", "a", "b"}, {"generate", "--output"},
+       {std::vector<std::string>{},
+        {"frobnicate"},
+        {"generate"},
+        {"generate", "--nope", "x"},
+        {"generate", "a", "b"},
+        {"generate", "--output"},
         {"generate", "--output", "f", "--catalog-in-book-dir", "x"}}) {
     const Result result = RunCli(args);
     EXPECT_EQ(result.code, kExitUsage) << testing::PrintToString(args);
@@ -96,10 +104,35 @@ TEST_F(CliTest, HelpAndVersion) {
   EXPECT_TRUE(help.out.starts_with("Usage: shelvix-cli"));
 }
 
+// A stream whose every write fails; a caller may have made it throw.
+class FailingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Cli, AFailureThatIsNoErrorOfOursIsShownAsAnErrorToo) {
+  FailingBuffer failing;
+  std::ostream out(&failing);
+  out.exceptions(std::ios::badbit);
+  std::string message;
+  try {
+    out << "x";
+  } catch (const std::exception& failure) {
+    message = failure.what();
+  }
+  ASSERT_FALSE(message.empty());
+  out.clear();
+  std::ostringstream err;
+  EXPECT_EQ(cli::Run({"--version"}, out, err), kExitError);
+  EXPECT_EQ(err.str(), FormatErrorBoxText(message) + "\n");
+}
+
 TEST_F(CliTest, ProgressOnlyOnATerminal) {
   dir.Pages("books/A", 1);
   EXPECT_EQ(RunCli({"generate", dir / "books"}, {.errorIsTerminal = false}).err, "");
-  EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true}).err.find("1 folders"), std::string::npos);
+  EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true}).err.find("1 folders"),
+            std::string::npos);
   EXPECT_EQ(RunCli({"generate", "--quiet", dir / "books"}, {.errorIsTerminal = true}).err, "");
 }
 

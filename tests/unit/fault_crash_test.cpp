@@ -20,7 +20,6 @@
 #include "platform/fs.h"
 #include "reader/registration.h"
 #include "support/environment.h"
-#include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -43,17 +42,17 @@ const StringList kFiles = {"reader/local/书目整理/bkList.dat", "reader/local
                            "reader/local/书目整理/bktree.dat", "reader/local/liblist.dat"};
 
 void SetUpLibrary(const TempDir& dir) {
-  dir.Write("reader/local/liblist.dat", Gbk("本地图书馆|\\本馆\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
+  dir.Write("reader/local/liblist.dat",
+            Gbk("本地图书馆|\\本馆\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
   dir.Write("reader/local/书目整理/bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n"));
   dir.Write("catalog.dat", Gbk("新书|/books/新书|250||0||\r\n"));
 }
 
 // Registers the folder's catalog; false when a notice stopped it.
 bool Register(const std::string& folder) {
-  test::RecordingMessages messages;
-  AddToReader(folder + platform::kSeparator + "reader", folder + platform::kSeparator + "catalog.dat",
-              messages);
-  return messages.notices.empty();
+  return !AddToReader(folder + platform::kSeparator + "reader",
+                      folder + platform::kSeparator + "catalog.dat")
+              .notice;
 }
 
 void Register(const TempDir& dir) { EXPECT_TRUE(Register(dir.path())); }

@@ -20,7 +20,6 @@
 #include "platform/fault_injection.h"
 #include "reader/registration.h"
 #include "support/error_message.h"
-#include "support/recording_messages.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
 
@@ -33,7 +32,6 @@ using platform::FileOperation;
 using test::FsPath;
 using test::Gbk;
 using test::ReadBytes;
-using test::RecordingMessages;
 using test::TempDir;
 using test::Utf8Path;
 
@@ -56,7 +54,8 @@ using FileState = std::map<std::string, std::optional<std::string>>;
 FileState Snapshot(const TempDir& dir, const Scenario& scenario) {
   FileState state;
   for (const std::string& file : scenario.files) {
-    state[file] = fs::exists(FsPath(dir / file)) ? std::optional(ReadBytes(dir / file)) : std::nullopt;
+    state[file] =
+        fs::exists(FsPath(dir / file)) ? std::optional(ReadBytes(dir / file)) : std::nullopt;
   }
   return state;
 }
@@ -135,7 +134,9 @@ const Fault kInUse{"EBUSY", EBUSY};
 #endif
 
 Mode Once(const Fault& fault) { return {fault.name + "_once", fault.code, false, false}; }
-Mode FromThenOn(const Fault& fault) { return {fault.name + "_from_then_on", fault.code, true, false}; }
+Mode FromThenOn(const Fault& fault) {
+  return {fault.name + "_from_then_on", fault.code, true, false};
+}
 
 const Mode kModes[] = {
     Once(kDeviceError),
@@ -154,10 +155,9 @@ const Mode kModes[] = {
 };
 
 // Checks one faulted run of the scenario.
-void CheckRun(const TempDir& dir, const FileState& before,
-              const FileState& after, const FileState& complete, bool finished,
-              const std::optional<std::string>& error, const Mode& mode,
-              const std::vector<platform::FileOperationRecord>& log) {
+void CheckRun(const TempDir& dir, const FileState& before, const FileState& after,
+              const FileState& complete, bool finished, const std::optional<std::string>& error,
+              const Mode& mode, const std::vector<platform::FileOperationRecord>& log) {
   // Old or complete new bytes, never anything else.
   for (const auto& [file, bytes] : after) {
     EXPECT_TRUE(bytes == before.at(file) || bytes == complete.at(file))
@@ -171,12 +171,13 @@ void CheckRun(const TempDir& dir, const FileState& before,
     return;
   }
   EXPECT_FALSE(finished) << "the command went on after the error: " << *error;
-  const auto failed = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
+  const auto failed =
+      std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
   ASSERT_NE(failed, log.end());
   const StringList accepted = AcceptedMessages(*failed, mode.error);
   EXPECT_NE(std::find(accepted.begin(), accepted.end(), *error), accepted.end())
-      << "error \"" << *error << "\" after a failed " << FileOperationName(failed->kind)
-      << " of " << failed->path;
+      << "error \"" << *error << "\" after a failed " << FileOperationName(failed->kind) << " of "
+      << failed->path;
 
   // The files saved before the failing step stay written; the failing one
   // and those after it are as they were.
@@ -188,8 +189,9 @@ void CheckRun(const TempDir& dir, const FileState& before,
     for (std::size_t i = 0; i <= failedAt; ++i) {
       touched = touched || TargetOf(log[i].path) == path;
       // A replacement ends with the rename, a write in place with the close.
-      saved = saved || (i < failedAt && log[i].path == path &&
-                        (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
+      saved = saved ||
+              (i < failedAt && log[i].path == path &&
+               (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
     }
     if (saved) EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
     if (!saved || !touched) EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
@@ -215,7 +217,9 @@ void Sweep(const Scenario& scenario, const Mode& mode) {
 
     std::optional<std::string> error;
     bool finished = false;
-    platform::ArmFault(FaultPlan{.nth = k, .error = mode.error, .persistent = mode.persistent,
+    platform::ArmFault(FaultPlan{.nth = k,
+                                 .error = mode.error,
+                                 .persistent = mode.persistent,
                                  .shortWrite = mode.shortWrite});
     try {
       finished = scenario.run(dir);
@@ -238,7 +242,8 @@ void Sweep(const Scenario& scenario, const Mode& mode) {
 // The reader's local library with a list of its own libraries and an older
 // registration of ours.
 void OldLibrary(const TempDir& dir) {
-  dir.Write("reader/local/liblist.dat", Gbk("本地图书馆|\\本馆\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
+  dir.Write("reader/local/liblist.dat",
+            Gbk("本地图书馆|\\本馆\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
   dir.Write("reader/local/书目整理/bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n"));
   dir.Write("reader/local/书目整理/bktree.dat", "old tree\r\n");
 }
@@ -285,9 +290,7 @@ std::vector<Scenario> Scenarios() {
         dir.Write("catalog/bkList.dat", Gbk("新书|/books/新书|250||0||\r\nB|/books/B|1||0||\r\n"));
       },
       [](const TempDir& dir) {
-        RecordingMessages messages;
-        AddToReader(dir / "reader", dir / "catalog/bkList.dat", messages);
-        return messages.notices.empty();
+        return !AddToReader(dir / "reader", dir / "catalog/bkList.dat").notice;
       },
       kRegistrationFiles,
   });
@@ -296,18 +299,18 @@ std::vector<Scenario> Scenarios() {
       [](const TempDir& dir) {
         OldLibrary(dir);
         dir.Pages("books/甲", 3);
-        dir.Write("books/甲/bookinfo.dat", Gbk("[General Information]\r\n书名=Old\r\n作者=X\r\n页数=1\r\n"));
+        dir.Write("books/甲/bookinfo.dat",
+                  Gbk("[General Information]\r\n书名=Old\r\n作者=X\r\n页数=1\r\n"));
         dir.Pages("books/sub/乙", 2);
         dir.Pages("books/sub/丙", 1);
         dir.Write("books/bkList.dat", "old catalog\r\n");
       },
       [](const TempDir& dir) {
-        RecordingMessages messages;
         StartRequest request;
         request.bookDirectory = dir / "books";
         request.catalogInBookDirectory = true;
         request.readerDirectory = dir / "reader";
-        return RunStartCommand(request, messages).completed;
+        return RunStartCommand(request).completed;
       },
       {"books/甲/bookinfo.dat", "books/sub/乙/bookinfo.dat", "books/sub/丙/bookinfo.dat",
        "books/bkList.dat", kRegistrationFiles[0], kRegistrationFiles[1], kRegistrationFiles[2],
@@ -324,8 +327,9 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
     SCOPED_TRACE(bytes.size());
     TempDir dir;
     const std::string path = dir.Write("list.dat", "old bytes\r\n");
-    platform::ArmFaults({{.kind = FileOperation::kCreate, .nth = 1, .error = kDenied.code},
-                         {.kind = FileOperation::kWrite, .error = kDiskFull.code, .persistent = true}});
+    platform::ArmFaults(
+        {{.kind = FileOperation::kCreate, .nth = 1, .error = kDenied.code},
+         {.kind = FileOperation::kWrite, .error = kDiskFull.code, .persistent = true}});
     EXPECT_EQ(test::ErrorMessageOf([&] { platform::ReplaceFileContents(path, bytes); }),
               StreamWriteError().what());
     platform::DisarmFault();
@@ -344,12 +348,12 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewAndTheErrorNamesIt) {
   Sweep(scenario, mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, FaultSweepTest,
-    testing::Combine(testing::ValuesIn(Scenarios()), testing::ValuesIn(kModes)),
-    [](const auto& info) {
-      return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Commands, FaultSweepTest,
+                         testing::Combine(testing::ValuesIn(Scenarios()),
+                                          testing::ValuesIn(kModes)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace shelvix

@@ -10,10 +10,8 @@
 #include "catalog/scan.h"
 #include "library/line_file.h"
 #include "library/record.h"
-#include "platform/message_box.h"
 #include "reader/registration.h"
 #include "support/environment.h"
-#include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -118,9 +116,7 @@ TEST(HostileInput, A100MegabyteLibraryListIsRegisteredInto) {
   dir.MakeDirs("reader/local");
   SaveLines(lines, dir / "reader/local/liblist.dat");
   dir.Write("bkList.dat", "");
-  test::RecordingMessages messages;
-  AddToReader(dir / "reader", dir / "bkList.dat", messages);
-  EXPECT_EQ(messages.notices, StringList{});
+  EXPECT_EQ(AddToReader(dir / "reader", dir / "bkList.dat").notice, std::nullopt);
   lines.emplace_back("书目整理|\\书目整理\\||||");
   EXPECT_EQ(LoadLines(dir / "reader/local/liblist.dat"), lines);
 }

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <stdexcept>
 
+#include "app/form_design.h"
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
 #include "library/line_file.h"
+#include "library/message_texts.h"
 #include "library/reader_files.h"
 #include "library/record.h"
 #include "platform/error.h"
@@ -56,8 +60,9 @@ class MainFormTest : public ::testing::Test {
   // A clock that moves a second at each look, so that every report of the
   // walk reaches the progress dialog.
   MainFormTest()
-      : form(view, [] { return Native("/opt/ssreader"); },
-             [this] { return clock += std::chrono::seconds(1); }) {}
+      : form(
+            view, [] { return Native("/opt/ssreader"); },
+            [this] { return clock += std::chrono::seconds(1); }) {}
 
   // A local library with two libraries of the reader's own: 小说 with two
   // categories, 历史 with one.
@@ -76,9 +81,9 @@ class MainFormTest : public ::testing::Test {
   }
 
   void Choose(std::string_view entry) {
-    view.selected = FindEntry(view.tree, entry);
-    ASSERT_TRUE(view.selected) << entry;
-    form.tvDirChange(view.selected);
+    const std::optional<editor::TreeNode> node = FindEntry(view.tree, entry);
+    ASSERT_TRUE(node) << entry;
+    form.tvDirChange(node);
   }
 
   TempDir dir;
@@ -89,7 +94,8 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, FormShowFillsTheReaderFieldsTextsAndBringsTheFirstTabToFront) {
   form.FormShow();
-  EXPECT_TRUE(view.gridTitlesSet);
+  EXPECT_EQ(view.gridTitles,
+            (std::vector<std::string_view>{"书名", "地址", "页数", "作者", "SS号", "日期"}));
   EXPECT_EQ(view.Text(TextControl::edtSSReader), Native("/opt/ssreader"));
   EXPECT_EQ(view.Text(TextControl::edtAddr), Native("/opt/ssreader/local"));
   EXPECT_EQ(view.Text(TextControl::memHelp), HelpText());
@@ -111,7 +117,7 @@ TEST(MainFormShow, AnUnreadableReaderPathStopsAfterTheGridTitles) {
   TMainForm form(view, []() -> std::string { throw Error("Invalid data type for 'Path'"); });
   form.FormShow();
   EXPECT_EQ(view.errors, std::vector<std::string>{"Invalid data type for 'Path'"});
-  EXPECT_TRUE(view.gridTitlesSet);
+  EXPECT_EQ(view.gridTitles.size(), editor::kGridColumns);
   EXPECT_EQ(view.Text(TextControl::edtSSReader), "");
   EXPECT_EQ(view.Text(TextControl::edtAddr), kDesignTimeAddress);
   EXPECT_EQ(view.Text(TextControl::memHelp), "");
@@ -140,6 +146,41 @@ TEST(MainFormErrorBox, APeriodFollowsMessagesEndingAboveThePeriod) {
     form.FormShow();
     EXPECT_EQ(view.errors, std::vector<std::string>{c.shown}) << '"' << c.message << '"';
   }
+}
+
+// Not only the errors the commands raise: whatever a command throws reaches
+// the error box, and the handler returns to the window.
+TEST(MainFormErrorBox, AnyFailureOfACommandIsShownAsAnError) {
+  const struct {
+    ReaderPathSource readerPath;
+    std::string shown;
+  } cases[] = {
+      {[]() -> std::string { throw std::runtime_error("no more handles"); }, "no more handles."},
+      {[]() -> std::string { throw std::bad_alloc(); },
+       FormatErrorBoxText(std::bad_alloc().what())},
+  };
+  for (const auto& c : cases) {
+    FakeFormView view;
+    TMainForm form(view, c.readerPath);
+    form.FormShow();
+    EXPECT_EQ(view.errors, std::vector<std::string>{c.shown});
+    EXPECT_EQ(view.gridTitles.size(), editor::kGridColumns);
+    EXPECT_EQ(view.activePage, kDesignTimePage);
+  }
+}
+
+TEST(MainFormTexts, TheVersionIsTheBuildsMajorAndMinor) {
+  EXPECT_EQ(kVersionCaption, "版本： 1.3");
+  const std::string_view version = SHELVIX_VERSION;
+  EXPECT_EQ(kVersionCaption, "版本： " + std::string(version.substr(0, version.rfind('.'))));
+}
+
+TEST(MainFormTexts, ProgressTellsTheBooksFoundAndTheFoldersRead) {
+  ScanTotals totals;
+  totals.books = 3;
+  totals.pages = 900;
+  totals.folders = 12;
+  EXPECT_EQ(ProgressSummary(totals), "已找到 3 本书，已读 12 个文件夹");
 }
 
 TEST(MainFormTexts, HistoryIsTheFourReleasesWithoutAFinalBreak) {
@@ -221,12 +262,28 @@ TEST_F(MainFormTest, StartShowsItsProgressAndClosesItBeforeTheCompletionMessage)
   // One report per folder, in the order the walk visits them, which on
   // Windows is the file system's.
   ASSERT_EQ(view.progressReports.size(), 2u);
-  EXPECT_EQ(view.progressReports[0].first, 0u);
-  EXPECT_EQ(view.progressReports[1].first, 1u);  // books found before the second folder
+  EXPECT_TRUE(view.progressReports[0].first.starts_with("已找到 0 本书，"));
+  // The book found before the second folder.
+  EXPECT_TRUE(view.progressReports[1].first.starts_with("已找到 1 本书，"));
   EXPECT_EQ((std::set<std::string>{view.progressReports[0].second, view.progressReports[1].second}),
             (std::set<std::string>{dir / "books/甲", dir / "books/乙"}));
   EXPECT_FALSE(view.progressShown);
+  EXPECT_FALSE(view.noticeOverProgress);
   EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+}
+
+TEST_F(MainFormTest, ARegistrationNoticeComesAfterTheProgressBeforeTheCompletion) {
+  dir.Pages("books/甲", 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir / "no-reader";
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  form.Button2Click();
+  EXPECT_FALSE(view.progressReports.empty());
+  EXPECT_FALSE(view.noticeOverProgress);
+  EXPECT_EQ(view.notices, (std::vector<std::string>{"目录：" + dir / "no-reader/local" + "不存在！",
+                                                    std::string(kCompletionMessage)}));
+  EXPECT_TRUE(platform::FileExists(dir / "books/bkList.dat"));
 }
 
 TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
@@ -285,6 +342,7 @@ TEST_F(MainFormTest, ApplyingAnAddressLoadsLibrariesAndCategoriesInFileOrder) {
                                         "1 言情||yq.dat||||", "0 历史|\\ls\\||||",
                                         "1 古代||gd.dat||||"}));
     EXPECT_EQ(view.tree.Parent(4), 3u);
+    EXPECT_EQ(Texts(form.Tree()), Texts(view.tree));
   }
   EXPECT_TRUE(view.notices.empty());
   EXPECT_TRUE(view.errors.empty());
@@ -309,7 +367,8 @@ TEST_F(MainFormTest, ALibraryWithoutCategoryTreeEndsTheTreeThereWithAnError) {
             (std::vector<std::string>{"0 小说|\\xs\\|||", "1 武侠||wx.dat||||",
                                       "1 言情||yq.dat||||", "0 丢失|\\none\\||||"}));
   ASSERT_EQ(view.errors.size(), 1u);
-  EXPECT_TRUE(view.errors[0].starts_with("Cannot open file \"" + local + Native("/none/bktree.dat") + "\". "))
+  EXPECT_TRUE(view.errors[0].starts_with("Cannot open file \"" + local +
+                                         Native("/none/bktree.dat") + "\". "))
       << view.errors[0];
   EXPECT_TRUE(view.errors[0].ends_with(".")) << view.errors[0];
   EXPECT_EQ(form.CatalogAddress(), local);
@@ -335,48 +394,81 @@ TEST_F(MainFormTest, AnEmptyLibraryLineLooksForItsTreeRightBehindTheAddress) {
 TEST_F(MainFormTest, ChoosingACategoryShowsItsCatalogAndLevelZeroOrMissingFilesKeepIt) {
   Apply(MakeLocalLibrary());
   Choose("小说|\\xs\\|a|b|c|d");
-  EXPECT_EQ(view.gridRows, editor::InitialGridRows());
+  EXPECT_EQ(form.GridRows(), editor::InitialGridRows());
+  EXPECT_FALSE(view.gridRows);
 
   Choose("武侠||wx.dat||||");
   const editor::GridRows shown = {Row("射雕", "Z:\\b\\射雕", "300", "", "0", ""),
                                   Row("天龙", "Z:\\b\\天龙", "420", "", "0", "")};
+  EXPECT_EQ(form.GridRows(), shown);
   EXPECT_EQ(view.gridRows, shown);
 
+  view.gridRows.reset();
   Choose("言情||yq.dat||||");  // no such file
-  EXPECT_EQ(view.gridRows, shown);
   Choose("历史|\\ls\\||||");
-  EXPECT_EQ(view.gridRows, shown);
   form.tvDirChange(std::nullopt);
-  EXPECT_EQ(view.gridRows, shown);
+  EXPECT_EQ(form.GridRows(), shown);
+  EXPECT_FALSE(view.gridRows);
   EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(MainFormTest, SavingWritesEditsAndDropsRowsWithoutBookName) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
-  view.gridRows[0][3] = "金庸";
-  view.gridRows[1][0] = "";
+  form.CellEdited(0, 3, "金庸");
+  form.CellEdited(1, 0, "");
   form.btnSaveClick();
   EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), Gbk("射雕|Z:\\b\\射雕|300|金庸|0||\r\n"));
 
-  view.gridRows[0][0] = "";
+  form.CellEdited(0, 0, "");
   form.btnSaveClick();
   EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), "");
+}
+
+TEST_F(MainFormTest, AnEditIsInTheRowsAtOnceAndACellOutsideThemIsIgnored) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  form.CellEdited(1, 3, "金庸");
+  const editor::GridRows edited = form.GridRows();
+  EXPECT_EQ(edited[1][3], "金庸");
+  form.CellEdited(2, 0, "第三行");  // the catalog has two records
+  form.CellEdited(0, editor::kGridColumns, "第七列");
+  EXPECT_EQ(form.GridRows(), edited);
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"),
+            Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|金庸|0||\r\n"));
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormTest, FillingTheTreeChoosesNothing) {
+  const std::string local = MakeLocalLibrary();
+  Apply(local);
+  Choose("武侠||wx.dat||||");
+  const std::string before = ReadBytes(dir / "local/xs/wx.dat");
+  Apply(local);
+  EXPECT_EQ(form.SelectedEntry(), std::nullopt);
+  form.CellEdited(0, 0, "改了");
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), before);
 }
 
 TEST_F(MainFormTest, CancelReloadsTheFileDroppingEdits) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
-  const editor::GridRows loaded = view.gridRows;
-  view.gridRows[0][0] = "改了";
+  const editor::GridRows loaded = form.GridRows();
+  form.CellEdited(0, 0, "改了");
+  EXPECT_EQ(form.GridRows()[0][0], "改了");
+  view.gridRows.reset();
   form.btnCancelClick();
+  EXPECT_EQ(form.GridRows(), loaded);
   EXPECT_EQ(view.gridRows, loaded);
 }
 
 TEST_F(MainFormTest, SavingAMissingFileCategoryCreatesIt) {
   Apply(MakeLocalLibrary());
   Choose("言情||yq.dat||||");
-  view.gridRows[2] = Row("新书", "Z:\\n");
+  form.CellEdited(2, 0, "新书");
+  form.CellEdited(2, 1, "Z:\\n");
   form.btnSaveClick();
   EXPECT_EQ(ReadBytes(dir / "local/xs/yq.dat"), Gbk("新书|Z:\\n|||||\r\n"));
 }
@@ -385,15 +477,15 @@ TEST_F(MainFormTest, SaveAndCancelWithNothingOrALibrarySelectedDoNothing) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
   const std::string before = ReadBytes(dir / "local/xs/wx.dat");
-  view.gridRows[0][0] = "改了";
-  const editor::GridRows edited = view.gridRows;
+  form.CellEdited(0, 0, "改了");
+  const editor::GridRows edited = form.GridRows();
   for (const std::optional<editor::TreeNode> selection :
        {std::optional<editor::TreeNode>(), FindEntry(view.tree, "小说|\\xs\\|a|b|c|d")}) {
-    view.selected = selection;
+    form.tvDirChange(selection);
     form.btnSaveClick();
     form.btnCancelClick();
     EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), before);
-    EXPECT_EQ(view.gridRows, edited);
+    EXPECT_EQ(form.GridRows(), edited);
   }
   EXPECT_TRUE(view.errors.empty());
 }
@@ -402,13 +494,13 @@ TEST_F(MainFormTest, ASaveThatCannotCreateTheFileIsShownAndTheEditsStay) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
   dir.MakeDirs("local/xs/yq.dat");  // a folder where the catalog should be
-  view.selected = FindEntry(view.tree, "言情||yq.dat||||");
-  view.gridRows[0][0] = "改了";
+  Choose("言情||yq.dat||||");
+  form.CellEdited(0, 0, "改了");
   form.btnSaveClick();
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_TRUE(view.errors[0].starts_with("Cannot create file \"" + dir / "local/xs/yq.dat\". "))
       << view.errors[0];
-  EXPECT_EQ(view.gridRows[0][0], "改了");
+  EXPECT_EQ(form.GridRows()[0][0], "改了");
 }
 
 TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
@@ -430,8 +522,8 @@ TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
   const std::string catalog = dir / "local/书目整理/bkList.dat";
   const std::string written = ReadBytes(catalog);
   Choose(kOwnCategoryLine);
-  ASSERT_EQ(view.gridRows.size(), 3u);
-  EXPECT_EQ(std::count_if(view.gridRows.begin(), view.gridRows.end(),
+  ASSERT_EQ(form.GridRows().size(), 3u);
+  EXPECT_EQ(std::count_if(form.GridRows().begin(), form.GridRows().end(),
                           [](const editor::GridRow& row) { return row[2] == "250"; }),
             1);
   form.btnSaveClick();

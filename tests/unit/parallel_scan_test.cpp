@@ -12,7 +12,6 @@
 #include "catalog/start_command.h"
 #include "library/record.h"
 #include "platform/error.h"
-#include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -20,8 +19,8 @@ namespace {
 
 using test::FsPath;
 using test::ReadBytes;
-using test::Utf8Path;
 using test::TempDir;
+using test::Utf8Path;
 
 constexpr unsigned kJobCounts[] = {2, 3, 8, 64};
 
@@ -69,7 +68,8 @@ std::string Collection(const TempDir& dir, const std::string& name, unsigned boo
 TEST(ParallelScan, RecordsAreTheSameForAnyNumberOfJobs) {
   TempDir dir;
   const std::string root = dir / "books";
-  const bench::TreeSummary summary = bench::GenerateTree(root, {.books = 400, .pages = 12, .seed = 3});
+  const bench::TreeSummary summary =
+      bench::GenerateTree(root, {.books = 400, .pages = 12, .seed = 3});
   ScanResult expected = Scan(root, 1);
   ASSERT_EQ(expected.records.size(), summary.books);
 #ifndef _WIN32
@@ -119,10 +119,9 @@ TEST(ParallelScan, AFailingBookInformationUpdateStopsAtTheSameBook) {
     request.catalogInBookDirectory = true;
     request.addToReader = false;
     request.jobs = jobs;
-    test::RecordingMessages messages;
     std::string error;
     try {
-      RunStartCommand(request, messages);
+      (void)RunStartCommand(request);
     } catch (const Error& e) {
       error = e.what();
     }
@@ -144,7 +143,8 @@ class CancellingObserver : public ScanObserver {
  public:
   explicit CancellingObserver(std::size_t stopAt) : stopAt_(stopAt) {}
   void FolderVisited(const ScanTotals& totals, const std::string& folder) override {
-    calls.push_back(std::to_string(totals.books) + " " + std::to_string(totals.folders) + " " + folder);
+    calls.push_back(std::to_string(totals.books) + " " + std::to_string(totals.folders) + " " +
+                    folder);
     if (std::this_thread::get_id() != caller) offThread = true;
   }
   bool CancelRequested() override { return calls.size() >= stopAt_; }
@@ -157,7 +157,8 @@ class CancellingObserver : public ScanObserver {
   std::size_t stopAt_;
 };
 
-std::vector<std::string> CallsUntilCancelled(const std::string& root, unsigned jobs, std::size_t stopAt) {
+std::vector<std::string> CallsUntilCancelled(const std::string& root, unsigned jobs,
+                                             std::size_t stopAt) {
   CancellingObserver observer(stopAt);
   ScanOptions options;
   options.jobs = jobs;

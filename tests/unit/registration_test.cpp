@@ -10,7 +10,6 @@
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
-#include "support/recording_messages.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -21,7 +20,6 @@ using test::FsPath;
 using test::Gbk;
 using test::Native;
 using test::ReadBytes;
-using test::RecordingMessages;
 using test::TempDir;
 
 #ifdef _WIN32
@@ -30,11 +28,11 @@ constexpr int kDeviceError = 1117;  // ERROR_IO_DEVICE; <windows.h> stays in the
 constexpr int kDeviceError = EIO;
 #endif
 
-const std::string kFieldList = Gbk(
-    "[Fields]\r\n"
-    "tree=category|treefilename|listfilename|localtreetime|remotetreetime|locallisttime|"
-    "remotelisttime\r\n"
-    "list=bookname|url|pages|author|ssnumber|publicdate\r\n");
+const std::string kFieldList =
+    Gbk("[Fields]\r\n"
+        "tree=category|treefilename|listfilename|localtreetime|remotetreetime|locallisttime|"
+        "remotelisttime\r\n"
+        "list=bookname|url|pages|author|ssnumber|publicdate\r\n");
 const std::string kCategoryTree = Gbk("书目整理||bklist.dat||||\r\n");
 const std::string kCatalog = Gbk("新书|Z:\\books\\新书|250||0||\r\nB|Z:\\books\\B|1||0||\r\n");
 
@@ -47,27 +45,27 @@ class Registration : public testing::Test {
     dir.Write("reader/local/liblist.dat", kOldLibraryList);
     catalog = dir.Write("catalog/bkList.dat", kCatalog);
   }
-  std::string Local(std::string_view name) const { return dir / ("reader/local/" + std::string(name)); }
+  std::string Local(std::string_view name) const {
+    return dir / ("reader/local/" + std::string(name));
+  }
 
-  const std::string kOldLibraryList = Gbk(
-      "本地图书馆|\\本地\\||||\r\n"
-      "书目整理|\\书目整理\\||||\r\n"
-      "书目整理2|\\其他\\|a|b|c|d\r\n"
-      "Mine|\\mine\\|x|||\r\n");
+  const std::string kOldLibraryList =
+      Gbk("本地图书馆|\\本地\\||||\r\n"
+          "书目整理|\\书目整理\\||||\r\n"
+          "书目整理2|\\其他\\|a|b|c|d\r\n"
+          "Mine|\\mine\\|x|||\r\n");
   // Other libraries' lines byte for byte, "书目整理2" gone, its own line last.
-  const std::string kNewLibraryList = Gbk(
-      "本地图书馆|\\本地\\||||\r\n"
-      "Mine|\\mine\\|x|||\r\n"
-      "书目整理|\\书目整理\\||||\r\n");
+  const std::string kNewLibraryList =
+      Gbk("本地图书馆|\\本地\\||||\r\n"
+          "Mine|\\mine\\|x|||\r\n"
+          "书目整理|\\书目整理\\||||\r\n");
   TempDir dir;
   std::string catalog;
-  RecordingMessages messages;
 };
 
 TEST_F(Registration, WritesTheThreeFilesAndMakesItsLibraryTheLastLine) {
   for (int run = 0; run < 2; ++run) {
-    AddToReader(dir / "reader", catalog, messages);
-    EXPECT_TRUE(messages.notices.empty());
+    EXPECT_EQ(AddToReader(dir / "reader", catalog).notice, std::nullopt);
     EXPECT_EQ(ReadBytes(Local("书目整理/bkList.dat")), kCatalog);
     EXPECT_EQ(ReadBytes(Local("书目整理/name.lib")), kFieldList);
     EXPECT_EQ(ReadBytes(Local("书目整理/bktree.dat")), kCategoryTree);
@@ -76,14 +74,13 @@ TEST_F(Registration, WritesTheThreeFilesAndMakesItsLibraryTheLastLine) {
 }
 
 TEST_F(Registration, ReaderDirectoryWithOrWithoutTrailingSeparatorIsTheSame) {
-  AddToReader(dir / "reader/", catalog, messages);
-  EXPECT_TRUE(messages.notices.empty());
+  EXPECT_EQ(AddToReader(dir / "reader/", catalog).notice, std::nullopt);
   EXPECT_EQ(ReadBytes(Local("书目整理/bktree.dat")), kCategoryTree);
 }
 
 TEST_F(Registration, EmptyLibraryListGetsTheOneLine) {
   dir.Write("reader/local/liblist.dat", "");
-  AddToReader(dir / "reader", catalog, messages);
+  (void)AddToReader(dir / "reader", catalog);
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), Gbk("书目整理|\\书目整理\\||||\r\n"));
 }
 
@@ -95,8 +92,9 @@ TEST_F(Registration, WritesTheExistingFilesWhateverTheCaseOfTheirNames) {
   dir.Write("reader/local/书目整理/bklist.dat", "old");
   dir.Write("reader/local/书目整理/Name.Lib", "old");
   dir.Write("reader/local/书目整理/BkTree.dat", "old");
-  AddToReader(dir / "reader", catalog, messages);
-  EXPECT_EQ(test::FileNames(Local("书目整理")), (StringList{"BkTree.dat", "Name.Lib", "bklist.dat"}));
+  (void)AddToReader(dir / "reader", catalog);
+  EXPECT_EQ(test::FileNames(Local("书目整理")),
+            (StringList{"BkTree.dat", "Name.Lib", "bklist.dat"}));
   EXPECT_EQ(ReadBytes(Local("书目整理/bklist.dat")), kCatalog);
   EXPECT_EQ(ReadBytes(Local("书目整理/Name.Lib")), kFieldList);
   EXPECT_EQ(ReadBytes(Local("书目整理/BkTree.dat")), kCategoryTree);
@@ -106,7 +104,7 @@ TEST_F(Registration, WritesTheExistingFilesWhateverTheCaseOfTheirNames) {
 
 TEST_F(Registration, ACatalogAlreadyInTheCategoryFolderStaysAsItWas) {
   const std::string inPlace = dir.Write("reader/local/书目整理/bkList.dat", kCatalog);
-  AddToReader(dir / "reader", inPlace, messages);
+  (void)AddToReader(dir / "reader", inPlace);
   EXPECT_EQ(ReadBytes(inPlace), kCatalog);
 }
 
@@ -120,11 +118,10 @@ TEST_F(Registration, MissingLocalLibraryIsANoticeAndWritesNothing) {
       // An empty field names the folder "local" at the root.
       {"", "目录：" + Native("/local") + "不存在！"},
   };
-  if (fs::exists(Native("/local"))) GTEST_SKIP() << "this machine has a folder " << Native("/local");
+  if (fs::exists(Native("/local")))
+    GTEST_SKIP() << "this machine has a folder " << Native("/local");
   for (const auto& c : cases) {
-    RecordingMessages notices;
-    AddToReader(c.readerDirectory, catalog, notices);
-    EXPECT_EQ(notices.notices, StringList{c.notice});
+    EXPECT_EQ(AddToReader(c.readerDirectory, catalog).notice, c.notice);
   }
   EXPECT_FALSE(fs::exists(FsPath(Local("书目整理"))));
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
@@ -133,8 +130,7 @@ TEST_F(Registration, MissingLocalLibraryIsANoticeAndWritesNothing) {
 TEST_F(Registration, UncreatableCategoryFolderIsANoticeAndWritesNothing) {
   // A file in its place stops the folder for any user, root included.
   dir.Write("reader/local/书目整理", "a file");
-  AddToReader(dir / "reader", catalog, messages);
-  EXPECT_EQ(messages.notices, StringList{"不能创建目录：" + Local("书目整理")});
+  EXPECT_EQ(AddToReader(dir / "reader", catalog).notice, "不能创建目录：" + Local("书目整理"));
   EXPECT_EQ(ReadBytes(Local("书目整理")), "a file");
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }
@@ -142,10 +138,11 @@ TEST_F(Registration, UncreatableCategoryFolderIsANoticeAndWritesNothing) {
 TEST_F(Registration, MissingLibraryListIsAnErrorAfterTheThreeFiles) {
   fs::remove(FsPath(Local("liblist.dat")));
   try {
-    AddToReader(dir / "reader", catalog, messages);
+    (void)AddToReader(dir / "reader", catalog);
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"" + Local("liblist.dat") + "\"", 0), 0u)
+    EXPECT_EQ(
+        std::string(error.what()).rfind("Cannot open file \"" + Local("liblist.dat") + "\"", 0), 0u)
         << error.what();
   }
   EXPECT_EQ(ReadBytes(Local("书目整理/bkList.dat")), kCatalog);
@@ -155,7 +152,7 @@ TEST_F(Registration, MissingLibraryListIsAnErrorAfterTheThreeFiles) {
 }
 
 TEST_F(Registration, MissingCatalogIsAnErrorThatLeavesTheLibraryList) {
-  EXPECT_THROW(AddToReader(dir / "reader", dir / "catalog/none.dat", messages), Error);
+  EXPECT_THROW((void)AddToReader(dir / "reader", dir / "catalog/none.dat"), Error);
   EXPECT_FALSE(fs::exists(FsPath(Local("书目整理/bkList.dat"))));
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }
@@ -163,14 +160,14 @@ TEST_F(Registration, MissingCatalogIsAnErrorThatLeavesTheLibraryList) {
 // Whatever step fails, the reader's library list keeps its bytes.
 TEST_F(Registration, AFailureAtAnyStepLeavesTheLibraryListAsItWas) {
   using platform::FileOperation;
-  for (const FileOperation kind : {FileOperation::kOpenForReading, FileOperation::kCreate,
-                                   FileOperation::kWrite, FileOperation::kFlush,
-                                   FileOperation::kRename}) {
+  for (const FileOperation kind :
+       {FileOperation::kOpenForReading, FileOperation::kCreate, FileOperation::kWrite,
+        FileOperation::kFlush, FileOperation::kRename}) {
     for (int nth = 1; nth <= 5; ++nth) {
       platform::ArmFault({.kind = kind, .nth = nth, .error = kDeviceError});
       bool failed = false;
       try {
-        AddToReader(dir / "reader", catalog, messages);
+        (void)AddToReader(dir / "reader", catalog);
       } catch (const Error&) {
         failed = true;
       }

@@ -10,7 +10,6 @@
 #include "platform/error.h"
 #include "support/default_catalog.h"
 #include "support/error_message.h"
-#include "support/recording_messages.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +20,6 @@ using test::ErrorMessageOf;
 using test::FsPath;
 using test::Gbk;
 using test::ReadBytes;
-using test::RecordingMessages;
 using test::TempDir;
 
 class StartCommandTest : public testing::Test {
@@ -49,25 +47,25 @@ class StartCommandTest : public testing::Test {
 
   TempDir dir;
   test::DefaultCatalog defaultCatalog{dir};
-  RecordingMessages messages;
 };
 
 TEST_F(StartCommandTest, WritesTheCatalogIntoTheBookDirectory) {
   dir.Pages("books/A", 2);
   dir.Pages("books/中文/B", 1);
-  const StartOutcome outcome = RunStartCommand(Request(dir / "books"), messages);
+  const StartOutcome outcome = RunStartCommand(Request(dir / "books"));
   EXPECT_TRUE(outcome.completed);
   EXPECT_EQ(outcome.catalogPath, dir / "books/bkList.dat");
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"),
             Gbk("A|" + Url("books/A") + "|2||0||\r\nB|" + Url("books/中文/B") + "|1||0||\r\n"));
-  EXPECT_EQ(messages.notices, std::vector<std::string>{"书目整理完成！"});
+  EXPECT_TRUE(outcome.notices.empty());
+  EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"书目整理完成！"});
   EXPECT_EQ(outcome.totals.books, 2u);
   EXPECT_EQ(outcome.totals.pages, 3);
 }
 
 TEST_F(StartCommandTest, ATrailingSeparatorGivesTheSameRecords) {
   dir.Pages("books/A", 1);
-  RunStartCommand(Request(dir / "books/"), messages);
+  (void)RunStartCommand(Request(dir / "books/"));
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
 }
 
@@ -75,7 +73,7 @@ TEST_F(StartCommandTest, ARelativeDirectoryGivesAbsoluteUrls) {
   dir.Pages("books/A", 1);
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(FsPath(dir.path()));
-  RunStartCommand(Request(test::Native("./books")), messages);
+  (void)RunStartCommand(Request(test::Native("./books")));
   std::filesystem::current_path(cwd);
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
 }
@@ -84,7 +82,7 @@ TEST_F(StartCommandTest, WithoutTheOptionTheCatalogGoesToItsDefaultPlace) {
   dir.Pages("books/A", 1);
   StartRequest request = Request(dir / "books");
   request.catalogInBookDirectory = false;
-  const StartOutcome outcome = RunStartCommand(request, messages);
+  const StartOutcome outcome = RunStartCommand(request);
   EXPECT_EQ(outcome.catalogPath, defaultCatalog.path());
   EXPECT_EQ(ReadBytes(outcome.catalogPath), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
@@ -92,17 +90,16 @@ TEST_F(StartCommandTest, WithoutTheOptionTheCatalogGoesToItsDefaultPlace) {
 
 TEST_F(StartCommandTest, NoBooksGiveAnEmptyCatalog) {
   dir.MakeDirs("books/nothing");
-  RunStartCommand(Request(dir / "books"), messages);
+  EXPECT_EQ(RunStartCommand(Request(dir / "books")).Messages(),
+            std::vector<std::string>{"书目整理完成！"});
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), "");
-  EXPECT_EQ(messages.notices, std::vector<std::string>{"书目整理完成！"});
 }
 
 TEST_F(StartCommandTest, AMissingDirectoryIsToldAndNothingIsWritten) {
   for (const std::string typed : {dir / "missing", std::string()}) {
-    RecordingMessages told;
-    const StartOutcome outcome = RunStartCommand(Request(typed), told);
+    const StartOutcome outcome = RunStartCommand(Request(typed));
     EXPECT_FALSE(outcome.completed);
-    EXPECT_EQ(told.notices, std::vector<std::string>{"目录:" + typed + "不存在！"});
+    EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"目录:" + typed + "不存在！"});
   }
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "data")));
 }
@@ -111,7 +108,7 @@ TEST_F(StartCommandTest, BookInformationIsUpdatedForEachBook) {
   dir.Pages("books/A", 2);
   StartRequest request = Request(dir / "books");
   request.updateBookInfo = true;
-  RunStartCommand(request, messages);
+  (void)RunStartCommand(request);
   EXPECT_EQ(ReadBytes(dir / "books/A/bookinfo.dat"),
             Gbk("[General Information]\r\n书名=A\r\n作者=Foldwren\r\n页数=2\r\nSS号=0\r\n"));
 }
@@ -123,11 +120,10 @@ TEST_F(StartCommandTest, ABookInformationErrorEndsTheRunBeforeTheCatalog) {
   dir.MakeDirs("books/B/bookinfo.dat");  // cannot be replaced by a file
   StartRequest request = Request(dir / "books");
   request.updateBookInfo = true;
-  EXPECT_THROW(RunStartCommand(request, messages), Error);
+  EXPECT_THROW((void)RunStartCommand(request), Error);
   EXPECT_TRUE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/C/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
-  EXPECT_TRUE(messages.notices.empty());
 }
 
 TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistration) {
@@ -137,9 +133,9 @@ TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistrat
   StartRequest request = Request(dir / "books");
   request.addToReader = true;
   request.readerDirectory = dir / "reader";
-  EXPECT_EQ(ErrorMessageOf([&] { RunStartCommand(request, messages); }),
-            "Cannot create file \"" + (dir / "books/bkList.dat") + "\". " + SystemErrorText(test::kIsAFolder));
-  EXPECT_TRUE(messages.notices.empty());
+  EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
+            "Cannot create file \"" + (dir / "books/bkList.dat") + "\". " +
+                SystemErrorText(test::kIsAFolder));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "reader/local/书目整理")));
 }
 
@@ -148,9 +144,9 @@ TEST_F(StartCommandTest, ARegistrationNoticeIsFollowedByTheCompletionMessage) {
   StartRequest request = Request(dir / "books");
   request.addToReader = true;
   request.readerDirectory = dir / "no-reader";
-  const StartOutcome outcome = RunStartCommand(request, messages);
+  const StartOutcome outcome = RunStartCommand(request);
   EXPECT_TRUE(outcome.completed);
-  EXPECT_EQ(messages.notices,
+  EXPECT_EQ(outcome.Messages(),
             (std::vector<std::string>{"目录：" + (dir / "no-reader/local") + "不存在！",
                                       "书目整理完成！"}));
 }

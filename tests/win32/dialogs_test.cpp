@@ -8,8 +8,11 @@
 #include <chrono>
 
 #include "app/form_texts.h"
+#include "app/win32/dpi.h"
 #include "app/win32/main_window.h"
+#include "app/win32/message_boxes.h"
 #include "platform/fs.h"
+#include "platform/utf16_win32.h"
 #include "support/temp_dir.h"
 #include "window_driver.h"
 
@@ -21,13 +24,56 @@ using test::Press;
 using test::TempDir;
 using test::ThreadWindows;
 
+// A control's font as the tests compare it with the window's.
+struct FontSeen {
+  std::wstring face;
+  int charSet = -1;
+  int height = 0;
+};
+
+FontSeen FontOf(HWND control) {
+  LOGFONTW font{};
+  FontSeen seen;
+  if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+                 &font)) {
+    seen = {font.lfFaceName, font.lfCharSet, static_cast<int>(font.lfHeight)};
+  }
+  return seen;
+}
+
+// Whether the control's text, broken into lines at its width, fits its height.
+bool TextFits(HWND control) {
+  const std::wstring text = WindowTextW(control);
+  RECT room;
+  GetClientRect(control, &room);
+  RECT needed = {0, 0, room.right, 0};
+  HDC dc = GetDC(control);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return needed.bottom <= room.bottom && needed.right <= room.right;
+}
+
 // What a dialog showed when the timer found it.
 struct Seen {
   std::string title;
   std::string text;
   bool icon = false;
   bool ownerDisabled = false;
+  FontSeen textFont;
+  FontSeen buttonFont;
+  bool textFits = false;
 };
+
+// The window's font, as the design has it at the window's dpi.
+void ExpectWindowFont(const FontSeen& font, HWND window) {
+  EXPECT_EQ(font.face, platform::Utf16(kWindowDesign.fontFamily));
+  EXPECT_EQ(font.charSet, GB2312_CHARSET);
+  EXPECT_EQ(font.height, -Scale(kWindowDesign.fontPixelHeight, WindowDpi(window)));
+}
 
 BOOL CALLBACK FindIcon(HWND child, LPARAM found) {
   wchar_t name[16] = {};
@@ -45,7 +91,11 @@ void AnswerDialog(HWND owner, Seen& seen, WPARAM answer) {
   for (HWND dialog : ThreadWindows(L"#32770")) {
     if (!IsWindowVisible(dialog)) continue;
     seen.title = WindowText(dialog);
-    seen.text = WindowText(GetDlgItem(dialog, 0xFFFF));
+    HWND text = GetDlgItem(dialog, 0xFFFF);
+    seen.text = WindowText(text);
+    seen.textFont = FontOf(text);
+    seen.buttonFont = FontOf(GetDlgItem(dialog, IDOK));
+    seen.textFits = TextFits(text);
     EnumChildWindows(dialog, FindIcon, reinterpret_cast<LPARAM>(&seen.icon));
     seen.ownerDisabled = !IsWindowEnabled(owner);
     PostMessageW(dialog, WM_COMMAND, answer, 0);
@@ -91,11 +141,24 @@ class Win32DialogTest : public ::testing::Test {
 };
 
 TEST_F(Win32DialogTest, TheNoticeHasNoIconTheErrorBoxTheStopIconBothBlockTheWindow) {
-  Seen notice, error;
+  Seen notice, error, longNotice;
   OnNextTimer([&] { AnswerDialog(window->handle(), notice, IDOK); });
   window->ShowNotice("目录:C:\\没有不存在！");
   OnNextTimer([&] { AnswerDialog(window->handle(), error, IDOK); });
   window->ShowErrorBox("Cannot open file C:\\x.");
+  // Several lines in the window's font, which is wider than the system's.
+  std::string lines;
+  for (int i = 0; i < 6; ++i) lines += "目录:C:\\图书\\第" + std::to_string(i) + "卷不存在！\r\n";
+  OnNextTimer([&] { AnswerDialog(window->handle(), longNotice, IDOK); });
+  window->ShowNotice(lines + "本软件为自由软件，可以自由使用、复制和传播，但不提供任何担保。" +
+                     "本软件为自由软件，可以自由使用、复制和传播，但不提供任何担保。");
+
+  // Text and button in the window's font, and the text has room for it.
+  for (const Seen* box : {&notice, &error, &longNotice}) {
+    ExpectWindowFont(box->textFont, window->handle());
+    ExpectWindowFont(box->buttonFont, window->handle());
+    EXPECT_TRUE(box->textFits) << box->text;
+  }
 
   EXPECT_EQ(notice.title, kNoticeTitle);
   EXPECT_EQ(notice.text, "目录:C:\\没有不存在！");
@@ -106,6 +169,28 @@ TEST_F(Win32DialogTest, TheNoticeHasNoIconTheErrorBoxTheStopIconBothBlockTheWind
   EXPECT_TRUE(error.icon);
   EXPECT_TRUE(error.ownerDisabled);
   EXPECT_TRUE(IsWindowEnabled(window->handle()));
+}
+
+TEST_F(Win32DialogTest, ABoxInAFontLargerThanTheSystemsGrowsToShowAllOfItsText) {
+  // As at a higher dpi, or where the system's message font is small.
+  const Font large = MakeFont({.height = 24}, WindowDpi(window->handle()));
+  std::string lines;
+  for (int i = 0; i < 4; ++i) lines += "目录:C:\\图书\\第" + std::to_string(i) + "卷不存在！\r\n";
+  Seen box;
+  FontSeen largeFont;
+  RECT frame{}, button{};
+  OnNextTimer([&] {
+    for (HWND dialog : ThreadWindows(L"#32770")) {
+      GetWindowRect(dialog, &frame);
+      GetWindowRect(GetDlgItem(dialog, IDOK), &button);
+    }
+    AnswerDialog(window->handle(), box, IDOK);
+  });
+  ShowNoticeBox(window->handle(), lines, large.get());
+  EXPECT_EQ(box.textFont.height, FontOf(window->Control("Button2")).height * 2);
+  EXPECT_TRUE(box.textFits);
+  // The button moved down with the text and stays inside the frame.
+  EXPECT_LT(button.bottom, frame.bottom);
 }
 
 TEST_F(Win32DialogTest, TheFolderDialogIsTitledWithThePromptAndCancelChangesNothing) {
@@ -121,19 +206,47 @@ TEST_F(Win32DialogTest, TheFolderDialogIsTitledWithThePromptAndCancelChangesNoth
 TEST_F(Win32DialogTest, CancelInTheProgressDialogStopsTheWalkAndAQueuedStartIsIgnored) {
   const std::string books = MakeBooks();
   Seen progress;
+  std::string cancelCaption, folder;
+  FontSeen folderFont;
+  int width = 0, folderWidth = 0;
   bool secondStartIgnored = false;
   OnNextTimer([&] {
     const auto dialogs = ThreadWindows(L"ShelvixProgress");
     if (dialogs.empty()) return;
     progress.title = WindowText(dialogs[0]);
     progress.ownerDisabled = !IsWindowEnabled(window->handle());
+    cancelCaption = WindowText(GetDlgItem(dialogs[0], IDCANCEL));
+    // The summary's line, then the folder's.
+    HWND summary = GetWindow(dialogs[0], GW_CHILD);
+    progress.text = WindowText(summary);
+    HWND folderLine = GetWindow(summary, GW_HWNDNEXT);
+    folder = WindowText(folderLine);
+    folderFont = FontOf(folderLine);
+    RECT client, line;
+    GetClientRect(dialogs[0], &client);
+    GetClientRect(folderLine, &line);
+    width = client.right;
+    folderWidth = line.right;
     // A click that was waiting in the queue: the running command goes on.
     SendMessageW(window->Control("Button2"), BM_CLICK, 0, 0);
     secondStartIgnored = ThreadWindows(L"ShelvixProgress").size() == 1;
     SendMessageW(GetDlgItem(dialogs[0], IDCANCEL), BM_CLICK, 0, 0);
   });
   StartOn(books);
-  EXPECT_EQ(progress.title, kApplicationTitle);
+  EXPECT_EQ(progress.title, kProgressDialogDesign.caption);
+  EXPECT_EQ(cancelCaption, kProgressDialogDesign.cancelCaption);
+  // The form's summary, whatever the walk had counted by then.
+  const auto withoutDigits = [](std::string text) {
+    std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
+    return text;
+  };
+  EXPECT_EQ(withoutDigits(progress.text), withoutDigits(ProgressSummary({})));
+  EXPECT_NE(progress.text, ProgressSummary({}));
+  EXPECT_TRUE(folder.starts_with(books)) << folder;
+  ExpectWindowFont(folderFont, window->handle());
+  const UINT dpi = WindowDpi(window->handle());
+  EXPECT_GE(width, Scale(kProgressDialogDesign.width, dpi));
+  EXPECT_EQ(folderWidth, Scale(kProgressDialogDesign.folderWidth, dpi));
   EXPECT_TRUE(progress.ownerDisabled);
   EXPECT_TRUE(secondStartIgnored);
   // Stopped: no catalog, no message, the dialog gone and the window usable.

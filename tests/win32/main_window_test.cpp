@@ -1,4 +1,4 @@
-// The Windows window against the form's layout, each control reaching its
+// The Windows window against the form design, each control reaching its
 // command, and the grid's editing rules. Message boxes, the folder dialog
 // and links go through the recording layer.
 
@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/form_texts.h"
@@ -75,97 +76,202 @@ class Win32WindowTest : public ::testing::Test {
   std::unique_ptr<RecordingWindow> window;
 };
 
-TEST_F(Win32WindowTest, ControlsStandWhereTheLayoutPutsThemWithItsTextsAndStates) {
-  for (const ControlLayout& control : FormLayout()) {
-    SCOPED_TRACE(std::string(control.name));
-    HWND handle = Control(control.name);
-    ASSERT_TRUE(handle);
-    // The edits' texts are the first showing's; the design-time text of
-    // edtAddr is checked before showing.
-    const bool filledWhenShown = control.kind == ControlKind::Edit;
-    if (control.width > 0 && control.height > 0) {
-      const RECT expected = ScaleRect(control.left, control.top, control.width, control.height,
-                                      WindowDpi(window->handle()));
-      const RECT place = PlaceInParent(handle);
-      EXPECT_EQ(place.left, expected.left);
-      EXPECT_EQ(place.top, expected.top);
-      EXPECT_EQ(place.right, expected.right);
-      EXPECT_EQ(place.bottom, expected.bottom);
-    }
-    if (control.kind == ControlKind::CheckBox) {
-      EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED, control.checked);
-    }
-    if (control.kind != ControlKind::Memo && control.kind != ControlKind::Tree &&
-        control.kind != ControlKind::Grid && control.kind != ControlKind::ToolBar &&
-        !filledWhenShown) {
-      EXPECT_EQ(WindowText(handle), control.caption);
-    }
-    // Every control in "宋体" of the GB2312 set at its height.
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)), sizeof font, &font);
-    if (control.kind != ControlKind::ToolBar) {
-      EXPECT_STREQ(font.lfFaceName, L"宋体");
-      EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
-      EXPECT_EQ(font.lfHeight, -control.fontHeight);
-      EXPECT_EQ(font.lfWeight, control.bold ? FW_BOLD : FW_NORMAL);
-      EXPECT_EQ(font.lfUnderline != 0, control.kind == ControlKind::Link);
-    }
+// Where the design puts a control in its parent's client area `room`, as
+// far as the control's own entry says: a control aligned to the client has
+// the room right and below of what the others took.
+void ExpectPlace(const ControlDesign& control, const RECT& place, const RECT& room, UINT dpi) {
+  const RECT designed = ScaleRect(control.place.left, control.place.top, control.place.width,
+                                  control.place.height, dpi);
+  switch (control.align) {
+    case Align::none:
+      EXPECT_EQ(place.left, designed.left);
+      EXPECT_EQ(place.top, designed.top);
+      EXPECT_EQ(place.right, designed.right);
+      EXPECT_EQ(place.bottom, designed.bottom);
+      break;
+    case Align::top:
+      EXPECT_EQ(place.left, room.left);
+      EXPECT_EQ(place.right, room.right);
+      EXPECT_EQ(place.bottom - place.top, designed.bottom - designed.top);
+      break;
+    case Align::left:
+      EXPECT_EQ(place.left, room.left);
+      EXPECT_EQ(place.bottom, room.bottom);
+      EXPECT_EQ(place.right - place.left, designed.right - designed.left);
+      break;
+    case Align::client:
+      EXPECT_EQ(place.right, room.right);
+      EXPECT_EQ(place.bottom, room.bottom);
+      EXPECT_GT(place.right - place.left, 0);
+      EXPECT_GT(place.bottom - place.top, 0);
+      break;
   }
 }
 
-TEST_F(Win32WindowTest, TheWindowIs750By550CentredWithFiveTabsTheFirstInFront) {
+TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAndFont) {
+  const UINT dpi = WindowDpi(window->handle());
+  const std::wstring face = platform::Utf16(kWindowDesign.fontFamily);
+  for (const ControlDesign& control : FormControls()) {
+    SCOPED_TRACE(std::string(control.name.empty() ? control.caption : control.name));
+    HWND handle = window->Control(control);
+    ASSERT_TRUE(handle);
+    if (!control.name.empty()) {
+      EXPECT_EQ(Control(control.name), handle);
+    }
+    const ControlDesign* parent = FindControl(control.parent);
+    HWND parentWindow = parent ? window->Control(*parent) : window->handle();
+    const RECT place = PlaceInParent(handle);
+    RECT room;
+    GetClientRect(GetParent(handle), &room);
+
+    if (control.kind == ControlKind::tabSheet) {
+      // Beside the tab control, over its display area, with its tab.
+      ASSERT_TRUE(parent);
+      EXPECT_EQ(GetParent(handle), GetParent(parentWindow));
+      RECT display = PlaceInParent(parentWindow);
+      TabCtrl_AdjustRect(parentWindow, FALSE, &display);
+      EXPECT_TRUE(EqualRect(&place, &display));
+      const auto sheets = ChildrenOf(parent->name);
+      const auto index = std::ranges::find(sheets, &control) - sheets.begin();
+      wchar_t text[32] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = 32;
+      ASSERT_TRUE(TabCtrl_GetItem(parentWindow, static_cast<int>(index), &item));
+      EXPECT_EQ(platform::Utf8(text), control.caption);
+      continue;
+    }
+    EXPECT_EQ(GetParent(handle), parentWindow);
+    ExpectPlace(control, place, room, dpi);
+    // No aligned sibling before it overlaps a control that takes what is left.
+    if (control.align == Align::client) {
+      for (const ControlDesign* sibling : ChildrenOf(control.parent)) {
+        if (sibling == &control) break;
+        const RECT taken = PlaceInParent(window->Control(*sibling));
+        if (sibling->align == Align::top) {
+          EXPECT_GE(place.top, taken.bottom);
+        } else if (sibling->align == Align::left) {
+          EXPECT_GE(place.left, taken.right);
+        }
+      }
+    }
+
+    const LONG style = GetWindowLongW(handle, GWL_STYLE);
+    switch (control.kind) {
+      case ControlKind::label:
+      case ControlKind::link:
+      case ControlKind::button:
+        EXPECT_EQ(WindowText(handle), control.caption);
+        break;
+      case ControlKind::checkBox:
+        EXPECT_EQ(WindowText(handle), control.caption);
+        EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED, control.checked);
+        break;
+      case ControlKind::memo:
+        EXPECT_TRUE(style & ES_MULTILINE);
+        EXPECT_TRUE(style & ES_READONLY);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, control.verticalScrollBar);
+        break;
+      case ControlKind::treeView:
+        EXPECT_EQ(TreeView_GetIndent(handle), static_cast<UINT>(Scale(kTreeIndent, dpi)));
+        EXPECT_FALSE(style & TVS_EDITLABELS);
+        break;
+      default:
+        break;  // edits: before the first showing; the grid: its own tests
+    }
+    // Every control with a text in the design's face, of the GB2312 set, at
+    // its height; the containers have none.
+    if (control.kind == ControlKind::toolBar || control.kind == ControlKind::splitter) continue;
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)),
+                           sizeof font, &font));
+    EXPECT_EQ(font.lfFaceName, face);
+    EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+    const int height =
+        control.font.pixelHeight ? control.font.pixelHeight : kWindowDesign.fontPixelHeight;
+    EXPECT_EQ(font.lfHeight, -Scale(height, dpi));
+    EXPECT_EQ(font.lfWeight, control.font.bold ? FW_BOLD : FW_NORMAL);
+    EXPECT_EQ(font.lfUnderline != 0, control.kind == ControlKind::link);
+  }
+}
+
+TEST_F(Win32WindowTest, TheWindowIsAsDesignedCentredAndShownWithTheFirstTabInFront) {
   RECT frame;
   GetWindowRect(window->handle(), &frame);
-  EXPECT_EQ(frame.right - frame.left, 750);
-  EXPECT_EQ(frame.bottom - frame.top, 550);
+  EXPECT_EQ(frame.right - frame.left, kWindowDesign.width);
+  EXPECT_EQ(frame.bottom - frame.top, kWindowDesign.height);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window->handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
   EXPECT_LE(std::abs(frame.left - monitor.rcWork.left - (monitor.rcWork.right - frame.right)), 1);
   EXPECT_LE(std::abs(frame.top - monitor.rcWork.top - (monitor.rcWork.bottom - frame.bottom)), 1);
-  EXPECT_EQ(WindowText(window->handle()), "Shelvix");
+  EXPECT_EQ(WindowText(window->handle()), kWindowDesign.caption);
 
-  HWND tabs = window->Tabs();
-  ASSERT_EQ(TabCtrl_GetItemCount(tabs), 5);
-  const auto captions = PageCaptions();
-  for (int i = 0; i < 5; ++i) {
-    wchar_t text[32] = {};
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = 32;
-    TabCtrl_GetItem(tabs, i, &item);
-    EXPECT_EQ(platform::Utf8(text), captions[static_cast<std::size_t>(i)]);
-  }
-  EXPECT_EQ(TabCtrl_GetCurSel(tabs), 0);
-  EXPECT_TRUE(IsWindowVisible(window->Page(Page::tsCatalog)));
-  EXPECT_FALSE(IsWindowVisible(window->Page(Page::tsDirEdit)));
+  HWND tabs = Control("pcMain");
+  EXPECT_EQ(TabCtrl_GetItemCount(tabs), static_cast<int>(ChildrenOf("pcMain").size()));
   // What the first showing put in place.
+  EXPECT_EQ(TabCtrl_GetCurSel(tabs), static_cast<int>(Page::tsCatalog));
+  EXPECT_TRUE(IsWindowVisible(Control("tsCatalog")));
+  EXPECT_FALSE(IsWindowVisible(Control("tsDirEdit")));
   EXPECT_EQ(WindowText(Control("edtSSReader")), dir.path());
+  EXPECT_EQ(WindowText(Control("edtAddr")), dir / "local");
   EXPECT_EQ(WindowText(Control("memHistory")), HistoryText());
-  EXPECT_EQ(CellText(Grid(), -1, 0), "");  // no row -1; the titles are the header's
+  EXPECT_EQ(WindowText(Control("memHelp")), HelpText());
   HWND header = ListView_GetHeader(Grid());
-  for (int c = 0; c < 6; ++c) {
+  ASSERT_EQ(Header_GetItemCount(header), static_cast<int>(kGridDesign.columnWidths.size()));
+  for (std::size_t c = 0; c < kGridDesign.columnWidths.size(); ++c) {
     wchar_t text[16] = {};
     HDITEMW item{};
     item.mask = HDI_TEXT | HDI_WIDTH;
     item.pszText = text;
     item.cchTextMax = 16;
-    Header_GetItem(header, c, &item);
-    EXPECT_EQ(platform::Utf8(text), editor::GridTitles[static_cast<std::size_t>(c)]);
-    EXPECT_EQ(item.cxy, editor::kGridColumnWidths[static_cast<std::size_t>(c)]);
+    Header_GetItem(header, static_cast<int>(c), &item);
+    EXPECT_EQ(platform::Utf8(text), editor::GridTitles[c]);
+    EXPECT_EQ(item.cxy, kGridDesign.columnWidths[c]);
   }
 }
 
-TEST(Win32WindowBeforeShowing, TheEditorTabIsInFrontWithTheDesignTimeAddress) {
+TEST(Win32WindowBeforeShowing, TheDesignTimePageIsInFrontWithTheDesignTimeTextsAndFourRows) {
   test::InitialiseWindowing();
   RecordingWindow window([] { return std::string("C:\\SSReader"); });
-  EXPECT_EQ(TabCtrl_GetCurSel(window.Tabs()), static_cast<int>(Page::tsDirEdit));
+  EXPECT_EQ(TabCtrl_GetCurSel(window.Control("pcMain")), static_cast<int>(kDesignTimePage));
+  for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+    const bool shown = GetWindowLongW(window.Control(*sheet), GWL_STYLE) & WS_VISIBLE;
+    EXPECT_EQ(shown, sheet->name == NameOf(kDesignTimePage)) << sheet->name;
+  }
+  for (const ControlDesign& control : FormControls()) {
+    if (control.kind != ControlKind::edit) continue;
+    EXPECT_EQ(WindowText(window.Control(control)), control.caption) << control.name;
+  }
   EXPECT_EQ(WindowText(window.Control("edtAddr")), kDesignTimeAddress);
   EXPECT_EQ(ListView_GetItemCount(window.Control("sgBooks")), 4);
+  // The titles come with the first showing.
+  wchar_t title[16] = L"?";
+  HDITEMW item{};
+  item.mask = HDI_TEXT;
+  item.pszText = title;
+  item.cchTextMax = 16;
+  Header_GetItem(ListView_GetHeader(window.Control("sgBooks")), 0, &item);
+  EXPECT_STREQ(title, L"");
 }
 
-TEST_F(Win32WindowTest, TabGoesThroughEachPageInTheLayoutsOrder) {
+TEST_F(Win32WindowTest, TabGoesThroughEachSheetInItsDesignedOrderThenToTheTabs) {
+  HWND tabs = Control("pcMain");
+  for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+    const std::vector<const ControlDesign*> order = TabOrderOf(sheet->name);
+    if (order.empty()) continue;
+    SCOPED_TRACE(std::string(sheet->name));
+    window->SetActivePage(test::PageOf(sheet->name));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      HWND control = Control(order[i]->name);
+      EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) << order[i]->name;
+      HWND expected = i + 1 < order.size() ? Control(order[i + 1]->name) : tabs;
+      EXPECT_EQ(GetNextDlgTabItem(window->handle(), control, FALSE), expected) << order[i]->name;
+    }
+    EXPECT_EQ(GetNextDlgTabItem(window->handle(), tabs, FALSE), Control(order.front()->name));
+  }
+  // The orders as the users know them.
   const std::vector<std::vector<std::string_view>> orders = {
       {"edtBook", "btnBook", "Button2", "edtSSReader", "btnSSReader", "cbxSSReader", "cbxBookinfo",
        "cbxBKList"},
@@ -183,11 +289,11 @@ TEST_F(Win32WindowTest, TabGoesThroughEachPageInTheLayoutsOrder) {
 TEST_F(Win32WindowTest, KeysAsOnWindowsCtrlTabChangesTabsEnterPressesTheFocusedButton) {
   MSG key{window->handle(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
   test::WithModifiers(false, true, [&] { EXPECT_TRUE(window->TranslateKeyboard(key)); });
-  EXPECT_EQ(TabCtrl_GetCurSel(window->Tabs()), 1);
-  EXPECT_TRUE(IsWindowVisible(window->Page(Page::tsDirEdit)));
+  EXPECT_EQ(TabCtrl_GetCurSel(Control("pcMain")), 1);
+  EXPECT_TRUE(IsWindowVisible(Control("tsDirEdit")));
   test::WithModifiers(true, true, [&] { window->TranslateKeyboard(key); });
   test::WithModifiers(true, true, [&] { window->TranslateKeyboard(key); });
-  EXPECT_EQ(TabCtrl_GetCurSel(window->Tabs()), 4);  // backwards past the first
+  EXPECT_EQ(TabCtrl_GetCurSel(Control("pcMain")), 4);  // backwards past the first
 
   window->SetActivePage(Page::tsCatalog);
   window->chosenFolder = "C:\\图书";
@@ -223,6 +329,7 @@ TEST_F(Win32WindowTest, ACategoryOpensSavesWhatWasJustTypedAndCancelReloads) {
   SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
   ChooseCategory();
   ASSERT_EQ(RowCount(), 2);
+  EXPECT_EQ(window->Form().SelectedEntry(), std::optional<editor::TreeNode>(1));
   EXPECT_EQ(CellText(Grid(), 1, 0), "天龙");
   EXPECT_EQ(CellText(Grid(), 1, 1), "Z:\\b\\天龙");
 
@@ -230,7 +337,11 @@ TEST_F(Win32WindowTest, ACategoryOpensSavesWhatWasJustTypedAndCancelReloads) {
   HWND editor = window->Grid().editor();
   EXPECT_EQ(GetFocus(), editor);
   EXPECT_TRUE(IsWindowVisible(editor));
-  Type(editor, L"金庸");
+  // Each keystroke reaches the form's rows at once.
+  Type(editor, L"金");
+  EXPECT_EQ(window->Form().GridRows()[1][3], "金");
+  Type(editor, L"庸");
+  EXPECT_EQ(window->Form().GridRows()[1][3], "金庸");
   // No Enter, no other cell: the save sees the typing.
   Press(*window, "btnSave");
   EXPECT_EQ(ReadBytes(catalog),
@@ -308,6 +419,7 @@ TEST_F(Win32WindowTest, FillingTheTreeChoosesNothingAndALibraryKeepsTheGrid) {
   // Applying again rebuilds the tree: the grid stays as it was.
   Press(*window, "btnApplyAddress");
   EXPECT_FALSE(TreeView_GetSelection(Control("tvDir")));
+  EXPECT_FALSE(window->Form().SelectedEntry());
   EXPECT_EQ(RowCount(), 1);
   TreeView_SelectItem(Control("tvDir"), TreeView_GetRoot(Control("tvDir")));
   EXPECT_EQ(CellText(Grid(), 0, 0), "射雕");

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// Needs the types of windows.h.
+#include <commctrl.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "app/form_design.h"
+#include "app/win32/dpi.h"
 #include "app/win32/main_window.h"
 #include "platform/fs.h"
 #include "platform/utf16_win32.h"
@@ -70,11 +74,53 @@ BOOL CALLBACK MatchId(HWND child, LPARAM data) {
   return FALSE;
 }
 
-// A control anywhere below the window, by its name in the form's layout.
+// A control anywhere below the window, by its name in the form design.
 HWND ControlOf(HWND window, std::string_view name) {
   std::pair<int, HWND> found{app::win32::MainWindow::ControlId(name), nullptr};
   EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&found));
   return found.second;
+}
+
+// The window as the design has it once shown, seen from outside: frame,
+// the first tab in front, the named controls' captions, places and first
+// states, and each tab sheet's order.
+void ExpectAsDesigned(HWND window) {
+  using namespace app;
+  EXPECT_EQ(TextOf(window), kWindowDesign.caption);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  const UINT dpi = app::win32::WindowDpi(window);
+  EXPECT_EQ(frame.right - frame.left, app::win32::Scale(kWindowDesign.width, dpi));
+  EXPECT_EQ(frame.bottom - frame.top, app::win32::Scale(kWindowDesign.height, dpi));
+  EXPECT_EQ(SendMessageW(ControlOf(window, "pcMain"), TCM_GETCURSEL, 0, 0),
+            static_cast<LRESULT>(Page::tsCatalog));
+  for (const ControlDesign& control : FormControls()) {
+    if (control.name.empty() || control.align != Align::none) continue;
+    SCOPED_TRACE(std::string(control.name));
+    HWND handle = ControlOf(window, control.name);
+    ASSERT_TRUE(handle);
+    if (control.kind == ControlKind::button || control.kind == ControlKind::checkBox ||
+        control.kind == ControlKind::link) {
+      EXPECT_EQ(TextOf(handle), control.caption);
+    }
+    if (control.kind == ControlKind::checkBox) {
+      EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED, control.checked);
+    }
+    if (control.kind == ControlKind::tabSheet) continue;
+    RECT place;
+    GetWindowRect(handle, &place);
+    MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&place), 2);
+    const RECT designed = app::win32::ScaleRect(control.place.left, control.place.top,
+                                                control.place.width, control.place.height, dpi);
+    EXPECT_TRUE(EqualRect(&place, &designed));
+  }
+  // The first sheet is in front; its controls follow its order.
+  const auto order = TabOrderOf(NameOf(Page::tsCatalog));
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(window, ControlOf(window, order[i]->name), FALSE),
+              ControlOf(window, order[i + 1]->name))
+        << order[i]->name;
+  }
 }
 
 TEST(Program, StartFromTheWindowWritesTheCatalogAndRegistersItWithTheReader) {
@@ -103,7 +149,7 @@ TEST(Program, StartFromTheWindowWritesTheCatalogAndRegistersItWithTheReader) {
   HWND window =
       WaitForWindow(pid, [](HWND w) { return ClassOf(w) == L"TMainForm" && IsWindowVisible(w); });
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(window), "Shelvix");
+  ExpectAsDesigned(window);
   EXPECT_EQ(TextOf(ControlOf(window, "edtSSReader")), reader);
 
   const std::wstring folder = platform::Utf16(books);

@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "platform/utf16_win32.h"
 
@@ -18,10 +19,15 @@ void InitialiseWindowing() {
   (void)done;
 }
 
-void Press(app::win32::MainWindow& window, std::string_view name) {
-  for (const auto& control : app::win32::FormLayout()) {
-    if (control.name == name) window.SetActivePage(control.page);
+app::Page PageOf(std::string_view sheet) {
+  for (int page = 0; page <= static_cast<int>(app::Page::tsAbout); ++page) {
+    if (app::NameOf(static_cast<app::Page>(page)) == sheet) return static_cast<app::Page>(page);
   }
+  throw std::invalid_argument("no tab sheet " + std::string(sheet));
+}
+
+void Press(app::win32::MainWindow& window, std::string_view name) {
+  window.SetActivePage(PageOf(app::SheetOf(*app::FindControl(name))));
   HWND target = window.Control(name);
   wchar_t windowClass[16] = {};
   GetClassNameW(target, windowClass, 16);

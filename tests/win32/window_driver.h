@@ -19,6 +19,8 @@ namespace shelvix::test {
 // Common controls and COM for the thread, once for the program.
 void InitialiseWindowing();
 
+// The page of a tab sheet of the design.
+app::Page PageOf(std::string_view sheet);
 // Shows the control's tab, then clicks it.
 void Press(app::win32::MainWindow& window, std::string_view name);
 // Text arriving as typed characters, one message each.

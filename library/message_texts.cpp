@@ -1,4 +1,4 @@
-#include "platform/message_box.h"
+#include "library/message_texts.h"
 
 namespace shelvix {
 

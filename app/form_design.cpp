@@ -1,0 +1,180 @@
+#include "app/form_design.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/form_texts.h"
+#include "app/main_form.h"
+
+namespace shelvix::app {
+namespace {
+
+using enum ControlKind;
+
+// One maker per kind of row, so that the table reads like the window.
+constexpr ControlDesign Sheet(std::string_view name, std::string_view caption) {
+  return {.name = name, .kind = tabSheet, .parent = "pcMain", .caption = caption};
+}
+
+constexpr ControlDesign Label(std::string_view parent, std::string_view caption, Place place,
+                              FontDesign font = {}) {
+  return {.kind = label, .parent = parent, .caption = caption, .place = place, .font = font};
+}
+
+constexpr ControlDesign Edit(std::string_view name, std::string_view parent, std::string_view text,
+                             Place place, int tabOrder) {
+  return {.name = name,
+          .kind = edit,
+          .parent = parent,
+          .caption = text,
+          .place = place,
+          .tabOrder = tabOrder};
+}
+
+constexpr ControlDesign Button(std::string_view name, std::string_view parent,
+                               std::string_view caption, Place place, int tabOrder,
+                               ClickHandler click) {
+  return {.name = name,
+          .kind = button,
+          .parent = parent,
+          .caption = caption,
+          .place = place,
+          .tabOrder = tabOrder,
+          .click = click};
+}
+
+constexpr ControlDesign Check(std::string_view name, std::string_view caption, Place place,
+                              int tabOrder, bool checked) {
+  return {.name = name,
+          .kind = checkBox,
+          .parent = "tsCatalog",
+          .caption = caption,
+          .place = place,
+          .tabOrder = tabOrder,
+          .checked = checked};
+}
+
+constexpr ControlDesign Link(std::string_view name, std::string_view address, Place place,
+                             ClickHandler click) {
+  return {.name = name,
+          .kind = link,
+          .parent = "tsAbout",
+          .caption = address,
+          .place = place,
+          .click = click};
+}
+
+constexpr ControlDesign Filling(std::string_view name, ControlKind kind, std::string_view parent,
+                                Align align = Align::client, Place place = {}, int tabOrder = -1) {
+  return {.name = name,
+          .kind = kind,
+          .parent = parent,
+          .place = place,
+          .align = align,
+          .tabOrder = tabOrder};
+}
+
+constexpr ControlDesign kControls[] = {
+    Filling("pcMain", pageControl, ""),
+
+    // The fields and options of the Start command.
+    Sheet("tsCatalog", "书目整理"),
+    Label("tsCatalog", "图书目录：", {8, 8, 60, 12}),
+    Label("tsCatalog", "超星目录：", {8, 32, 60, 12}),
+    Edit("edtBook", "tsCatalog", "", {68, 6, 241, 20}, 0),
+    Button("btnBook", "tsCatalog", "浏览", {275, 8, 33, 17}, 1, &TMainForm::btnBookClick),
+    Button("Button2", "tsCatalog", "开始", {8, 56, 57, 22}, 2, &TMainForm::Button2Click),
+    Edit("edtSSReader", "tsCatalog", "", {68, 30, 241, 20}, 3),
+    Button("btnSSReader", "tsCatalog", "浏览", {275, 32, 33, 17}, 4, &TMainForm::btnSSReaderClick),
+    Check("cbxSSReader", "将书目加到阅读器", {320, 8, 121, 17}, 5, true),
+    Check("cbxBookinfo", "更新bookinfo.dat", {448, 8, 121, 17}, 6, true),
+    Check("cbxBKList", "将目录文件bklist.dat放在图书所在目录", {320, 24, 249, 17}, 7, false),
+
+    // The tool bar above the library tree and the catalog grid.
+    Sheet("tsDirEdit", "书目编辑"),
+    Filling("ToolBar1", toolBar, "tsDirEdit", Align::top, {0, 0, 0, 29}),
+    Label("ToolBar1", "书目地址", {0, 2, 48, 20}),
+    Edit("edtAddr", "ToolBar1", kDesignTimeAddress, {48, 2, 229, 20}, 0),
+    Button("btnApplyAddress", "ToolBar1", "应用地址", {277, 2, 75, 20}, 1,
+           &TMainForm::btnApplyAddressClick),
+    Button("btnSave", "ToolBar1", "保存修改", {352, 2, 75, 20}, 2, &TMainForm::btnSaveClick),
+    Button("btnCancel", "ToolBar1", "取消修改", {427, 2, 75, 20}, 3, &TMainForm::btnCancelClick),
+    Label("ToolBar1", "敬告：请编辑前先备份原书目", {502, 2, 221, 20}, {16, true}),
+    Filling("Splitter1", splitter, "tsDirEdit"),
+    Filling("tvDir", treeView, "Splitter1", Align::left, {0, 0, 161, 0}, 4),
+    Filling("sgBooks", grid, "Splitter1", Align::client, {}, 5),
+
+    Sheet("tsHelp", "帮助"),
+    {.name = "memHelp",
+     .kind = memo,
+     .parent = "tsHelp",
+     .align = Align::client,
+     .verticalScrollBar = true},
+    Sheet("tsHistory", "修订历史"),
+    Filling("memHistory", memo, "tsHistory"),
+
+    // Product, version, author, terms and the two links.
+    Sheet("tsAbout", "关于"),
+    Label("tsAbout", kApplicationTitle, {40, 32, 300, 28}, {21, true}),
+    Label("tsAbout", kVersionCaption, {40, 72, 300, 16}),
+    Label("tsAbout", kAuthorCaption, {40, 96, 400, 16}),
+    Label("tsAbout", kTermsCaption, {40, 120, 600, 16}),
+    Label("tsAbout", "主页：", {40, 152, 48, 16}),
+    Link("Label6", kHomePage, {88, 152, 120, 14}, &TMainForm::Label6Click),
+    Label("tsAbout", "EMail：", {40, 176, 48, 16}),
+    Link("Label2", kReportAddress, {88, 176, 120, 14}, &TMainForm::Label2Click),
+};
+
+}  // namespace
+
+std::string_view NameOf(TextControl control) {
+  constexpr std::array<std::string_view, 5> kNames = {"edtBook", "edtSSReader", "edtAddr",
+                                                      "memHelp", "memHistory"};
+  return kNames[static_cast<std::size_t>(control)];
+}
+
+std::string_view NameOf(CheckBox box) {
+  constexpr std::array<std::string_view, 3> kNames = {"cbxSSReader", "cbxBookinfo", "cbxBKList"};
+  return kNames[static_cast<std::size_t>(box)];
+}
+
+std::string_view NameOf(Page page) {
+  constexpr std::array<std::string_view, 5> kNames = {"tsCatalog", "tsDirEdit", "tsHelp",
+                                                      "tsHistory", "tsAbout"};
+  return kNames[static_cast<std::size_t>(page)];
+}
+
+std::span<const ControlDesign> FormControls() { return kControls; }
+
+const ControlDesign* FindControl(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const auto found = std::ranges::find(kControls, name, &ControlDesign::name);
+  return found == std::end(kControls) ? nullptr : &*found;
+}
+
+std::vector<const ControlDesign*> ChildrenOf(std::string_view parent) {
+  std::vector<const ControlDesign*> children;
+  for (const ControlDesign& control : kControls) {
+    if (control.parent == parent) children.push_back(&control);
+  }
+  return children;
+}
+
+std::string_view SheetOf(const ControlDesign& control) {
+  for (const ControlDesign* parent = FindControl(control.parent); parent;
+       parent = FindControl(parent->parent)) {
+    if (parent->kind == tabSheet) return parent->name;
+  }
+  return {};
+}
+
+std::vector<const ControlDesign*> TabOrderOf(std::string_view sheet) {
+  std::vector<const ControlDesign*> order;
+  for (const ControlDesign& control : kControls) {
+    if (control.tabOrder >= 0 && SheetOf(control) == sheet) order.push_back(&control);
+  }
+  std::ranges::sort(order, {}, &ControlDesign::tabOrder);
+  return order;
+}
+
+}  // namespace shelvix::app

@@ -1,0 +1,139 @@
+#pragma once
+// The main window as it stands before it is first shown, without a toolkit:
+// every control with its name, kind, parent, caption, place and first state,
+// the tab order, the frame and the progress dialog. Each window builds its
+// controls from this description and its tests check them against it.
+// Places are pixels at 96 dpi.
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "editor/book_grid.h"
+#include "library/message_texts.h"
+
+namespace shelvix::app {
+
+class TMainForm;
+
+// The controls whose text the form reads or writes.
+enum class TextControl { edtBook, edtSSReader, edtAddr, memHelp, memHistory };
+
+enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList };
+
+// The tab sheets of pcMain, in their order.
+enum class Page { tsCatalog, tsDirEdit, tsHelp, tsHistory, tsAbout };
+
+// The control of each: the name it has in the description.
+std::string_view NameOf(TextControl control);
+std::string_view NameOf(CheckBox box);
+std::string_view NameOf(Page page);
+
+enum class ControlKind {
+  pageControl,  // its tab sheets are its children, in their order
+  tabSheet,     // the caption is the tab's text
+  label,
+  link,  // a label in blue, underlined, with a hand cursor; a click runs its handler
+  edit,
+  button,
+  checkBox,
+  memo,  // read-only, lines broken at CR LF
+  toolBar,
+  treeView,  // read-only entries, indented by kTreeIndent
+  splitter,  // divides its two children; the user drags the border between them
+  grid,      // sgBooks: kGridDesign
+};
+
+// How a control takes its room in its parent: at its place, along the top
+// or left edge (only the height or the width of its place counts), or all the
+// room the others leave.
+enum class Align { none, top, left, client };
+
+struct Place {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A control's font where it is not the window's.
+struct FontDesign {
+  int pixelHeight = 0;  // 0: the window's
+  bool bold = false;
+};
+
+using ClickHandler = void (TMainForm::*)();
+
+struct ControlDesign {
+  // The object name; empty for labels nothing refers to.
+  std::string_view name = {};
+  ControlKind kind;
+  // The control it stands on; empty for the window itself.
+  std::string_view parent;
+  // The caption, or for an edit its design-time text.
+  std::string_view caption = {};
+  Place place = {};
+  Align align = Align::none;
+  // The place in the tab order of its tab sheet, from 0, the controls of a
+  // tool bar counting as the sheet's; -1 for none.
+  int tabOrder = -1;
+  bool checked = false;            // check boxes
+  bool verticalScrollBar = false;  // memos: always shown
+  FontDesign font = {};
+  // What a click runs (buttons and links).
+  ClickHandler click = nullptr;
+};
+
+// Every control, each after its parent, the children of a parent in the
+// order they are laid out (a page control's tab sheets in their tab order).
+std::span<const ControlDesign> FormControls();
+// The control of that name; nullptr for none.
+const ControlDesign* FindControl(std::string_view name);
+// The controls that stand directly on `parent`, in description order.
+std::vector<const ControlDesign*> ChildrenOf(std::string_view parent);
+// The tab sheet a control stands on, at any depth; empty for none.
+std::string_view SheetOf(const ControlDesign& control);
+// The controls of a tab sheet that take part in its tab order, in that order.
+std::vector<const ControlDesign*> TabOrderOf(std::string_view sheet);
+
+struct WindowDesign {
+  std::string_view name;
+  std::string_view caption;
+  int width;  // the outer size; the window opens centred on the desktop
+  int height;
+  std::string_view fontFamily;  // in the GB2312 character set
+  int fontPixelHeight;
+};
+
+inline constexpr WindowDesign kWindowDesign = {"MainForm", kApplicationTitle, 750, 550, "宋体", 12};
+
+// The tab in front until the window is first shown.
+inline constexpr Page kDesignTimePage = Page::tsDirEdit;
+
+// What edtAddr shows until the window is first shown.
+inline constexpr std::string_view kDesignTimeAddress = "E:\\_电子书籍\\local";
+
+inline constexpr int kTreeIndent = 19;
+
+// sgBooks: one fixed title row (its texts come when the window is first
+// shown), no fixed column, lines between all cells, cells edited in place;
+// the user can drag column widths but cannot add, remove or move rows.
+struct GridDesign {
+  std::array<int, editor::kGridColumns> columnWidths;
+  int rowHeight;
+};
+
+inline constexpr GridDesign kGridDesign = {editor::kGridColumnWidths, 18};
+
+// The Start command's modal progress dialog.
+struct ProgressDialogDesign {
+  std::string_view caption;
+  std::string_view cancelCaption;
+  int width;        // at least
+  int folderWidth;  // the folder line is shortened in the middle to fit
+};
+
+inline constexpr ProgressDialogDesign kProgressDialogDesign = {kApplicationTitle, "取消", 480, 440};
+
+}  // namespace shelvix::app
