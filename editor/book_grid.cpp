@@ -11,8 +11,13 @@ GridRows GridRowsFromLines(const StringList& lines) {
   if (lines.empty()) return GridRows(1);
   GridRows rows(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    for (std::size_t c = 0; c < kGridColumns; ++c) {
-      rows[i][c] = GetField(lines[i], kFieldSeparator, static_cast<int>(c) + 1);
+    // One pass over the line: its fields in order, the missing ones empty.
+    std::string_view rest = lines[i];
+    for (std::string& cell : rows[i]) {
+      const std::size_t end = rest.find(kFieldSeparator);
+      cell.assign(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + kFieldSeparator.size());
     }
   }
   return rows;
@@ -20,9 +25,13 @@ GridRows GridRowsFromLines(const StringList& lines) {
 
 StringList LinesFromGridRows(const GridRows& rows) {
   StringList lines;
+  lines.reserve(rows.size());
   for (const GridRow& row : rows) {
     if (row[0].empty()) continue;
     std::string& line = lines.emplace_back();
+    std::size_t size = 0;
+    for (const std::string& cell : row) size += cell.size() + 1;
+    line.reserve(size);
     for (const std::string& cell : row) {
       line += cell;
       line += kFieldSeparator;
