@@ -278,6 +278,13 @@ def main():
     report += sections
     text = "\n".join(report)
     print(text)
+    # The Windows section is bench/windows.sh's, measured under Wine.
+    if os.path.exists(args.out):
+        with open(args.out) as f:
+            old = f.read()
+        start = old.find("\n## Windows")
+        if start >= 0:
+            text = text.rstrip("\n") + "\n" + old[start:]
     with open(args.out, "w") as f:
         f.write(text)
 

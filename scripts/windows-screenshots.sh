@@ -15,16 +15,12 @@ rm -rf "$work"
 mkdir -p "$work" "$out"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid=
 cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_wine_and_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-start_xvfb ":$display"
+start_xvfb
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 prepare_gui_prefix

@@ -25,18 +25,14 @@ cmake --build "$build" -j"$jobs"
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer dialogs
-xvfb_pid=
+source scripts/wine-desktop.sh
 stop_wine() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_wine_and_xvfb
   rm -rf "$scratch"
 }
 trap stop_wine EXIT
 # The window's tests need an X server: without one Wine paints nothing.
-source scripts/wine-desktop.sh
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-start_xvfb ":$display"
+start_xvfb
 # One server for the whole run, started before the prefix is made and
 # warmed once, so that each test does not pay Wine's start-up.
 mkdir -p "$WINEPREFIX"

@@ -1,18 +1,28 @@
 # Sourced by the scripts that show windows under Wine: an X server of its
 # own and a prefix whose fonts show Chinese.
-#   start_xvfb DISPLAY        starts Xvfb, exports DISPLAY, sets xvfb_pid
+#   start_xvfb                starts Xvfb on the first free display from :90,
+#                             exports DISPLAY, sets xvfb_pid
+#   stop_wine_and_xvfb        ends $WINEPREFIX's wineserver and that Xvfb
 #   prepare_gui_prefix        in $WINEPREFIX, after wineboot
 
+xvfb_pid=
 start_xvfb() {
-  Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$1
+  export DISPLAY=:$n
   for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X${1#:}" ] && return 0
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
     sleep 0.05
   done
-  echo "Xvfb did not start on $1" >&2
+  echo "Xvfb did not start on :$n" >&2
   return 1
+}
+
+stop_wine_and_xvfb() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 
 prepare_gui_prefix() {
