@@ -1,7 +1,8 @@
 // shelvix-bench-window: the Windows window's speed, as a user meets it.
-//   paint PROGRAM REPEATS   starts PROGRAM (shelvix.exe) REPEATS times and
-//                           prints the median milliseconds from its start to
-//                           its window shown, painted and waiting for input
+//   paint PROGRAM REPEATS   starts PROGRAM (shelvix.exe, or for comparison
+//                           another) REPEATS times and prints the median
+//                           milliseconds from its start to its first window
+//                           shown, painted and waiting for input
 //   grid RECORDS REPEATS    a category of RECORDS records in the window's
 //                           grid: prints the median milliseconds of choosing
 //                           it in the tree until the grid is painted, and of
@@ -49,11 +50,7 @@ BOOL CALLBACK FindShownWindow(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<Search*>(data);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (process != search->process || lstrcmpW(name, L"TMainForm") != 0 || !IsWindowVisible(window)) {
-    return TRUE;
-  }
+  if (process != search->process || !IsWindowVisible(window)) return TRUE;
   search->found = window;
   return FALSE;
 }

@@ -21,10 +21,11 @@ export WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="msco
 start_xvfb
 
 results=$scratch/results
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 for arch in x86_64 i686; do
   case $arch in
-    x86_64) build=build-win64 ;;
-    i686) build=build-win32 ;;
+    x86_64) build=build-win64 notepad='C:\windows\system32\notepad.exe' ;;
+    i686) build=build-win32 notepad='C:\windows\syswow64\notepad.exe' ;;
   esac
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELVIX_BUILD_WINDOW=OFF >/dev/null
@@ -44,23 +45,26 @@ for arch in x86_64 i686; do
   program=$(winepath -w "$build/bin/shelvix.exe" 2>/dev/null)
   # Into files: Wine's background processes would hold a pipe open.
   wine "$bench" paint "$program" "$repeats" >"$scratch/paint" 2>&1
+  # Wine's own notepad, as a measure of what starting any window costs here.
+  wine "$bench" paint "$notepad" "$repeats" >"$scratch/notepad" 2>&1
   wine "$bench" grid 100000 "$repeats" >"$scratch/grid" 2>&1
   read -r paint <"$scratch/paint"
+  read -r notepad_paint <"$scratch/notepad"
   read -r open save <"$scratch/grid"
   size=$(stat -c %s "$build/bin/shelvix.exe")
-  echo "$arch ${paint%$'\r'} $open ${save%$'\r'} $size" >>"$results"
+  echo "$arch ${paint%$'\r'} $open ${save%$'\r'} $size ${notepad_paint%$'\r'}" >>"$results"
   wineserver -k
 done
 
 python3 - "$results" docs/benchmarks.md "$repeats" "$(nproc)" \
-  "$(cut -d' ' -f1 /proc/loadavg)" "$(wine --version)" <<'PY'
+  "$load_before / $(cut -d' ' -f1 /proc/loadavg)" "$(wine --version)" <<'PY'
 import sys, time
 results, out, repeats, cores, load, wine = sys.argv[1:7]
 rows = [line.split() for line in open(results)]
 def verdict(ok): return "met" if ok else "**missed**"
 lines = ["## Windows", "",
          f"Written by `bench/windows.sh` on a machine with {cores} cores "
-         f"({time.strftime('%Y-%m-%d')}), load average {load} from other work at the end; "
+         f"({time.strftime('%Y-%m-%d')}), load average {load} (start / end) from other work; "
          f"{wine} under Xvfb; medians of {repeats} runs.", "",
          "| target | " + " | ".join(r[0] for r in rows) + " | verdict |",
          "|---|" + "---|" * len(rows) + "---|"]
@@ -74,6 +78,8 @@ row("100,000 records save from the window's grid < 0.2 s",
     [f"{float(r[3]) / 1000:.3f} s" for r in rows], [float(r[3]) < 200 for r in rows])
 row("shelvix.exe, static and stripped < 1.5 MB",
     [f"{int(r[4]) / 1e6:.2f} MB" for r in rows], [int(r[4]) < 1.5e6 for r in rows])
+lines.append("| for comparison: first paint of Wine's notepad.exe of the architecture | " +
+             " | ".join(f"{float(r[5]) / 1000:.3f} s" for r in rows) + " | |")
 lines += ["",
           "First paint: from CreateProcess in another program until the window is shown "
           "and the program first waits for input, all its controls painted. Open: choosing "
