@@ -18,6 +18,11 @@ std::string JoinWithBreaks(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string VersionLine() {
+  const std::string_view version = SHELVIX_VERSION;
+  return "版本： " + std::string(version.substr(0, version.rfind('.')));
+}
+
 std::string HelpText() {
   return JoinWithBreaks({
              "Shelvix",

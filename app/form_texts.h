@@ -16,6 +16,10 @@ inline constexpr std::string_view kHomePage = "https://shelvix.org/";
 inline constexpr std::string_view kReportAddress = "report@shelvix.org";
 inline constexpr std::string_view kReportSubject = "Shelvix报告";
 
+// The about page's version line: the release, the project version without
+// its patch number.
+std::string VersionLine();
+
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();
 // memHistory: a date line and a text line per release, CR LF between lines.

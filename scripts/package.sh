@@ -57,30 +57,14 @@ build_windows() {
   cmake --install "$build" --prefix "$build/stage" --strip
 }
 
-# The builds run side by side, each into a log that is shown if it fails.
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
-pids=()
-start() {
-  local name=$1
-  shift
-  "$@" >"$logs/$name" 2>&1 &
-  pids+=("$!:$name")
-}
-[ "$what" = windows ] || start deb build_deb
+# The builds run side by side.
+. scripts/side-by-side.sh
+[ "$what" = windows ] || side_by_side deb build_deb
 if [ "$what" != deb ]; then
-  start win64 build_windows x86_64 build-pkg-win64
-  start win32 build_windows i686 build-pkg-win32
+  side_by_side win64 build_windows x86_64 build-pkg-win64
+  side_by_side win32 build_windows i686 build-pkg-win32
 fi
-failed=0
-for entry in "${pids[@]}"; do
-  if ! wait "${entry%%:*}"; then
-    echo "--- the ${entry#*:} build failed:" >&2
-    cat "$logs/${entry#*:}" >&2
-    failed=1
-  fi
-done
-[ $failed = 0 ]
+SIDE_BY_SIDE_TAIL=1 side_by_side_wait
 
 version() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"; }
 mkdir -p dist

@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -21,7 +22,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -242,7 +242,7 @@ QWidget* MainWindow::BuildAboutPage() {
   bold.setBold(true);
   bold.setPixelSize(21);
   product->setFont(bold);
-  AddLabel(page, "版本： 1.3", {40, 72, 300, 16});
+  AddLabel(page, Q(VersionLine()), {40, 72, 300, 16});
   AddLabel(page, "作者：Shelvix 项目组", {40, 96, 400, 16});
   AddLabel(page, "本软件为自由软件，可以自由使用、复制和传播，但不提供任何担保。",
            {40, 120, 600, 16});
