@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 what=${1:-all}
 case $what in deb | windows | all) ;; *) echo "usage: $0 [deb|windows|all]" >&2; exit 64 ;; esac
 export DEBIAN_FRONTEND=noninteractive
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 . scripts/side-by-side.sh
 scratch=$(mktemp -d)
@@ -60,13 +61,13 @@ check_deb() {
   appstreamcli validate --no-net "$scratch"/deb/usr/share/metainfo/*.metainfo.xml
 
   # An earlier install would hide what the purge leaves.
-  if dpkg -s shelvix >/dev/null 2>&1; then apt-get purge -y shelvix >/dev/null; fi
+  if dpkg -s shelvix >/dev/null 2>&1; then apt_get purge -y shelvix >/dev/null; fi
   # What of the package's paths was there before, so that the purge can be
   # seen to leave exactly that.
   dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | sed 's|/$||' >"$scratch/paths"
   while read -r path; do [ ! -e "$path" ] || echo "$path"; done <"$scratch/paths" >"$scratch/before"
 
-  apt-get install -y --no-install-recommends "./$deb" >/dev/null
+  apt_get install -y --no-install-recommends "./$deb" >/dev/null
   dpkg -L shelvix >"$scratch/installed"
   [ "$(shelvix-cli --version)" = "shelvix-cli $version" ] || fail "shelvix-cli --version"
   ! ldd /usr/bin/shelvix /usr/bin/shelvix-cli | grep "not found" || fail "libraries missing"
@@ -82,7 +83,7 @@ check_deb() {
                  _shelvix_cli; echo "${COMPREPLY[*]}"')" = generate ] || fail "bash completion"
   echo "installed and ran: $(wc -l <"$scratch/installed") paths"
 
-  apt-get purge -y shelvix >/dev/null
+  apt_get purge -y shelvix >/dev/null
   ! dpkg -s shelvix >/dev/null 2>&1 || fail "shelvix still installed"
   while read -r path; do [ ! -e "$path" ] || echo "$path"; done <"$scratch/paths" >"$scratch/after"
   diff "$scratch/before" "$scratch/after" || fail "the purge left the paths above behind"

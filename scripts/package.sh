@@ -14,6 +14,8 @@ what=${1:-all}
 case $what in deb | windows | all) ;; *) echo "usage: $0 [deb|windows|all]" >&2; exit 64 ;; esac
 jobs=${JOBS:-$(nproc)}
 export DEBIAN_FRONTEND=noninteractive
+# Waits for another apt-get to finish rather than failing.
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 packages=(scripts/debian-packages-package.txt)
 [ "$what" = windows ] || packages+=(scripts/debian-packages.txt)
@@ -21,12 +23,12 @@ if [ "$what" != deb ]; then
   packages+=(scripts/debian-packages-windows.txt scripts/debian-packages-windows32.txt)
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
-    apt-get update >/dev/null
+    apt_get update >/dev/null
   fi
 fi
 # Only a machine that never fetched the package lists pays for an update.
-apt-get install -y --no-install-recommends $(cat "${packages[@]}") >/dev/null ||
-  { apt-get update >/dev/null && apt-get install -y --no-install-recommends $(cat "${packages[@]}") >/dev/null; }
+apt_get install -y --no-install-recommends $(cat "${packages[@]}") >/dev/null ||
+  { apt_get update >/dev/null && apt_get install -y --no-install-recommends $(cat "${packages[@]}") >/dev/null; }
 
 # Configures and builds what the package holds, then lets CPack make the
 # package of that build in BUILD/packages.
