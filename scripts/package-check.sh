@@ -122,7 +122,6 @@ check_setup() { # SETUP VERSION win64|win32 MACHINE
   local shortcut=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Shelvix.lnk
   # Output goes to files: Wine's background processes keep a pipe open.
   wineboot -i >"$log" 2>&1
-  wineserver -w
   wine "$setup" /S >>"$log" 2>&1
   wineserver -w  # also writes the registry to disk
   for file in shelvix-cli.exe README.txt LICENSE.txt NOTICE.txt uninstall.exe; do
