@@ -138,7 +138,8 @@ if start < 0:
     sys.exit(f"no {key} in {reg}")
 entry = text[start:text.find("\n\n", start)]
 for value in ('"DisplayName"="Shelvix"', f'"DisplayVersion"="{version}"',
-              '"Publisher"="The Shelvix developers"', '"UninstallString"='):
+              '"Publisher"="The Shelvix developers"', '"UninstallString"=',
+              '"EstimatedSize"=dword:'):
     if value not in entry:
         sys.exit(f"{value} missing in {entry}")
 PY
