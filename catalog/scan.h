@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/book_url.h"
+#include "catalog/carry_over.h"
 #include "library/string_list.h"
 
 namespace shelvix {
@@ -48,6 +49,9 @@ struct ScanOptions {
   unsigned jobs = kDefaultScanJobs;
   BookUrlMapper urlOf = DefaultBookUrlMapper();
   ScanObserver* observer = nullptr;
+  // When set, makes each book's record, and when it fills from bookinfo.dat
+  // that file is read once per book, ahead of the walk, and used as updated.
+  CarryOver* carryOver = nullptr;
 };
 
 // Appends one catalog record per book folder below `directory` (a native

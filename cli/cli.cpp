@@ -24,6 +24,11 @@ constexpr std::string_view kUsage =
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
     "files) below BOOKDIR. Nothing else is changed unless asked:\n"
     "  --bookinfo             create or update each book's bookinfo.dat\n"
+    "  --keep-edits           keep the title, author, SS number and date of each\n"
+    "                         book found in the catalog being replaced (and, with\n"
+    "                         --add-to-reader, in the reader's copy, which wins)\n"
+    "  --bookinfo-fields      take a book's author and SS number from its\n"
+    "                         bookinfo.dat where none is kept\n"
     "  --catalog-in-book-dir  write bkList.dat into BOOKDIR\n"
     "  --output FILE          write the catalog to FILE\n"
     "  --quiet                no progress display\n"
@@ -75,6 +80,10 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--bookinfo") {
       request.updateBookInfo = true;
+    } else if (arg == "--keep-edits") {
+      request.keepEdits = true;
+    } else if (arg == "--bookinfo-fields") {
+      request.bookInfoFields = true;
     } else if (arg == "--catalog-in-book-dir") {
       request.catalogInBookDirectory = true;
     } else if (arg == "--output") {
@@ -107,6 +116,20 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   return parsed;
 }
 
+// "3 new, 7 kept with their edits, 1 dropped, " as far as asked for.
+std::string CarryOverSummary(const StartRequest& request, const CarryOverCounts& counts) {
+  std::string summary;
+  if (request.keepEdits) {
+    summary += std::to_string(counts.added) + " new, " + std::to_string(counts.kept) +
+               " kept with their edits, ";
+  }
+  if (request.bookInfoFields) {
+    summary += std::to_string(counts.filled) + " filled from bookinfo.dat, ";
+  }
+  if (request.keepEdits) summary += std::to_string(counts.dropped) + " dropped, ";
+  return summary;
+}
+
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              Terminal terminal) {
   GenerateArguments parsed = ParseGenerate(args);
@@ -130,8 +153,9 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const std::string& notice : outcome.notices) err << notice << '\n';
   if (outcome.completed) {
     out << kCompletionMessage << '\n'
-        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, catalog "
-        << outcome.catalogPath << '\n';
+        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, ";
+    if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
 }

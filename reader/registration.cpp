@@ -3,9 +3,9 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "library/record.h"
 #include "platform/fs.h"
-#include "library/reader_paths.h"
 
 namespace shelvix {
 namespace {
@@ -17,11 +17,19 @@ std::string ReaderFile(const std::string& directory, std::string_view name) {
   return ReaderFilePath(directory, "\\" + std::string(name));
 }
 
+std::string LocalLibrary(const std::string& readerDirectory) {
+  return JoinPath(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
+}
+
 }  // namespace
+
+std::string RegisteredCatalogPath(const std::string& readerDirectory) {
+  return ReaderFile(ReaderFile(LocalLibrary(readerDirectory), kOwnLibraryName), kCatalogFileName);
+}
 
 RegistrationOutcome AddToReader(const std::string& readerDirectory,
                                 const std::string& catalogPath) {
-  const std::string local = JoinPath(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
+  const std::string local = LocalLibrary(readerDirectory);
   if (!platform::DirectoryExists(local)) return {"目录：" + local + "不存在！"};
   const std::string category = ReaderFile(local, kOwnLibraryName);
   if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category)) {
