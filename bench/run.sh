@@ -16,5 +16,5 @@ fi
 
 cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$repo/build-bench" -j4 --target shelvix-bench-tree shelvix-bench-scan \
-  shelvix-bench-grid shelvix-bench-floor shelvix-bench-fuse >/dev/null
+  shelvix-bench-grid shelvix-bench-floor shelvix-bench-fuse shelvix-cli >/dev/null
 exec python3 "$bench/run.py" --bin "$repo/build-bench/bin" --out "$repo/docs/benchmarks.md" "$@"

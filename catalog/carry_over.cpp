@@ -1,5 +1,6 @@
 #include "catalog/carry_over.h"
 
+#include <array>
 #include <optional>
 
 #include "catalog/book_info.h"
@@ -16,6 +17,21 @@ namespace {
 // and a new bookinfo.dat's author and SS number.
 constexpr std::string_view kNoSsNumber = "0";
 constexpr std::string_view kNoAuthor = "Foldwren";
+
+// The six fields of a catalog record as GetField gives them, in one pass
+// over a catalog of thousands.
+using RecordFields = std::array<std::string_view, 6>;
+
+RecordFields FieldsOf(std::string_view record) {
+  RecordFields fields;
+  for (std::string_view& field : fields) {
+    const std::size_t end = record.find(kFieldSeparator);
+    field = record.substr(0, end);
+    if (end == std::string_view::npos) break;
+    record.remove_prefix(end + kFieldSeparator.size());
+  }
+  return fields;
+}
 
 std::string UrlKey(std::string_view url) {
   std::string key(url);
@@ -45,15 +61,18 @@ std::optional<std::string_view> KnownValue(const StringList& lines, std::string_
 
 void CarryOver::ReadReplacedCatalog(const std::string& path) {
   if (!keepEdits_ || !platform::FileExists(path)) return;
-  for (const std::string& line : LoadLines(path)) {
-    const std::string url = GetField(line, kFieldSeparator, 2);
+  const StringList lines = LoadLines(path);
+  replaced_.reserve(replaced_.size() + lines.size());
+  for (const std::string& line : lines) {
+    const RecordFields fields = FieldsOf(line);
+    const std::string_view url = fields[1];
     if (url.empty()) continue;
     Replaced record;
-    record.title = GetField(line, kFieldSeparator, 1);
-    record.titleEdited = !record.title.empty() && record.title != FolderNameOf(url);
-    record.author = GetField(line, kFieldSeparator, 4);
-    record.ssNumber = GetField(line, kFieldSeparator, 5);
-    record.date = GetField(line, kFieldSeparator, 6);
+    record.titleEdited = !fields[0].empty() && fields[0] != FolderNameOf(url);
+    if (record.titleEdited) record.title = fields[0];
+    record.author = fields[3];
+    record.ssNumber = fields[4];
+    record.date = fields[5];
     replaced_.insert_or_assign(UrlKey(url), std::move(record));
   }
 }
