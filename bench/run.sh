@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what the benchmark needs (as root on Debian), builds in Release,
 # measures and writes docs/benchmarks.md. Options go to bench/run.py, e.g.
-# --big for the collection of 20,000 books of 300 pages.
+# --big for the collection of 20,000 books of 300 pages, --only rescan for the
+# rescan figures alone.
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$bench")
