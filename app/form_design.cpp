@@ -89,6 +89,7 @@ constexpr ControlDesign kControls[] = {
     Check("cbxSSReader", "将书目加到阅读器", {320, 8, 121, 17}, 5, true),
     Check("cbxBookinfo", "更新bookinfo.dat", {448, 8, 121, 17}, 6, true),
     Check("cbxBKList", "将目录文件bklist.dat放在图书所在目录", {320, 24, 249, 17}, 7, false),
+    Check("cbxKeepEdits", "保留已编辑的书目信息", {320, 40, 249, 17}, 8, false),
 
     // The tool bar above the library tree and the catalog grid.
     Sheet("tsDirEdit", "书目编辑"),
@@ -134,7 +135,8 @@ std::string_view NameOf(TextControl control) {
 }
 
 std::string_view NameOf(CheckBox box) {
-  constexpr std::array<std::string_view, 3> kNames = {"cbxSSReader", "cbxBookinfo", "cbxBKList"};
+  constexpr std::array<std::string_view, 4> kNames = {"cbxSSReader", "cbxBookinfo", "cbxBKList",
+                                                      "cbxKeepEdits"};
   return kNames[static_cast<std::size_t>(box)];
 }
 

@@ -20,7 +20,7 @@ class TMainForm;
 // The controls whose text the form reads or writes.
 enum class TextControl { edtBook, edtSSReader, edtAddr, memHelp, memHistory };
 
-enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList };
+enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList, cbxKeepEdits };
 
 // The tab sheets of pcMain, in their order.
 enum class Page { tsCatalog, tsDirEdit, tsHelp, tsHistory, tsAbout };

@@ -18,6 +18,12 @@ std::string JoinWithBreaks(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string CarryOverLine(const CarryOverCounts& counts) {
+  return "新增" + std::to_string(counts.added) + "本，保留编辑" + std::to_string(counts.kept) +
+         "本，从bookinfo.dat补充" + std::to_string(counts.filled) + "本，移除" +
+         std::to_string(counts.dropped) + "本";
+}
+
 std::string HelpText() {
   return JoinWithBreaks({
              "Shelvix",

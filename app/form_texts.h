@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/carry_over.h"
 #include "catalog/scan.h"
 
 namespace shelvix::app {
@@ -24,6 +25,10 @@ inline constexpr std::string_view kTermsCaption =
 
 // The progress dialog's first line: how far the walk has come.
 std::string ProgressSummary(const ScanTotals& totals);
+
+// The second line of the completion message after a rescan that kept the
+// edits: how many books were new, kept, filled from bookinfo.dat, dropped.
+std::string CarryOverLine(const CarryOverCounts& counts);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

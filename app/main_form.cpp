@@ -49,6 +49,9 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = view_.Text(TextControl::edtSSReader);
+    // One box for both: what the user typed is kept, and what the books
+    // know fills the rest.
+    request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, now_);
     request.observer = &progress;
@@ -60,7 +63,11 @@ void TMainForm::Button2Click() {
       return;
     }
     progress.Close();
-    for (const std::string& message : outcome.Messages()) view_.ShowNotice(message);
+    std::vector<std::string> messages = outcome.Messages();
+    if (outcome.completed && outcome.carriedOver) {
+      messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message
+    }
+    for (const std::string& message : messages) view_.ShowNotice(message);
   });
 }
 

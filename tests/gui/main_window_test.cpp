@@ -131,6 +131,7 @@ class MainWindowTest : public QObject {
         {"cbxSSReader", {320, 8, 121, 17}, "将书目加到阅读器"},
         {"cbxBookinfo", {448, 8, 121, 17}, "更新bookinfo.dat"},
         {"cbxBKList", {320, 24, 249, 17}, "将目录文件bklist.dat放在图书所在目录"},
+        {"cbxKeepEdits", {320, 40, 249, 17}, "保留已编辑的书目信息"},
     };
     QWidget* previous = nullptr;
     for (const auto& control : controls) {
@@ -147,6 +148,7 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QCheckBox>("cbxSSReader")->isChecked());
     QVERIFY(Find<QCheckBox>("cbxBookinfo")->isChecked());
     QVERIFY(!Find<QCheckBox>("cbxBKList")->isChecked());
+    QVERIFY(!Find<QCheckBox>("cbxKeepEdits")->isChecked());
     QCOMPARE(Find<QLineEdit>("edtSSReader")->text(), Q(dir_->path()));
   }
 

@@ -84,6 +84,7 @@ TEST(FormDesign, TheFirstTabHoldsTheFieldsAndOptionsOfTheStartCommand) {
            7,
            nullptr,
            false},
+          {"cbxKeepEdits", checkBox, "保留已编辑的书目信息", {320, 40, 249, 17}, 8, nullptr, false},
       });
   EXPECT_EQ(LabelsOf("tsCatalog"), (std::map<std::string_view, std::vector<int>>{
                                        {"图书目录：", {8, 8, 60, 12}},

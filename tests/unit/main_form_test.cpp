@@ -247,6 +247,46 @@ TEST_F(MainFormTest, StartWithBookInfoAndReaderRegistersTheCatalog) {
   EXPECT_EQ(LoadLines(dir / "local/liblist.dat").back(), kOwnLibraryLine);
 }
 
+// The grid edited the reader's copy of the first run's catalog (the one in
+// the book directory was not); the second
+// run, after book 丙 went and 乙 came, keeps the edit, takes 乙's author from
+// its bookinfo.dat and tells so below the completion message.
+TEST_F(MainFormTest, StartKeepingEditsTellsWhatItKept) {
+  dir.Pages("books/甲", 2);
+  dir.Pages("books/丙", 1);
+  MakeLocalLibrary();
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir.path();
+  view.checks[CheckBox::cbxBookinfo] = false;
+  view.checks[CheckBox::cbxBKList] = true;
+  form.Button2Click();
+  StringList copy = LoadLines(dir / "local/书目整理/bkList.dat");
+  ASSERT_EQ(copy.size(), 2u);
+  const std::size_t edited = GetField(copy[0], "|", 1) == "甲" ? 0 : 1;
+  copy[edited] = "甲乙集|" + GetField(copy[edited], "|", 2) + "|2|Lu Xun|123|1921|";
+  WriteLines(dir, "local/书目整理/bkList.dat", copy);
+  std::filesystem::remove_all(test::FsPath(dir / "books/丙"));
+  dir.Pages("books/乙", 3);
+  WriteLines(dir, "books/乙/bookinfo.dat", {"[General Information]", "作者=Ba Jin"});
+
+  view.notices.clear();
+  view.checks[CheckBox::cbxKeepEdits] = true;
+  form.Button2Click();
+  EXPECT_EQ(view.notices,
+            std::vector<std::string>{
+                "书目整理完成！\n新增1本，保留编辑1本，从bookinfo.dat补充1本，移除1本"});
+  EXPECT_TRUE(view.errors.empty());
+  const StringList records = LoadLines(dir / "local/书目整理/bkList.dat");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records, LoadLines(dir / "books/bkList.dat"));
+  for (const std::string& record : records) {
+    const std::string fields = GetField(record, "|", 1) + "|" + GetField(record, "|", 3) + "|" +
+                               GetField(record, "|", 4) + "|" + GetField(record, "|", 5) + "|" +
+                               GetField(record, "|", 6);
+    EXPECT_TRUE(fields == "甲乙集|2|Lu Xun|123|1921" || fields == "乙|3|Ba Jin|0|") << fields;
+  }
+}
+
 TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
   view.texts[TextControl::edtBook] = dir / "nowhere";
   form.Button2Click();
