@@ -27,7 +27,7 @@ _shelvix_cli() {
     case ${words[1]} in
         generate)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--bookinfo --catalog-in-book-dir --output
+                COMPREPLY=($(compgen -W '--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output
                     --jobs --quiet --add-to-reader --reader --help' -- "$cur"))
             else
                 _filedir -d
