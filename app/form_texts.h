@@ -25,6 +25,12 @@ inline constexpr std::string_view kTermsCaption =
 // The progress dialog's first line: how far the walk has come.
 std::string ProgressSummary(const ScanTotals& totals);
 
+// The notice after the completion message when the Start command left books
+// out of the catalog: how many, and the first kLeftOutBooksShown of their
+// folders, one a line.
+inline constexpr std::size_t kLeftOutBooksShown = 3;
+std::string LeftOutBooksNotice(const StringList& folders);
+
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();
 // memHistory: a date line and a text line per release, CR LF between lines.

@@ -1,9 +1,10 @@
 #include "catalog/book_info.h"
 
+#include "library/ascii_case.h"
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "library/ascii_case.h"
+#include "library/reader_paths.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -33,7 +34,10 @@ StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
 }
 
 void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
-  const std::string path = JoinPath(JoinPath(directory, name), kBookInfoFileName);
+  // Whatever the case of an existing file's name, it is the one the reader
+  // opens, so it is updated rather than joined by a second spelling.
+  const std::string path =
+      ReaderFilePath(JoinPath(directory, name), "\\" + std::string(kBookInfoFileName));
   StringList lines;
   if (platform::FileExists(path)) {
     lines = LoadLines(path);

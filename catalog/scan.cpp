@@ -7,9 +7,10 @@
 #include "catalog/book_info.h"
 #include "catalog/folder_read.h"
 #include "catalog/read_ahead.h"
+#include "library/ascii_case.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "library/ascii_case.h"
+#include "library/record.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -27,8 +28,8 @@ class Walk {
   }
 
   void Run(const std::string& directory, FolderRead& root) {
-    std::vector<std::unique_ptr<PendingFolder>> none;
-    Enter(directory, root.identity, std::move(root.subfolders), none);
+    std::vector<std::unique_ptr<PendingFolder>> nothingPending;
+    Enter(directory, root.identity, std::move(root.subfolders), nothingPending);
     if (pool_) {
       Frame& frame = stack_.back();
       frame.pending = pool_->QueueSubfolders(directory, root.identity, frame.subfolders);
@@ -56,10 +57,7 @@ class Walk {
       if (read.kind == FolderRead::Kind::kSkipped) continue;
       Visited(folder);
       if (read.kind == FolderRead::Kind::kBook) {
-        records_.push_back(CatalogRecord(name, options_.urlOf(folder), read.pages));
-        ++totals_.books;
-        totals_.pages += read.pages;
-        if (options_.updateBookInfo) UpdateBookInfo(frame.path, name, read.pages);
+        AddBook(frame.path, name, std::move(folder), read.pages);
         if (pending) frame.pending[index].reset();
         continue;
       }
@@ -98,6 +96,21 @@ class Walk {
   void Leave() {
     stack_.pop_back();
     onPath_.pop_back();
+  }
+
+  void AddBook(const std::string& directory, const std::string& name, std::string folder,
+               long long pages) {
+    std::string url = options_.urlOf(folder);
+    // Written as they stand, such names would split or shift the record's
+    // fields and the reader would misread it and the records after it.
+    if (!FieldCanHold(name) || !FieldCanHold(url)) {
+      totals_.leftOut.push_back(std::move(folder));
+      return;
+    }
+    records_.push_back(CatalogRecord(name, url, pages));
+    ++totals_.books;
+    totals_.pages += pages;
+    if (options_.updateBookInfo) UpdateBookInfo(directory, name, pages);
   }
 
   void Visited(const std::string& folder) {

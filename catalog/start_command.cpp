@@ -3,6 +3,7 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"
 
@@ -37,7 +38,8 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   if (!request.catalogPath.empty()) {
     outcome.catalogPath = request.catalogPath;
   } else if (request.catalogInBookDirectory) {
-    outcome.catalogPath = JoinPath(directory, kCatalogFileName);
+    // An existing "bklist.dat" is the catalog the reader finds there.
+    outcome.catalogPath = ReaderFilePath(directory, "\\" + std::string(kCatalogFileName));
   } else {
     outcome.catalogPath = DefaultCatalogDirectory() + std::string(kCatalogFileName);
   }

@@ -11,7 +11,9 @@ std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
   return platform::ReadMachineString(keyPath, valueName);
 }
 
-std::string NativePathOfReaderPath(std::string_view readerPath) { return std::string(readerPath); }
+std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath) {
+  return std::string(readerPath);
+}
 
 std::function<std::string(const std::string& nativePath)> ReaderPathMapper(const std::string&) {
   return [](const std::string& nativePath) { return nativePath; };
