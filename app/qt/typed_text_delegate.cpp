@@ -40,4 +40,10 @@ QWidget* TypedTextDelegate::createEditor(QWidget* parent, const QStyleOptionView
   return editor;
 }
 
+void TypedTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line && line->text() == index.data(Qt::EditRole).toString()) return;
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
 }  // namespace shelvix::app

@@ -14,6 +14,9 @@ class TypedTextDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  // Each keystroke that reaches the model comes back here; an editor that
+  // already shows the cell's text keeps its cursor.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };
 
 }  // namespace shelvix::app

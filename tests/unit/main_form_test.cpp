@@ -112,6 +112,15 @@ TEST(MainFormShow, ARecordedPathWithTrailingSeparatorKeepsItBeforeLocal) {
   EXPECT_EQ(view.Text(TextControl::edtAddr), Native("/opt/ssreader//local"));
 }
 
+TEST(MainFormShow, TheAddressSpellsLocalAsTheFolderThatIsThere) {
+  TempDir dir;
+  dir.MakeDirs("R/Local");
+  FakeFormView view;
+  TMainForm form(view, [&] { return dir / "R"; });
+  form.FormShow();
+  EXPECT_EQ(view.Text(TextControl::edtAddr), dir / "R/Local");
+}
+
 TEST(MainFormShow, AnUnreadableReaderPathStopsAfterTheGridTitles) {
   FakeFormView view;
   TMainForm form(view, []() -> std::string { throw Error("Invalid data type for 'Path'"); });
@@ -183,6 +192,14 @@ TEST(MainFormTexts, ProgressTellsTheBooksFoundAndTheFoldersRead) {
   EXPECT_EQ(ProgressSummary(totals), "已找到 3 本书，已读 12 个文件夹");
 }
 
+TEST(MainFormTexts, TheLeftOutNoticeNamesAtMostThreeFolders) {
+  EXPECT_EQ(LeftOutBooksNotice({"/b/x|y"}), "有1本书的文件夹名含有“|”或换行，未列入书目：\n/b/x|y");
+  EXPECT_EQ(LeftOutBooksNotice({"1", "2", "3"}),
+            "有3本书的文件夹名含有“|”或换行，未列入书目：\n1\n2\n3");
+  EXPECT_EQ(LeftOutBooksNotice({"1", "2", "3", "4", "5"}),
+            "有5本书的文件夹名含有“|”或换行，未列入书目：\n1\n2\n3\n……");
+}
+
 TEST(MainFormTexts, HistoryIsTheFourReleasesWithoutAFinalBreak) {
   EXPECT_EQ(HistoryText(),
             "2003-5-20\r\n  发布1.0，完成书目生成功能。\r\n"
@@ -245,6 +262,23 @@ TEST_F(MainFormTest, StartWithBookInfoAndReaderRegistersTheCatalog) {
   EXPECT_TRUE(platform::FileExists(dir / "books/甲/bookinfo.dat"));
   EXPECT_EQ(ReadBytes(dir / "local/书目整理/bkList.dat"), ReadBytes(dir / "books/bkList.dat"));
   EXPECT_EQ(LoadLines(dir / "local/liblist.dat").back(), kOwnLibraryLine);
+}
+
+TEST_F(MainFormTest, BooksLeftOutOfTheCatalogAreToldAfterTheCompletionMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids \"|\", CR and LF in names";
+#endif
+  dir.Pages("books/甲", 1);
+  for (const char* name : {"a|1", "b|2", "c\r3", "d\n4"})
+    dir.Pages(std::string("books/") + name, 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  form.Button2Click();
+  EXPECT_EQ(view.notices, (std::vector<std::string>{
+                              std::string(kCompletionMessage),
+                              "有4本书的文件夹名含有“|”或换行，未列入书目：\n" + dir / "books/a|1" +
+                                  "\n" + dir / "books/b|2" + "\n" + dir / "books/c\r3" + "\n……"}));
+  EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
