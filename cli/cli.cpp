@@ -68,11 +68,35 @@ unsigned ParseJobs(const std::string& text) {
   return jobs;
 }
 
-// Before "--", an argument beginning with "-" is an option; after it, every
-// argument is an operand, so that a folder named "-x" can be given.
-bool IsOption(const std::string& arg, bool afterDashes) {
-  return !afterDashes && arg.starts_with('-');
-}
+// The arguments after the command, one at a time. Before "--" an argument
+// beginning with "-" is an option; after it every argument is an operand, so
+// that a folder named "-x" can be given.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+
+  // Moves to the next argument; false when none is left.
+  bool Next() {
+    while (++at_ < args_.size()) {
+      if (afterDashes_ || args_[at_] != "--") return true;
+      afterDashes_ = true;
+    }
+    return false;
+  }
+  const std::string& Current() const { return args_[at_]; }
+  bool IsOption() const { return !afterDashes_ && Current().starts_with('-'); }
+  // The value that follows the current option, which `need` describes.
+  const std::string& Value(std::string_view need) {
+    const std::string& option = Current();
+    if (++at_ == args_.size()) throw UsageError{option + " needs " + std::string(need)};
+    return args_[at_];
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t at_ = 0;  // args_[0] is the command
+  bool afterDashes_ = false;
+};
 
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   GenerateArguments parsed;
@@ -80,12 +104,10 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   request.updateBookInfo = false;
   request.addToReader = false;
   bool haveDirectory = false;
-  bool afterDashes = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!afterDashes && arg == "--") {
-      afterDashes = true;
-    } else if (!IsOption(arg, afterDashes)) {
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
       if (haveDirectory) throw UsageError{"only one book directory can be given"};
       request.bookDirectory = arg;
       haveDirectory = true;
@@ -94,18 +116,16 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
     } else if (arg == "--catalog-in-book-dir") {
       request.catalogInBookDirectory = true;
     } else if (arg == "--output") {
-      if (++i == args.size() || args[i].empty()) throw UsageError{"--output needs a file"};
-      request.catalogPath = args[i];
+      request.catalogPath = arguments.Value("a file");
+      if (request.catalogPath.empty()) throw UsageError{"--output needs a file"};
     } else if (arg == "--jobs") {
-      if (++i == args.size()) throw UsageError{"--jobs needs a number"};
-      request.jobs = ParseJobs(args[i]);
+      request.jobs = ParseJobs(arguments.Value("a number"));
     } else if (arg == "--quiet") {
       parsed.quiet = true;
     } else if (arg == "--add-to-reader") {
       request.addToReader = true;
     } else if (arg == "--reader") {
-      if (++i == args.size()) throw UsageError{"--reader needs a directory"};
-      request.readerDirectory = args[i];
+      request.readerDirectory = arguments.Value("a directory");
       parsed.haveReader = true;
     } else {
       throw UsageError{"unknown option " + arg};
@@ -168,17 +188,14 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string readerDirectory;
   bool haveReader = false;
   std::string catalog;
-  bool afterDashes = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!afterDashes && arg == "--") {
-      afterDashes = true;
-    } else if (!IsOption(arg, afterDashes)) {
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
       if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
       catalog = arg;
     } else if (arg == "--reader") {
-      if (++i == args.size()) throw UsageError{"--reader needs a directory"};
-      readerDirectory = args[i];
+      readerDirectory = arguments.Value("a directory");
       haveReader = true;
     } else {
       throw UsageError{"unknown option " + arg};

@@ -78,6 +78,17 @@ class MainWindowTest : public QObject {
     return next;
   }
 
+  // The 作者 cell of 天龙 in the grid of 武侠, clicked open for typing.
+  QModelIndex OpenAuthorCellOfTianlong() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    const QModelIndex author = grid->model()->index(1, 3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    return author;
+  }
+
   void ChooseCategory() {
     QTest::mouseClick(Find<QPushButton>("btnApplyAddress"), Qt::LeftButton);
     auto* tree = Find<QTreeWidget>("tvDir");
@@ -312,12 +323,7 @@ class MainWindowTest : public QObject {
   }
 
   void saveRightAfterTypingSavesTheTypedText() {
-    MakeLibrary();
-    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
-    ChooseCategory();
-    auto* grid = Find<QTableView>("sgBooks");
-    const QModelIndex author = grid->model()->index(1, 3);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    const QModelIndex author = OpenAuthorCellOfTianlong();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
     QTest::keyClicks(editor, "Jin ");
@@ -334,12 +340,7 @@ class MainWindowTest : public QObject {
 
   // A saved "|" would shift the record's later fields, a line break split it.
   void theGridRefusesFieldBreaksAsTheyAreTypedOrPasted() {
-    MakeLibrary();
-    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
-    ChooseCategory();
-    auto* grid = Find<QTableView>("sgBooks");
-    const QModelIndex author = grid->model()->index(1, 3);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    const QModelIndex author = OpenAuthorCellOfTianlong();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
     QTest::keyClicks(editor, "Jin|Yong");
@@ -358,7 +359,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(editor->cursorPosition(), 5);
     QCOMPARE(author.data().toString(), QString("Jin金庸Yong"));
     // Text that reaches the model by another way is kept the same way.
-    grid->model()->setData(grid->model()->index(1, 5), "2024|01\n");
+    Find<QTableView>("sgBooks")->model()->setData(author.siblingAtColumn(5), "2024|01\n");
     QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
     QCOMPARE(
         test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
