@@ -25,8 +25,9 @@ std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
   const std::string prefix = readerDirectory.empty() ? "" : EnclosingWinePrefix(readerDirectory);
   std::vector<WineDrive> drives;
   if (!prefix.empty()) drives = ReadWineDrives(prefix);
-  if (drives.empty())
+  if (drives.empty()) {
     return [](const std::string& nativePath) { return WineDriveZPath(nativePath); };
+  }
   return [drives = std::move(drives)](const std::string& nativePath) {
     if (auto path = WindowsPathOfNative(drives, nativePath)) return *path;
     return WineDriveZPath(nativePath);
