@@ -40,4 +40,12 @@ std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
 // spelling given. On Windows the file system matches names itself.
 std::string ReaderFilePath(std::string_view directory, std::string_view relative);
 
+// The file in `directory` that the reader opens by `readerName` when there
+// is one, else directory + `newName`, another spelling of that name, which a
+// new file gets. On POSIX both spellings may exist, and the reader reads its
+// own; on Windows they are one file, written as `newName`, so that its name
+// keeps the spelling it had.
+std::string ReaderFileOrNew(std::string_view directory, std::string_view readerName,
+                            std::string_view newName);
+
 }  // namespace shelvix

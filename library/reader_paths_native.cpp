@@ -25,4 +25,9 @@ std::string ReaderFilePath(std::string_view directory, std::string_view relative
   return path;
 }
 
+std::string ReaderFileOrNew(std::string_view directory, std::string_view,
+                            std::string_view newName) {
+  return ReaderFilePath(directory, "\\" + std::string(newName));
+}
+
 }  // namespace shelvix

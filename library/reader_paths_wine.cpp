@@ -4,6 +4,7 @@
 #include "library/reader_paths.h"
 #include "library/wine_paths.h"
 #include "library/wine_registry.h"
+#include "platform/fs.h"
 
 namespace shelvix {
 
@@ -59,6 +60,13 @@ std::string ReaderFilePath(std::string_view directory, std::string_view relative
     at = end;
   }
   return path;
+}
+
+std::string ReaderFileOrNew(std::string_view directory, std::string_view readerName,
+                            std::string_view newName) {
+  std::string opened = ReaderFilePath(directory, "\\" + std::string(readerName));
+  if (platform::FileExists(opened)) return opened;
+  return ReaderFilePath(directory, "\\" + std::string(newName));
 }
 
 }  // namespace shelvix

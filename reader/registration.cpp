@@ -21,8 +21,8 @@ std::string ReaderFile(const std::string& directory, std::string_view name) {
 // "bklist.dat", so that file receives the copy even when a "bkList.dat"
 // stands beside it; a new one is created as "bkList.dat".
 std::string CatalogCopyPath(const std::string& category) {
-  const std::string opened = ReaderFile(category, GetField(kOwnCategoryLine, kFieldSeparator, 3));
-  return platform::FileExists(opened) ? opened : ReaderFile(category, kCatalogFileName);
+  return ReaderFileOrNew(category, GetField(kOwnCategoryLine, kFieldSeparator, 3),
+                         kCatalogFileName);
 }
 
 }  // namespace
