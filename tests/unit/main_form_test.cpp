@@ -464,6 +464,18 @@ TEST_F(MainFormTest, SavingWritesEditsAndDropsRowsWithoutBookName) {
   EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), "");
 }
 
+// Saved, "Foo|Bar" in 作者 would shift SS号 and 日期, a line break split
+// the record.
+TEST_F(MainFormTest, ACellEditKeepsAllButFieldSeparatorsAndLineBreaks) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  form.CellEdited(0, 3, "Foo|Bar");
+  form.CellEdited(1, 5, "2003\r\n12|");
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"),
+            Gbk("射雕|Z:\\b\\射雕|300|FooBar|0||\r\n天龙|Z:\\b\\天龙|420||0|200312|\r\n"));
+}
+
 TEST_F(MainFormTest, AnEditIsInTheRowsAtOnceAndACellOutsideThemIsIgnored) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
