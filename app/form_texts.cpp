@@ -24,6 +24,17 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
+std::string LeftOutBooksNotice(const StringList& folders) {
+  std::string text =
+      "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：";
+  for (std::size_t i = 0; i < folders.size() && i < kLeftOutBooksShown; ++i) {
+    text += '\n';
+    text += folders[i];
+  }
+  if (folders.size() > kLeftOutBooksShown) text += "\n……";
+  return text;
+}
+
 std::string HelpText() {
   return JoinWithBreaks({
              "Shelvix",

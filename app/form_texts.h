@@ -30,6 +30,12 @@ std::string ProgressSummary(const ScanTotals& totals);
 // edits: how many books were new, kept, filled from bookinfo.dat, dropped.
 std::string CarryOverLine(const CarryOverCounts& counts);
 
+// The notice after the completion message when the Start command left books
+// out of the catalog: how many, and the first kLeftOutBooksShown of their
+// folders, one a line.
+inline constexpr std::size_t kLeftOutBooksShown = 3;
+std::string LeftOutBooksNotice(const StringList& folders);
+
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();
 // memHistory: a date line and a text line per release, CR LF between lines.

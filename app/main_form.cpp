@@ -8,6 +8,7 @@
 #include "library/message_texts.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -32,9 +33,10 @@ void TMainForm::FormShow() {
   Run([&] {
     view_.ShowGridTitles(editor::GridTitles);
     view_.SetText(TextControl::edtSSReader, readerPath_());
-    // The reader's directory as recorded, even with a trailing separator.
-    view_.SetText(TextControl::edtAddr,
-                  JoinPath(view_.Text(TextControl::edtSSReader), kLocalLibraryFolder));
+    // The reader's directory as recorded, even with a trailing separator,
+    // and its "local" spelled as the folder that is there.
+    view_.SetText(TextControl::edtAddr, ReaderFilePath(view_.Text(TextControl::edtSSReader),
+                                                       "\\" + std::string(kLocalLibraryFolder)));
     view_.SetText(TextControl::memHelp, HelpText());
     view_.SetText(TextControl::memHistory, HistoryText());
     view_.SetActivePage(Page::tsCatalog);
@@ -68,6 +70,9 @@ void TMainForm::Button2Click() {
       messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message
     }
     for (const std::string& message : messages) view_.ShowNotice(message);
+    if (!outcome.totals.leftOut.empty()) {
+      view_.ShowNotice(LeftOutBooksNotice(outcome.totals.leftOut));
+    }
   });
 }
 
@@ -134,7 +139,9 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
 
 void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
   Run([&] {
-    if (row < rows_.size() && column < editor::kGridColumns) rows_[row][column] = text;
+    if (row < rows_.size() && column < editor::kGridColumns) {
+      rows_[row][column] = editor::CellText(text);
+    }
   });
 }
 

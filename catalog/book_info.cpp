@@ -6,14 +6,17 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
 namespace shelvix {
 namespace {
 
+// Whatever the case of an existing file's name, it is the one the reader
+// opens, so it is read and updated rather than joined by a second spelling.
 std::string BookInfoPath(const std::string& bookFolder) {
-  return JoinPath(bookFolder, kBookInfoFileName);
+  return ReaderFilePath(bookFolder, "\\" + std::string(kBookInfoFileName));
 }
 
 template <typename Lines>

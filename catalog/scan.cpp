@@ -10,6 +10,7 @@
 #include "library/ascii_case.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/record.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -27,8 +28,8 @@ class Walk {
   }
 
   void Run(const std::string& directory, FolderRead& root) {
-    std::vector<std::unique_ptr<PendingFolder>> none;
-    Enter(directory, root.identity, std::move(root.subfolders), none);
+    std::vector<std::unique_ptr<PendingFolder>> nothingPending;
+    Enter(directory, root.identity, std::move(root.subfolders), nothingPending);
     if (pool_) {
       Frame& frame = stack_.back();
       frame.pending = pool_->QueueSubfolders(directory, root.identity, frame.subfolders);
@@ -56,9 +57,7 @@ class Walk {
       if (read.kind == FolderRead::Kind::kSkipped) continue;
       Visited(folder);
       if (read.kind == FolderRead::Kind::kBook) {
-        AddBook(frame.path, name, folder, read);
-        ++totals_.books;
-        totals_.pages += read.pages;
+        AddBook(frame.path, name, std::move(folder), read);
         if (pending) frame.pending[index].reset();
         continue;
       }
@@ -85,10 +84,18 @@ class Walk {
   }
 
   // Appends the book's record and updates its bookinfo.dat when asked.
-  void AddBook(const std::string& directory, const std::string& name, const std::string& folder,
+  void AddBook(const std::string& directory, const std::string& name, std::string folder,
                FolderRead& read) {
+    const std::string url = options_.urlOf(folder);
+    // Written as they stand, such names would split or shift the record's
+    // fields and the reader would misread it and the records after it.
+    if (!FieldCanHold(name) || !FieldCanHold(url)) {
+      totals_.leftOut.push_back(std::move(folder));
+      return;
+    }
+    ++totals_.books;
+    totals_.pages += read.pages;
     if (!ReadsBookInfo()) {
-      const std::string url = options_.urlOf(folder);
       records_.push_back(options_.carryOver
                              ? options_.carryOver->Record(name, url, read.pages, nullptr)
                              : CatalogRecord(name, url, read.pages));
@@ -104,7 +111,7 @@ class Walk {
     } else if (read.bookInfo.exists && !read.bookInfo.failure) {
       lines = std::move(read.bookInfo.lines);
     }
-    records_.push_back(options_.carryOver->Record(name, options_.urlOf(folder), read.pages,
+    records_.push_back(options_.carryOver->Record(name, url, read.pages,
                                                   lines ? &*lines : nullptr));
   }
 
@@ -125,6 +132,21 @@ class Walk {
   void Leave() {
     stack_.pop_back();
     onPath_.pop_back();
+  }
+
+  void AddBook(const std::string& directory, const std::string& name, std::string folder,
+               long long pages) {
+    std::string url = options_.urlOf(folder);
+    // Written as they stand, such names would split or shift the record's
+    // fields and the reader would misread it and the records after it.
+    if (!FieldCanHold(name) || !FieldCanHold(url)) {
+      totals_.leftOut.push_back(std::move(folder));
+      return;
+    }
+    records_.push_back(CatalogRecord(name, url, pages));
+    ++totals_.books;
+    totals_.pages += pages;
+    if (options_.updateBookInfo) UpdateBookInfo(directory, name, pages);
   }
 
   void Visited(const std::string& folder) {

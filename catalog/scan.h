@@ -20,6 +20,10 @@ struct ScanTotals {
   std::size_t books = 0;
   long long pages = 0;
   std::size_t folders = 0;  // folders read, the book folders included
+  // Book folders whose name or url a record cannot hold (a "|", CR or LF,
+  // which Windows forbids in names but Linux allows): their native paths, in
+  // catalog order. They have no record and their bookinfo.dat is untouched.
+  StringList leftOut;
 };
 
 // Told about the walk while it runs; may ask it to stop. Called on the

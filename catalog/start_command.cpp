@@ -3,6 +3,7 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"
 
@@ -11,7 +12,10 @@ namespace {
 
 std::string CatalogPathFor(const StartRequest& request, const std::string& directory) {
   if (!request.catalogPath.empty()) return request.catalogPath;
-  if (request.catalogInBookDirectory) return JoinPath(directory, kCatalogFileName);
+  // An existing "bklist.dat" is the catalog the reader finds there.
+  if (request.catalogInBookDirectory) {
+    return ReaderFilePath(directory, "\\" + std::string(kCatalogFileName));
+  }
   return DefaultCatalogDirectory() + std::string(kCatalogFileName);
 }
 

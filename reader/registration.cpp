@@ -18,13 +18,21 @@ std::string ReaderFile(const std::string& directory, std::string_view name) {
 }
 
 std::string LocalLibrary(const std::string& readerDirectory) {
-  return JoinPath(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
+  return ReaderFile(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
+}
+
+// The reader opens the catalog by the name the category line gives it,
+// "bklist.dat", so that file receives the copy even when a "bkList.dat"
+// stands beside it; a new one is created as "bkList.dat".
+std::string CatalogCopyPath(const std::string& category) {
+  return ReaderFileOrNew(category, GetField(kOwnCategoryLine, kFieldSeparator, 3),
+                         kCatalogFileName);
 }
 
 }  // namespace
 
 std::string RegisteredCatalogPath(const std::string& readerDirectory) {
-  return ReaderFile(ReaderFile(LocalLibrary(readerDirectory), kOwnLibraryName), kCatalogFileName);
+  return CatalogCopyPath(ReaderFile(LocalLibrary(readerDirectory), kOwnLibraryName));
 }
 
 RegistrationOutcome AddToReader(const std::string& readerDirectory,
@@ -36,7 +44,7 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
     return {"不能创建目录：" + category};
   }
   StringList lines = LoadLines(catalogPath);
-  SaveLines(lines, ReaderFile(category, kCatalogFileName));
+  SaveLines(lines, CatalogCopyPath(category));
   lines = FieldListLines();
   SaveLines(lines, ReaderFile(category, kFieldListFileName));
   lines = {std::string(kOwnCategoryLine)};

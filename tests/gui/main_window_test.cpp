@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -75,6 +76,17 @@ class MainWindowTest : public QObject {
     while (next != widget && (widget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
       next = next->nextInFocusChain();
     return next;
+  }
+
+  // The 作者 cell of 天龙 in the grid of 武侠, clicked open for typing.
+  QModelIndex OpenAuthorCellOfTianlong() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    const QModelIndex author = grid->model()->index(1, 3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    return author;
   }
 
   void ChooseCategory() {
@@ -313,12 +325,7 @@ class MainWindowTest : public QObject {
   }
 
   void saveRightAfterTypingSavesTheTypedText() {
-    MakeLibrary();
-    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
-    ChooseCategory();
-    auto* grid = Find<QTableView>("sgBooks");
-    const QModelIndex author = grid->model()->index(1, 3);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    const QModelIndex author = OpenAuthorCellOfTianlong();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
     QTest::keyClicks(editor, "Jin ");
@@ -331,6 +338,34 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
     QCOMPARE(test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
              test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|Jin 金庸|0||\r\n"));
+  }
+
+  // A saved "|" would shift the record's later fields, a line break split it.
+  void theGridRefusesFieldBreaksAsTheyAreTypedOrPasted() {
+    const QModelIndex author = OpenAuthorCellOfTianlong();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "Jin|Yong");
+    QCOMPARE(editor->text(), QString("JinYong"));
+    QCOMPARE(author.data().toString(), QString("JinYong"));
+    // Typing inside the text keeps the cursor where it types.
+    editor->setCursorPosition(3);
+    QTest::keyClicks(editor, "a|b");
+    QCOMPARE(editor->text(), QString("JinabYong"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QString("JinYong"));
+    QApplication::clipboard()->setText("|金\r\n庸|");
+    editor->paste();
+    QCOMPARE(editor->text(), QString("Jin金庸Yong"));
+    QCOMPARE(editor->cursorPosition(), 5);
+    QCOMPARE(author.data().toString(), QString("Jin金庸Yong"));
+    // Text that reaches the model by another way is kept the same way.
+    Find<QTableView>("sgBooks")->model()->setData(author.siblingAtColumn(5), "2024|01\n");
+    QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
+    QCOMPARE(
+        test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
+        test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|Jin金庸Yong|0|202401|\r\n"));
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {

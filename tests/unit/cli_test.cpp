@@ -134,11 +134,45 @@ TEST_F(CliTest, UsageErrors) {
         {"generate", "--nope", "x"},
         {"generate", "a", "b"},
         {"generate", "--output"},
+        {"generate", "--output", "", "x"},
+        {"generate", "-x", "x"},
+        {"generate", "x", "-"},
+        {"generate", "--", "a", "b"},
+        {"register", "-x", "a"},
         {"generate", "--output", "f", "--catalog-in-book-dir", "x"}}) {
     const Result result = RunCli(args);
     EXPECT_EQ(result.code, kExitUsage) << testing::PrintToString(args);
     EXPECT_NE(result.err.find("Usage: shelvix-cli"), std::string::npos);
   }
+}
+
+TEST_F(CliTest, ABookDirectoryBeginningWithADashFollowsTwoDashes) {
+  dir.Pages("-books/A", 2);
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(FsPath(dir.path()));
+  const Result asOption = RunCli({"generate", "--output", "out.dat", "-books"});
+  const Result afterDashes = RunCli({"generate", "--output", "out.dat", "--", "-books"});
+  std::filesystem::current_path(start);
+  EXPECT_EQ(asOption.code, kExitUsage);
+  EXPECT_NE(asOption.err.find("unknown option -books"), std::string::npos);
+  EXPECT_EQ(afterDashes.code, kExitOk) << afterDashes.err;
+  EXPECT_NE(ReadBytes(dir / "out.dat").find("A|"), std::string::npos);
+}
+
+// Windows forbids these characters in names, so no such folder can be made there.
+TEST_F(CliTest, BooksARecordCannotHoldAreNamedOnStandardErrorAndTheRunSucceeds) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids \"|\", CR and LF in names";
+#endif
+  dir.Pages("books/A", 1);
+  dir.Pages("books/B|C", 1);
+  dir.Pages("books/D\nE", 1);
+  const Result result = RunCli({"generate", "--output", dir / "out.dat", dir / "books"});
+  EXPECT_EQ(result.code, kExitOk);
+  EXPECT_EQ(result.err, "skipped: name holds | or a line break: " + dir / "books/B|C" +
+                            "\nskipped: name holds | or a line break: " + dir / "books/D\nE" +
+                            "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 1 pages, catalog " + dir / "out.dat" + "\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -112,6 +112,20 @@ TEST(MainFormShow, ARecordedPathWithTrailingSeparatorKeepsItBeforeLocal) {
   EXPECT_EQ(view.Text(TextControl::edtAddr), Native("/opt/ssreader//local"));
 }
 
+TEST(MainFormShow, TheAddressSpellsLocalAsTheFolderThatIsThere) {
+  TempDir dir;
+  dir.MakeDirs("R/Local");
+  FakeFormView view;
+  TMainForm form(view, [&] { return dir / "R"; });
+  form.FormShow();
+#ifdef _WIN32
+  // The file system finds "Local" by this name itself.
+  EXPECT_EQ(view.Text(TextControl::edtAddr), dir / "R/local");
+#else
+  EXPECT_EQ(view.Text(TextControl::edtAddr), dir / "R/Local");
+#endif
+}
+
 TEST(MainFormShow, AnUnreadableReaderPathStopsAfterTheGridTitles) {
   FakeFormView view;
   TMainForm form(view, []() -> std::string { throw Error("Invalid data type for 'Path'"); });
@@ -181,6 +195,14 @@ TEST(MainFormTexts, ProgressTellsTheBooksFoundAndTheFoldersRead) {
   totals.pages = 900;
   totals.folders = 12;
   EXPECT_EQ(ProgressSummary(totals), "已找到 3 本书，已读 12 个文件夹");
+}
+
+TEST(MainFormTexts, TheLeftOutNoticeNamesAtMostThreeFolders) {
+  EXPECT_EQ(LeftOutBooksNotice({"/b/x|y"}), "有1本书的文件夹名含有“|”或换行，未列入书目：\n/b/x|y");
+  EXPECT_EQ(LeftOutBooksNotice({"1", "2", "3"}),
+            "有3本书的文件夹名含有“|”或换行，未列入书目：\n1\n2\n3");
+  EXPECT_EQ(LeftOutBooksNotice({"1", "2", "3", "4", "5"}),
+            "有5本书的文件夹名含有“|”或换行，未列入书目：\n1\n2\n3\n……");
 }
 
 TEST(MainFormTexts, HistoryIsTheFourReleasesWithoutAFinalBreak) {
@@ -285,6 +307,23 @@ TEST_F(MainFormTest, StartKeepingEditsTellsWhatItKept) {
                                GetField(record, "|", 6);
     EXPECT_TRUE(fields == "甲乙集|2|Lu Xun|123|1921" || fields == "乙|3|Ba Jin|0|") << fields;
   }
+}
+
+TEST_F(MainFormTest, BooksLeftOutOfTheCatalogAreToldAfterTheCompletionMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids \"|\", CR and LF in names";
+#endif
+  dir.Pages("books/甲", 1);
+  for (const char* name : {"a|1", "b|2", "c\r3", "d\n4"})
+    dir.Pages(std::string("books/") + name, 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  form.Button2Click();
+  EXPECT_EQ(view.notices, (std::vector<std::string>{
+                              std::string(kCompletionMessage),
+                              "有4本书的文件夹名含有“|”或换行，未列入书目：\n" + dir / "books/a|1" +
+                                  "\n" + dir / "books/b|2" + "\n" + dir / "books/c\r3" + "\n……"}));
+  EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
@@ -463,6 +502,18 @@ TEST_F(MainFormTest, SavingWritesEditsAndDropsRowsWithoutBookName) {
   form.CellEdited(0, 0, "");
   form.btnSaveClick();
   EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), "");
+}
+
+// Saved, "Foo|Bar" in 作者 would shift SS号 and 日期, a line break split
+// the record.
+TEST_F(MainFormTest, ACellEditKeepsAllButFieldSeparatorsAndLineBreaks) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  form.CellEdited(0, 3, "Foo|Bar");
+  form.CellEdited(1, 5, "2003\r\n12|");
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"),
+            Gbk("射雕|Z:\\b\\射雕|300|FooBar|0||\r\n天龙|Z:\\b\\天龙|420||0|200312|\r\n"));
 }
 
 TEST_F(MainFormTest, AnEditIsInTheRowsAtOnceAndACellOutsideThemIsIgnored) {

@@ -72,6 +72,18 @@ TEST(NativePathOfWindows, MatchesNamesWithoutRegardToCase) {
   EXPECT_EQ(NativePathOfWindows(drives, "\\\\server\\share"), "//server/share");
 }
 
+TEST(MapsDriveOf, NeedsTheDriveOfAPathThatNamesOne) {
+  const std::vector<WineDrive> drives = {{'C', "/c"}, {'Z', "/"}};
+  EXPECT_TRUE(MapsDriveOf(drives, "C:\\x"));
+  EXPECT_TRUE(MapsDriveOf(drives, "c:\\x"));
+  EXPECT_TRUE(MapsDriveOf(drives, "z:"));
+  EXPECT_FALSE(MapsDriveOf(drives, "E:\\SSReader"));
+  EXPECT_FALSE(MapsDriveOf({}, "C:\\x"));
+  EXPECT_TRUE(MapsDriveOf(drives, "\\\\server\\share"));
+  EXPECT_TRUE(MapsDriveOf(drives, "\\SSReader"));
+  EXPECT_TRUE(MapsDriveOf(drives, "1:\\x"));  // no drive letter
+}
+
 TEST(ReaderFilePath, FindsTheExistingEntryWhateverItsCase) {
   TempDir dir;
   const std::string local = dir.MakeDirs("local");
@@ -87,6 +99,24 @@ TEST(ReaderFilePath, FindsTheExistingEntryWhateverItsCase) {
   // Without a leading "\" the name continues the directory's last one.
   dir.MakeDirs("LOCAL书目整理");
   EXPECT_EQ(ReaderFilePath(local, "书目整理\\x"), dir / "LOCAL书目整理/x");
+}
+
+TEST(ReaderFilePath, OfSeveralOtherSpellingsTakesTheFirstInNtfsOrder) {
+  TempDir dir;
+  const std::string local = dir.MakeDirs("local");
+  for (const char* name : {"liBlist.dat", "LibList.dat", "LIBLIST.dat"}) dir.Write(std::string("local/") + name, "");
+  EXPECT_EQ(ReaderFilePath(local, "\\liblist.dat"), local + "/LIBLIST.dat");
+}
+
+TEST(ReaderFilePath, KeepsTheSeparatorsAsWritten) {
+  TempDir dir;
+  const std::string reader = dir.MakeDirs("R");
+  dir.MakeDirs("R/Local");
+  EXPECT_EQ(ReaderFilePath(reader, "\\local"), reader + "/Local");
+  EXPECT_EQ(ReaderFilePath(reader + "/", "\\local"), reader + "//Local");
+  EXPECT_EQ(ReaderFilePath(reader, "\\local\\new\\"), reader + "/Local/new/");
+  // An empty directory is the root, as "\local" names it on the current drive.
+  EXPECT_EQ(ReaderFilePath("", "\\shelvix-no-such-folder"), "/shelvix-no-such-folder");
 }
 
 TEST(ReaderPathMapper, UsesThePrefixHoldingTheReaderOrDriveZ) {
