@@ -83,7 +83,8 @@ class Walk {
     return options_.carryOver && options_.carryOver->FillsFromBookInfo();
   }
 
-  // Appends the book's record and updates its bookinfo.dat when asked.
+  // Appends the book's record and updates its bookinfo.dat when asked; a
+  // book whose name or url a record cannot hold is only listed as left out.
   void AddBook(const std::string& directory, const std::string& name, std::string folder,
                FolderRead& read) {
     const std::string url = options_.urlOf(folder);
@@ -111,8 +112,8 @@ class Walk {
     } else if (read.bookInfo.exists && !read.bookInfo.failure) {
       lines = std::move(read.bookInfo.lines);
     }
-    records_.push_back(options_.carryOver->Record(name, url, read.pages,
-                                                  lines ? &*lines : nullptr));
+    records_.push_back(
+        options_.carryOver->Record(name, url, read.pages, lines ? &*lines : nullptr));
   }
 
   // Moves `pending` into the new frame only once nothing can throw.
@@ -132,21 +133,6 @@ class Walk {
   void Leave() {
     stack_.pop_back();
     onPath_.pop_back();
-  }
-
-  void AddBook(const std::string& directory, const std::string& name, std::string folder,
-               long long pages) {
-    std::string url = options_.urlOf(folder);
-    // Written as they stand, such names would split or shift the record's
-    // fields and the reader would misread it and the records after it.
-    if (!FieldCanHold(name) || !FieldCanHold(url)) {
-      totals_.leftOut.push_back(std::move(folder));
-      return;
-    }
-    records_.push_back(CatalogRecord(name, url, pages));
-    ++totals_.books;
-    totals_.pages += pages;
-    if (options_.updateBookInfo) UpdateBookInfo(directory, name, pages);
   }
 
   void Visited(const std::string& folder) {
