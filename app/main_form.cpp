@@ -46,11 +46,12 @@ void TMainForm::FormShow() {
 void TMainForm::Button2Click() {
   Run([&] {
     StartRequest request;
-    request.bookDirectory = view_.Text(TextControl::edtBook);
+    request.bookDirectory = NativePathIn(TextControl::edtBook);
+    request.shownBookDirectory = view_.Text(TextControl::edtBook);
     request.updateBookInfo = view_.Checked(CheckBox::cbxBookinfo);
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
-    request.readerDirectory = view_.Text(TextControl::edtSSReader);
+    request.readerDirectory = NativePathIn(TextControl::edtSSReader);
     // One box for both: what the user typed is kept, and what the books
     // know fills the rest.
     request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
@@ -78,7 +79,15 @@ void TMainForm::Button2Click() {
 
 RegistrationOutcome TMainForm::AddToReader(const std::string& catalogPath) {
   // The reader directory as the field holds it when the catalog is done.
-  return shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath);
+  return shelvix::AddToReader(NativePathIn(TextControl::edtSSReader), catalogPath);
+}
+
+std::string TMainForm::NativePathIn(TextControl field) const {
+  // The reader's own field has no reader directory to go by: the default
+  // prefix.
+  const std::string reader = NativePathOfTypedPath(view_.Text(TextControl::edtSSReader), "");
+  if (field == TextControl::edtSSReader) return reader;
+  return NativePathOfTypedPath(view_.Text(field), reader);
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }
@@ -105,9 +114,9 @@ void TMainForm::Label6Click() {
 
 void TMainForm::btnApplyAddressClick() {
   Run([&] {
-    const std::string address = view_.Text(TextControl::edtAddr);
+    const std::string address = NativePathIn(TextControl::edtAddr);
     if (!platform::DirectoryExists(address)) {
-      view_.ShowNotice("目录:" + address + "不存在！");
+      view_.ShowNotice("目录:" + view_.Text(TextControl::edtAddr) + "不存在！");
       return;
     }
     // Stored first, so that it is in force even when the tree fails to load.

@@ -40,7 +40,9 @@ std::vector<std::string> StartOutcome::Messages() const {
 StartOutcome RunStartCommand(const StartRequest& request) {
   StartOutcome outcome;
   if (!platform::DirectoryExists(request.bookDirectory)) {
-    outcome.notices.push_back("目录:" + request.bookDirectory + "不存在！");
+    const std::string& shown =
+        request.shownBookDirectory.empty() ? request.bookDirectory : request.shownBookDirectory;
+    outcome.notices.push_back("目录:" + shown + "不存在！");
     return outcome;
   }
   // The reader cannot resolve a relative url, so the walk starts from the

@@ -14,7 +14,9 @@ namespace shelvix {
 inline constexpr std::string_view kCompletionMessage = "书目整理完成！";
 
 struct StartRequest {
-  std::string bookDirectory;  // as typed; messages show it so
+  std::string bookDirectory;  // the native directory, as typed or made from what was typed
+  // What the user typed for it, as messages show it; empty: bookDirectory.
+  std::string shownBookDirectory;
   bool updateBookInfo = true;
   bool catalogInBookDirectory = false;
   bool addToReader = true;

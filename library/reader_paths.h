@@ -23,6 +23,15 @@ std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
 // that the reader cannot be there (never on Windows).
 std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath);
 
+// The native path of what the user typed into a path field. A Windows drive
+// path ("C:\SSReader\local", the form in which the reader and its files
+// name paths) is a path on a drive of the Wine prefix holding the native
+// directory `readerDirectory`, or where that is empty or in no prefix, of
+// $WINEPREFIX, else ~/.wine; each name matches an existing entry without
+// regard to case. Any other text is a native path already. On Windows the
+// text itself.
+std::string NativePathOfTypedPath(std::string_view typed, const std::string& readerDirectory);
+
 // Maps the native absolute path of a book folder to the path under which the
 // reader installed in the native directory `readerDirectory` finds it. On
 // POSIX: through the drives of the Wine prefix holding `readerDirectory`,

@@ -15,6 +15,10 @@ std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath) {
   return std::string(readerPath);
 }
 
+std::string NativePathOfTypedPath(std::string_view typed, const std::string&) {
+  return std::string(typed);
+}
+
 std::function<std::string(const std::string& nativePath)> ReaderPathMapper(const std::string&) {
   return [](const std::string& nativePath) { return nativePath; };
 }

@@ -1,12 +1,28 @@
 // POSIX: the reader runs under Wine; its paths go through a prefix's drives.
 #include <algorithm>
 
+#include "library/ascii_case.h"
 #include "library/reader_paths.h"
 #include "library/wine_paths.h"
 #include "library/wine_registry.h"
 #include "platform/fs.h"
 
 namespace shelvix {
+namespace {
+
+std::vector<WineDrive> DrivesOf(const std::string& prefix) {
+  return prefix.empty() ? std::vector<WineDrive>() : ReadWineDrives(prefix);
+}
+
+// "X:" alone or followed by a separator; "C:x" names a file of the current
+// directory of drive C:, which a field cannot mean.
+bool IsWindowsDrivePath(std::string_view path) {
+  const char letter = AsciiLower(path.empty() ? '\0' : path[0]);
+  return path.size() >= 2 && letter >= 'a' && letter <= 'z' && path[1] == ':' &&
+         (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+}
+
+}  // namespace
 
 std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
                                                    std::string_view valueName) {
@@ -14,18 +30,22 @@ std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
 }
 
 std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath) {
-  const std::string prefix = DefaultWinePrefix();
-  std::vector<WineDrive> drives;
-  if (!prefix.empty()) drives = ReadWineDrives(prefix);
+  const std::vector<WineDrive> drives = DrivesOf(DefaultWinePrefix());
   if (!MapsDriveOf(drives, readerPath)) return std::nullopt;
   return NativePathOfWindows(drives, readerPath);
 }
 
+std::string NativePathOfTypedPath(std::string_view typed, const std::string& readerDirectory) {
+  if (!IsWindowsDrivePath(typed)) return std::string(typed);
+  std::string prefix = readerDirectory.empty() ? "" : EnclosingWinePrefix(readerDirectory);
+  if (prefix.empty()) prefix = DefaultWinePrefix();
+  return NativePathOfWindows(DrivesOf(prefix), typed);
+}
+
 std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
     const std::string& readerDirectory) {
-  const std::string prefix = readerDirectory.empty() ? "" : EnclosingWinePrefix(readerDirectory);
-  std::vector<WineDrive> drives;
-  if (!prefix.empty()) drives = ReadWineDrives(prefix);
+  std::vector<WineDrive> drives =
+      DrivesOf(readerDirectory.empty() ? "" : EnclosingWinePrefix(readerDirectory));
   if (drives.empty()) {
     return [](const std::string& nativePath) { return WineDriveZPath(nativePath); };
   }

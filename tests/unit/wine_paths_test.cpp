@@ -17,8 +17,8 @@ using test::WinePrefix;
 TEST(WineDrives, AreTheResolvedDriveLinksInLetterOrder) {
   TempDir dir;
   WinePrefix wine(dir);
-  dir.Write("wine/dosdevices/com1", "");                  // a device, not a drive
-  dir.Write("wine/dosdevices/d::", "");                   // the raw device of d:
+  dir.Write("wine/dosdevices/com1", "");  // a device, not a drive
+  dir.Write("wine/dosdevices/d::", "");   // the raw device of d:
   std::filesystem::create_directory_symlink(dir / "gone", dir / "wine/dosdevices/e:");
   const auto drives = ReadWineDrives(wine.prefix());
   ASSERT_EQ(drives.size(), 3u);
@@ -59,13 +59,15 @@ TEST(NativePathOfWindows, MatchesNamesWithoutRegardToCase) {
   dir.MakeDirs("data/Books");
   const auto drives = ReadWineDrives(wine.prefix());
   const std::string c = wine.DriveC();
-  EXPECT_EQ(NativePathOfWindows(drives, "c:\\PROGRAM FILES\\ssreader"), c + "/Program Files/SSReader");
+  EXPECT_EQ(NativePathOfWindows(drives, "c:\\PROGRAM FILES\\ssreader"),
+            c + "/Program Files/SSReader");
   EXPECT_EQ(NativePathOfWindows(drives, "C:\\Program Files\\SSReader\\"),
             c + "/Program Files/SSReader/");
   EXPECT_EQ(NativePathOfWindows(drives, "C:/Program Files/SSReader/LOCAL"),
             c + "/Program Files/SSReader/local");
   // Names that match nothing are kept as written.
-  EXPECT_EQ(NativePathOfWindows(drives, "C:\\Program Files\\New\\Sub"), c + "/Program Files/New/Sub");
+  EXPECT_EQ(NativePathOfWindows(drives, "C:\\Program Files\\New\\Sub"),
+            c + "/Program Files/New/Sub");
   EXPECT_EQ(NativePathOfWindows(drives, "D:\\books"), wine.DriveD() + "/Books");
   EXPECT_EQ(NativePathOfWindows(drives, "Z:\\"), "/");
   EXPECT_EQ(NativePathOfWindows(drives, "Q:\\x\\y"), "Q:/x/y");
@@ -130,6 +132,44 @@ TEST(ReaderPathMapper, UsesThePrefixHoldingTheReaderOrDriveZ) {
   const auto outside = ReaderPathMapper(dir.MakeDirs("elsewhere/SSReader"));
   EXPECT_EQ(outside("/data/books/A"), "Z:\\data\\books\\A");
   EXPECT_EQ(ReaderPathMapper("")("/data/A"), "Z:\\data\\A");
+}
+
+TEST(NativePathOfTypedPath, ReadsDrivePathsThroughTheReadersPrefixElseTheDefaultOne) {
+  // The reader's prefix, and the default one ($WINEPREFIX, made last), whose
+  // drive C: holds the same folders in other spellings.
+  TempDir readerDir;
+  WinePrefix readerWine(readerDir);
+  readerDir.MakeDirs("wine/drive_c/SSReader/local");
+  TempDir dir;
+  WinePrefix wine(dir);
+  dir.MakeDirs("wine/drive_c/SSReader/Local");
+  const std::string ownC = readerWine.DriveC();
+  const std::string ownReader = ownC + "/SSReader";
+  const struct {
+    const char* typed;
+    std::string reader;
+    std::string native;
+  } cases[] = {
+      {"C:\\SSReader\\local", ownReader, ownC + "/SSReader/local"},
+      {"c:\\ssreader\\LOCAL\\", ownReader, ownC + "/SSReader/local/"},
+      {"C:/SSReader/local", ownReader, ownC + "/SSReader/local"},
+      {"C:", ownReader, ownC},
+      // No reader directory, or one in no prefix: the default prefix.
+      {"C:\\ssreader\\local", "", wine.DriveC() + "/SSReader/Local"},
+      {"C:\\SSReader\\local", dir.MakeDirs("plain/SSReader"), wine.DriveC() + "/SSReader/Local"},
+      {"D:\\books", "", wine.DriveD() + "/books"},
+      // A drive the prefix lacks names nothing that exists.
+      {"Q:\\books", ownReader, "Q:/books"},
+      // Native paths, and texts that are no drive path, stay as typed.
+      {"/srv/books", ownReader, "/srv/books"},
+      {"books\\a", ownReader, "books\\a"},
+      {"C:books", ownReader, "C:books"},
+      {"1:\\x", ownReader, "1:\\x"},
+      {"", ownReader, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NativePathOfTypedPath(c.typed, c.reader), c.native) << c.typed << " " << c.reader;
+  }
 }
 
 }  // namespace
