@@ -19,6 +19,7 @@
 #include "library/record.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "support/environment.h"
 #include "support/fake_form_view.h"
 #include "support/temp_dir.h"
 
@@ -234,6 +235,37 @@ TEST(MainFormTexts, HelpHasItsHeadingsIndentedParagraphsAndCrLfBreaks) {
     }
   }
   EXPECT_EQ(paragraphs, 5);
+}
+
+// The advice for a read-only folder: clear both options that write into it,
+// and the catalog goes where the user can find it.
+TEST(MainFormTexts, HelpNamesWhereTheCatalogOfAReadOnlyFolderGoes) {
+  const auto adviceIn = [](const std::string& help) {
+    for (const std::string& line : SplitLines(help)) {
+      if (line.find("只读") != std::string::npos) return line;
+    }
+    return std::string();
+  };
+  const std::string clearBoth =
+      "请去掉选项“将目录文件bklist.dat放在图书所在目录”和“更新bookinfo.dat”，bklist.dat就会放在";
+#ifdef _WIN32
+  EXPECT_NE(adviceIn(HelpText()).find(clearBoth + "程序所在的目录中。"), std::string::npos);
+#else
+  const TempDir home;
+  const test::ScopedEnvironment homeVariable("HOME", home.path());
+  {
+    const test::ScopedEnvironment noXdg("XDG_DATA_HOME", "");
+    EXPECT_NE(adviceIn(HelpText()).find(clearBoth + "个人数据目录 ~/.local/share/shelvix/ 中。"),
+              std::string::npos)
+        << HelpText();
+  }
+  const test::ScopedEnvironment xdg("XDG_DATA_HOME", home / "data");
+  EXPECT_NE(adviceIn(HelpText()).find("个人数据目录 ~/data/shelvix/ 中"), std::string::npos);
+  const TempDir elsewhere;
+  const test::ScopedEnvironment outsideHome("XDG_DATA_HOME", elsewhere.path());
+  EXPECT_NE(adviceIn(HelpText()).find("个人数据目录 " + elsewhere.path() + "/shelvix/ 中"),
+            std::string::npos);
+#endif
 }
 
 TEST_F(MainFormTest, StartRunsTheCatalogGenerationWithTheControlsValues) {
