@@ -62,7 +62,7 @@ for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -
 
 WINEPREFIX=$prefix LANG=zh_CN.UTF-8 "$build/bin/shelvix" >/dev/null 2>&1 &
 app_pid=$!
-window=$(xdotool search --sync --name '^Shelvix$' | head -1)
+window=$(xdotool search --sync --onlyvisible --name '^Shelvix$' | head -1)
 sleep 1
 
 shot() { import -frame -window "$window" "$out/$1.png"; }
