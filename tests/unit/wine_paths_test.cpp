@@ -106,7 +106,8 @@ TEST(ReaderFilePath, FindsTheExistingEntryWhateverItsCase) {
 TEST(ReaderFilePath, OfSeveralOtherSpellingsTakesTheFirstInNtfsOrder) {
   TempDir dir;
   const std::string local = dir.MakeDirs("local");
-  for (const char* name : {"liBlist.dat", "LibList.dat", "LIBLIST.dat"}) dir.Write(std::string("local/") + name, "");
+  for (const char* name : {"liBlist.dat", "LibList.dat", "LIBLIST.dat"})
+    dir.Write(std::string("local/") + name, "");
   EXPECT_EQ(ReaderFilePath(local, "\\liblist.dat"), local + "/LIBLIST.dat");
 }
 
