@@ -22,13 +22,14 @@ constexpr ControlDesign Label(std::string_view parent, std::string_view caption,
 }
 
 constexpr ControlDesign Edit(std::string_view name, std::string_view parent, std::string_view text,
-                             Place place, int tabOrder) {
+                             Place place, int tabOrder, ClickHandler enter = nullptr) {
   return {.name = name,
           .kind = edit,
           .parent = parent,
           .caption = text,
           .place = place,
-          .tabOrder = tabOrder};
+          .tabOrder = tabOrder,
+          .enter = enter};
 }
 
 constexpr ControlDesign Button(std::string_view name, std::string_view parent,
@@ -89,12 +90,14 @@ constexpr ControlDesign kControls[] = {
     Check("cbxSSReader", "将书目加到阅读器", {320, 8, 121, 17}, 5, true),
     Check("cbxBookinfo", "更新bookinfo.dat", {448, 8, 121, 17}, 6, true),
     Check("cbxBKList", "将目录文件bklist.dat放在图书所在目录", {320, 24, 249, 17}, 7, false),
+    Check("cbxKeepEdits", "保留已编辑的书目信息", {320, 40, 249, 17}, 8, false),
 
     // The tool bar above the library tree and the catalog grid.
     Sheet("tsDirEdit", "书目编辑"),
     Filling("ToolBar1", toolBar, "tsDirEdit", Align::top, {0, 0, 0, 29}),
     Label("ToolBar1", "书目地址", {0, 2, 48, 20}),
-    Edit("edtAddr", "ToolBar1", kDesignTimeAddress, {48, 2, 229, 20}, 0),
+    Edit("edtAddr", "ToolBar1", kDesignTimeAddress, {48, 2, 229, 20}, 0,
+         &TMainForm::btnApplyAddressClick),
     Button("btnApplyAddress", "ToolBar1", "应用地址", {277, 2, 75, 20}, 1,
            &TMainForm::btnApplyAddressClick),
     Button("btnSave", "ToolBar1", "保存修改", {352, 2, 75, 20}, 2, &TMainForm::btnSaveClick),
@@ -125,6 +128,31 @@ constexpr ControlDesign kControls[] = {
     Link("Label2", kReportAddress, {88, 176, 120, 14}, &TMainForm::Label2Click),
 };
 
+// Where a control along the top edge starts: below those before it.
+int TopOfAligned(const ControlDesign& control) {
+  int top = 0;
+  for (const ControlDesign* sibling : ChildrenOf(control.parent)) {
+    if (sibling == &control) break;
+    if (sibling->align == Align::top) top += sibling->place.height;
+  }
+  return top;
+}
+
+// Where the room of a control's parent starts within its tab sheet.
+Place OriginInSheet(const ControlDesign& control) {
+  Place origin;
+  for (const ControlDesign* parent = FindControl(control.parent);
+       parent && parent->kind != tabSheet; parent = FindControl(parent->parent)) {
+    if (parent->align == Align::none) {
+      origin.left += parent->place.left;
+      origin.top += parent->place.top;
+    } else if (parent->align == Align::top) {
+      origin.top += TopOfAligned(*parent);
+    }
+  }
+  return origin;
+}
+
 }  // namespace
 
 std::string_view NameOf(TextControl control) {
@@ -134,7 +162,8 @@ std::string_view NameOf(TextControl control) {
 }
 
 std::string_view NameOf(CheckBox box) {
-  constexpr std::array<std::string_view, 3> kNames = {"cbxSSReader", "cbxBookinfo", "cbxBKList"};
+  constexpr std::array<std::string_view, 4> kNames = {"cbxSSReader", "cbxBookinfo", "cbxBKList",
+                                                      "cbxKeepEdits"};
   return kNames[static_cast<std::size_t>(box)];
 }
 
@@ -175,6 +204,38 @@ std::vector<const ControlDesign*> TabOrderOf(std::string_view sheet) {
   }
   std::ranges::sort(order, {}, &ControlDesign::tabOrder);
   return order;
+}
+
+int CoveredRightEnd(const ControlDesign& edit) {
+  const Place& field = edit.place;
+  const int right = field.left + field.width;
+  int covered = 0;
+  for (const ControlDesign* other : ChildrenOf(edit.parent)) {
+    const Place& over = other->place;
+    if (other == &edit || other->align != Align::none) continue;
+    const bool acrossRightEnd = over.left > field.left && over.left < right;
+    const bool sameRows = over.top < field.top + field.height && field.top < over.top + over.height;
+    if (acrossRightEnd && sameRows) covered = std::max(covered, right - over.left);
+  }
+  return covered;
+}
+
+Size MinimumSheetSize(std::string_view sheet) {
+  Size size;
+  for (const ControlDesign& control : kControls) {
+    if (SheetOf(control) != sheet) continue;
+    const Place origin = OriginInSheet(control);
+    if (control.align == Align::none) {
+      size.width = std::max(size.width, origin.left + control.place.left + control.place.width);
+      size.height = std::max(size.height, origin.top + control.place.top + control.place.height);
+    } else if (control.align == Align::top) {
+      size.height =
+          std::max(size.height, origin.top + TopOfAligned(control) + control.place.height);
+    } else if (control.align == Align::left) {
+      size.width = std::max(size.width, origin.left + control.place.width);
+    }
+  }
+  return size;
 }
 
 }  // namespace shelvix::app

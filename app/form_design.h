@@ -20,7 +20,7 @@ class TMainForm;
 // The controls whose text the form reads or writes.
 enum class TextControl { edtBook, edtSSReader, edtAddr, memHelp, memHistory };
 
-enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList };
+enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList, cbxKeepEdits };
 
 // The tab sheets of pcMain, in their order.
 enum class Page { tsCatalog, tsDirEdit, tsHelp, tsHistory, tsAbout };
@@ -83,6 +83,8 @@ struct ControlDesign {
   FontDesign font = {};
   // What a click runs (buttons and links).
   ClickHandler click = nullptr;
+  // What Enter in it runs (edits).
+  ClickHandler enter = nullptr;
 };
 
 // Every control, each after its parent, the children of a parent in the
@@ -96,6 +98,19 @@ std::vector<const ControlDesign*> ChildrenOf(std::string_view parent);
 std::string_view SheetOf(const ControlDesign& control);
 // The controls of a tab sheet that take part in its tab order, in that order.
 std::vector<const ControlDesign*> TabOrderOf(std::string_view sheet);
+
+// How much of an edit's right end the controls standing over it cover (the
+// "浏览" buttons over the path fields); its text keeps clear of them.
+int CoveredRightEnd(const ControlDesign& edit);
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// The least room a tab sheet needs so that every control with a place of
+// its own, and every control along an edge, shows whole.
+Size MinimumSheetSize(std::string_view sheet);
 
 struct WindowDesign {
   std::string_view name;

@@ -1,6 +1,10 @@
 #include "app/form_texts.h"
 
+#include <cstdlib>
 #include <vector>
+
+#include "library/paths.h"
+#include "platform/fs.h"
 
 namespace shelvix::app {
 namespace {
@@ -16,7 +20,39 @@ std::string JoinWithBreaks(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Where a catalog goes that is not written into the book folder, as the
+// user knows the place: the program's directory (on Windows), or the
+// per-user data directory named as a shell would, "~" for the home folder.
+std::string DefaultCatalogPlace() {
+  const std::string directory = DefaultCatalogDirectory();
+  if (directory == platform::ProgramDirectory()) return "程序所在的目录";
+  std::string shown = directory;
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home ? home : "";
+  if (!homeFolder.empty() && shown.starts_with(homeFolder + "/")) {
+    shown = "~" + shown.substr(homeFolder.size());
+  }
+  return "个人数据目录 " + shown + " ";
+}
+
 }  // namespace
+
+std::string CarryOverLine(const CarryOverCounts& counts) {
+  return "新增" + std::to_string(counts.added) + "本，保留编辑" + std::to_string(counts.kept) +
+         "本，从bookinfo.dat补充" + std::to_string(counts.filled) + "本，移除" +
+         std::to_string(counts.dropped) + "本";
+}
+
+std::string LeftOutBooksNotice(const StringList& folders) {
+  std::string text =
+      "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：";
+  for (std::size_t i = 0; i < folders.size() && i < kLeftOutBooksShown; ++i) {
+    text += '\n';
+    text += folders[i];
+  }
+  if (folders.size() > kLeftOutBooksShown) text += "\n……";
+  return text;
+}
 
 std::string HelpText() {
   return JoinWithBreaks({
@@ -31,10 +67,11 @@ std::string HelpText() {
              "就会生成该目录及其所有子目录中图书的书目。",
              "    把生成的书目复制到超星阅读器的书目中（选中“将书目加到阅读器”即可自动完成），"
              "就可以在阅读器的目录树和书目列表中选书，不必再到硬盘上去找。",
+             // Neither file can be written on a read-only medium.
              "    "
-             "要为只读文件夹（例如光盘）生成书目，请去掉选项“将目录文件bklist."
-             "dat放在图书所在目录”，"
-             "bklist.dat就会放在程序所在的目录中。",
+             "要为只读文件夹（例如光盘）生成书目，请去掉选项“将目录文件bklist.dat放在图书所在目录”"
+             "和“更新bookinfo.dat”，bklist.dat就会放在" +
+                 DefaultCatalogPlace() + "中。",
              "",
              "已知问题：",
              "    "

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/carry_over.h"
 #include "catalog/scan.h"
 
 namespace shelvix::app {
@@ -24,6 +25,16 @@ inline constexpr std::string_view kTermsCaption =
 
 // The progress dialog's first line: how far the walk has come.
 std::string ProgressSummary(const ScanTotals& totals);
+
+// The second line of the completion message after a rescan that kept the
+// edits: how many books were new, kept, filled from bookinfo.dat, dropped.
+std::string CarryOverLine(const CarryOverCounts& counts);
+
+// The notice after the completion message when the Start command left books
+// out of the catalog: how many, and the first kLeftOutBooksShown of their
+// folders, one a line.
+inline constexpr std::size_t kLeftOutBooksShown = 3;
+std::string LeftOutBooksNotice(const StringList& folders);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

@@ -8,6 +8,7 @@
 #include "library/message_texts.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -32,9 +33,10 @@ void TMainForm::FormShow() {
   Run([&] {
     view_.ShowGridTitles(editor::GridTitles);
     view_.SetText(TextControl::edtSSReader, readerPath_());
-    // The reader's directory as recorded, even with a trailing separator.
-    view_.SetText(TextControl::edtAddr,
-                  JoinPath(view_.Text(TextControl::edtSSReader), kLocalLibraryFolder));
+    // The reader's directory as recorded, even with a trailing separator,
+    // and its "local" spelled as the folder that is there.
+    view_.SetText(TextControl::edtAddr, ReaderFilePath(view_.Text(TextControl::edtSSReader),
+                                                       "\\" + std::string(kLocalLibraryFolder)));
     view_.SetText(TextControl::memHelp, HelpText());
     view_.SetText(TextControl::memHistory, HistoryText());
     view_.SetActivePage(Page::tsCatalog);
@@ -44,11 +46,15 @@ void TMainForm::FormShow() {
 void TMainForm::Button2Click() {
   Run([&] {
     StartRequest request;
-    request.bookDirectory = view_.Text(TextControl::edtBook);
+    request.bookDirectory = NativePathIn(TextControl::edtBook);
+    request.shownBookDirectory = view_.Text(TextControl::edtBook);
     request.updateBookInfo = view_.Checked(CheckBox::cbxBookinfo);
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
-    request.readerDirectory = view_.Text(TextControl::edtSSReader);
+    request.readerDirectory = NativePathIn(TextControl::edtSSReader);
+    // One box for both: what the user typed is kept, and what the books
+    // know fills the rest.
+    request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, now_);
     request.observer = &progress;
@@ -60,13 +66,28 @@ void TMainForm::Button2Click() {
       return;
     }
     progress.Close();
-    for (const std::string& message : outcome.Messages()) view_.ShowNotice(message);
+    std::vector<std::string> messages = outcome.Messages();
+    if (outcome.completed && outcome.carriedOver) {
+      messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message
+    }
+    for (const std::string& message : messages) view_.ShowNotice(message);
+    if (!outcome.totals.leftOut.empty()) {
+      view_.ShowNotice(LeftOutBooksNotice(outcome.totals.leftOut));
+    }
   });
 }
 
 RegistrationOutcome TMainForm::AddToReader(const std::string& catalogPath) {
   // The reader directory as the field holds it when the catalog is done.
-  return shelvix::AddToReader(view_.Text(TextControl::edtSSReader), catalogPath);
+  return shelvix::AddToReader(NativePathIn(TextControl::edtSSReader), catalogPath);
+}
+
+std::string TMainForm::NativePathIn(TextControl field) const {
+  // The reader's own field has no reader directory to go by: the default
+  // prefix.
+  const std::string reader = NativePathOfTypedPath(view_.Text(TextControl::edtSSReader), "");
+  if (field == TextControl::edtSSReader) return reader;
+  return NativePathOfTypedPath(view_.Text(field), reader);
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }
@@ -93,9 +114,9 @@ void TMainForm::Label6Click() {
 
 void TMainForm::btnApplyAddressClick() {
   Run([&] {
-    const std::string address = view_.Text(TextControl::edtAddr);
+    const std::string address = NativePathIn(TextControl::edtAddr);
     if (!platform::DirectoryExists(address)) {
-      view_.ShowNotice("目录:" + address + "不存在！");
+      view_.ShowNotice("目录:" + view_.Text(TextControl::edtAddr) + "不存在！");
       return;
     }
     // Stored first, so that it is in force even when the tree fails to load.
@@ -127,7 +148,9 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
 
 void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
   Run([&] {
-    if (row < rows_.size() && column < editor::kGridColumns) rows_[row][column] = text;
+    if (row < rows_.size() && column < editor::kGridColumns) {
+      rows_[row][column] = editor::CellText(text);
+    }
   });
 }
 

@@ -51,6 +51,9 @@ class TMainForm {
   // Runs a command; an error it throws is shown in the error box.
   template <typename Command>
   void Run(Command command);
+  // The native path that a path field's text names: a Windows drive path
+  // is understood through the Wine drives of the reader's directory.
+  std::string NativePathIn(TextControl field) const;
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 

@@ -8,7 +8,7 @@
 // - It builds its controls from the form design (app/form_design.h), with
 //   the tree and the grid showing the form's Tree() and GridRows().
 // - It calls the form's handler for each click of a control (the design's
-//   `click`), and reports at once:
+//   `click`) and for Enter in an edit (its `enter`), and reports at once:
 //   - every change of a grid cell by the user, with CellEdited, before any
 //     other handler can run: a save right after typing includes the typed
 //     text, with no Enter and no other cell chosen first;

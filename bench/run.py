@@ -29,6 +29,9 @@ def parse():
     p.add_argument("--fuse-delay-us", type=int, default=1000)
     p.add_argument("--memory-books", type=int, default=100000)
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--rescan-books", type=int, default=20000)
+    p.add_argument("--only", choices=["rescan"],
+                   help="run one part and put its figures into the existing report")
     a = p.parse_args()
     if a.big:
         a.books, a.pages = 20000, 300
@@ -149,10 +152,123 @@ def verdict(ok):
     return "met" if ok else "**missed**"
 
 
+RESCAN_TARGET = "rescan keeping edits and reading bookinfo.dat ≤ 1.5× the same generate"
+RESCAN_SECTION = "### Rescan of "
+PLAIN, KEEPING = "generate", "generate --keep-edits --bookinfo-fields"
+
+
+def catalogued_before(args, root):
+    """The catalog a rescan replaces, made once per tree: every book has the
+    bookinfo.dat an earlier --bookinfo run wrote, a third of them with an
+    author and SS number, and a fifth of the records were edited."""
+    previous = root + ".bkList.dat"
+    if os.path.exists(previous):
+        return previous
+    print(f"cataloguing {root} for the rescan ...", flush=True)
+    made = previous + ".new"
+    subprocess.run([tool(args, "shelvix-cli"), "generate", "--quiet", "--bookinfo", "--output",
+                    made, root], check=True, capture_output=True)
+    with open(made, encoding="gbk") as f:
+        records = f.read().splitlines()
+    for k, record in enumerate(records):
+        fields = record.split("|")
+        if k % 3 == 0:
+            folder = fields[1][2:].replace("\\", "/")  # Z:\... as Wine shows it
+            with open(os.path.join(folder, "bookinfo.dat"), "w", encoding="gbk", newline="\r\n") as f:
+                f.write(f"[General Information]\n书名={fields[0]}\n作者=Author {k}\n"
+                        f"页数={fields[2]}\nSS号={10000000 + k}\n")
+        if k % 5 == 0:
+            fields[3:6] = [f"Editor {k}", str(20000000 + k), "2001"]
+            records[k] = "|".join(fields)
+    with open(made, "w", encoding="gbk", newline="\r\n") as f:
+        f.write("".join(record + "\n" for record in records))
+    os.replace(made, previous)
+    return previous
+
+
+def rescan(args, cores):
+    """The same generate of a large collection with and without carrying over
+    the replaced catalog's edits and the books' bookinfo.dat fields."""
+    root, books, folders, files = tree(args, "rescan", args.rescan_books, args.pages)
+    previous = catalogued_before(args, root)
+    out = os.path.join(args.work, "rescan-bkList.dat")
+    cli = tool(args, "shelvix-cli")
+    contenders = [
+        (PLAIN, [cli, "generate", "--quiet", "--output", out, root]),
+        (KEEPING, [cli, "generate", "--quiet", "--keep-edits", "--bookinfo-fields", "--output", out,
+                   root]),
+    ]
+    replace = lambda: shutil.copyfile(previous, out)
+    Measured(contenders, 1, replace)  # warms the cache
+    runs = Measured(contenders, args.repeats, replace)
+    summary = runs.outputs[KEEPING].splitlines()[-1]
+    if not summary.startswith(f"{books} books, ") or f" 0 new, {books} kept" not in summary:
+        sys.exit(f"the rescan told: {summary}")
+    plain, keeping = runs.wall[PLAIN], runs.wall[KEEPING]
+    rows = [(name, f"{runs.wall[name]:.3f}", f"{runs.cpu[name]:.3f}", f"{runs.wall[name] / plain:.2f}×")
+            for name, _ in contenders]
+    section = table(f"Rescan of {books} books, {folders} folders, {files} files, the catalog "
+                    f"replaced and every bookinfo.dat read ({cores} cores)",
+                    ["contender", "median s", "processor s", "÷ generate"], rows)
+    target = (f"{RESCAN_TARGET} ({cores} cores)", f"{keeping / plain:.2f}×",
+              verdict(keeping <= 1.5 * plain))
+    misses = []
+    if keeping > 1.5 * plain:
+        misses.append(
+            f"The rescan keeping edits took {keeping:.3f} s against {plain:.3f} s for the plain "
+            f"generate, where 1.5× is {1.5 * plain:.3f} s; it used {runs.cpu[KEEPING]:.3f} s of "
+            f"processor time against {runs.cpu[PLAIN]:.3f} s: beyond the walk it reads the "
+            f"replaced catalog and one bookinfo.dat per book. Meanwhile the machine's load "
+            f"average stood at {runs.load:.1f}.")
+    return [target], misses, [section]
+
+
+def merged(path, targets, misses, sections):
+    """The report at `path` with these figures of the rescan in place of the
+    ones it had."""
+    with open(path) as f:
+        lines = f.read().rstrip("\n").split("\n")
+    # The old section, up to the next one.
+    if any(line.startswith(RESCAN_SECTION) for line in lines):
+        start = next(i for i, line in enumerate(lines) if line.startswith(RESCAN_SECTION))
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("### ")),
+                   len(lines))
+        del lines[start:end]
+    lines = [line for line in lines if not line.startswith(f"| {RESCAN_TARGET}")
+             and not line.startswith("- The rescan keeping edits")]
+    # The targets table ends at the first blank line after its heading.
+    at = lines.index("### Targets") + 2
+    while lines[at]:
+        at += 1
+    lines[at:at] = ["| " + " | ".join(row) + " |" for row in targets]
+    at += len(targets) + 1
+    why = "Why targets were missed:"
+    if why in lines:
+        at = lines.index(why) + 2
+        while at < len(lines) and lines[at].startswith("- "):
+            at += 1
+        if at == lines.index(why) + 2 and not misses:
+            del lines[at - 2:at + 1]  # no miss is left to explain
+            at -= 2
+    elif misses:
+        lines[at:at] = [why, "", ""]
+        at += 2
+    lines[at:at] = [f"- {m}" for m in misses]
+    while lines and not lines[-1]:
+        lines.pop()
+    return "\n".join(lines) + "\n\n" + "\n".join(sections)
+
+
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
     cores = os.cpu_count()
+    if args.only == "rescan":
+        text = merged(args.out, *rescan(args, cores))
+        print(text)
+        with open(args.out, "w") as f:
+            f.write(text)
+        return
     sections = []
     targets = []
     misses = []  # why a target was missed, with the figures
@@ -266,6 +382,11 @@ def main():
                           [(f"{load:.0f}", f"{save:.0f}", f"{register:.0f}")]))
     targets.append(("100,000 records open in the grid < 0.3 s", f"{load / 1000:.3f} s", verdict(load < 300)))
     targets.append(("100,000 records save < 0.2 s", f"{save / 1000:.3f} s", verdict(save < 200)))
+
+    more_targets, more_misses, more_sections = rescan(args, cores)
+    targets += more_targets
+    misses += more_misses
+    sections += more_sections
 
     report = ["# Benchmarks", "",
               f"Written by `bench/run.sh` on a machine with {cores} cores "

@@ -1,25 +1,50 @@
 #include "catalog/book_info.h"
 
+#include <algorithm>
+
+#include "library/ascii_case.h"
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "library/ascii_case.h"
+#include "library/reader_paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 
 namespace shelvix {
+namespace {
+
+// Whatever the case of an existing file's name, it is the one the reader
+// opens, so it is read and updated rather than joined by a second spelling.
+std::string BookInfoPath(const std::string& bookFolder) {
+  return ReaderFilePath(bookFolder, "\\" + std::string(kBookInfoFileName));
+}
+
+template <typename Lines>
+auto FindLine(Lines& lines, std::string_view name) {
+  return std::find_if(lines.begin(), lines.end(), [name](const std::string& line) {
+    const std::size_t equals = line.find('=');
+    return equals != std::string::npos &&
+           EqualsIgnoringAsciiCase(std::string_view(line).substr(0, equals), name);
+  });
+}
+
+}  // namespace
 
 void SetValue(StringList& lines, std::string_view name, std::string_view value) {
   std::string line(name);
   line.append("=").append(value);
-  for (std::string& existing : lines) {
-    const std::size_t equals = existing.find('=');
-    if (equals != std::string::npos &&
-        EqualsIgnoringAsciiCase(std::string_view(existing).substr(0, equals), name)) {
-      existing = std::move(line);
-      return;
-    }
+  const auto existing = FindLine(lines, name);
+  if (existing != lines.end()) {
+    *existing = std::move(line);
+  } else {
+    lines.push_back(std::move(line));
   }
-  lines.push_back(std::move(line));
+}
+
+std::optional<std::string_view> FindValue(const StringList& lines, std::string_view name) {
+  const auto line = FindLine(lines, name);
+  if (line == lines.end()) return std::nullopt;
+  return std::string_view(*line).substr(line->find('=') + 1);
 }
 
 StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
@@ -32,18 +57,37 @@ StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
   };
 }
 
+BookInfoFile ReadBookInfo(const std::string& bookFolder) {
+  BookInfoFile file;
+  const std::string path = BookInfoPath(bookFolder);
+  file.exists = platform::FileExists(path);
+  if (!file.exists) return file;
+  try {
+    file.lines = LoadLines(path);
+  } catch (const Error&) {
+    file.failure = std::current_exception();
+  }
+  return file;
+}
+
 void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
-  const std::string path = JoinPath(JoinPath(directory, name), kBookInfoFileName);
+  UpdateBookInfo(directory, name, pageCount, ReadBookInfo(JoinPath(directory, name)));
+}
+
+StringList UpdateBookInfo(const std::string& directory, const std::string& name,
+                          long long pageCount, BookInfoFile file) {
+  if (file.failure) std::rethrow_exception(file.failure);
   StringList lines;
-  if (platform::FileExists(path)) {
-    lines = LoadLines(path);
+  if (file.exists) {
+    lines = std::move(file.lines);
     SetValue(lines, "书名", name);
     SetValue(lines, "页数", std::to_string(pageCount));
   } else {
     lines = NewBookInfoLines(name, pageCount);
   }
   // One book's file among thousands: flushed in one batch after the scan.
-  SaveLines(lines, path, platform::Durability::kBatched);
+  SaveLines(lines, BookInfoPath(JoinPath(directory, name)), platform::Durability::kBatched);
+  return lines;
 }
 
 }  // namespace shelvix

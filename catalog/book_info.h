@@ -2,6 +2,8 @@
 // Each book folder's bookinfo.dat: its title and page count kept in step
 // with the folder.
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +16,31 @@ namespace shelvix {
 // Section lines are not looked at.
 void SetValue(StringList& lines, std::string_view name, std::string_view value);
 
+// The value of the line SetValue would replace; none when no line holds the
+// name.
+std::optional<std::string_view> FindValue(const StringList& lines, std::string_view name);
+
 // The five lines of a new book information file.
 StringList NewBookInfoLines(std::string_view bookName, long long pageCount);
+
+// A book's bookinfo.dat, read once: ahead of the walk by a worker, and then
+// updated or looked into by the walk.
+struct BookInfoFile {
+  bool exists = false;
+  StringList lines;
+  std::exception_ptr failure;  // an existing file that could not be read
+};
+
+// Reads bookFolder/bookinfo.dat; an error reading it is kept, not thrown.
+BookInfoFile ReadBookInfo(const std::string& bookFolder);
 
 // Creates or updates directory/name/bookinfo.dat. Throws the line file
 // errors.
 void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount);
+
+// The same from the file as read before (throwing the error of that
+// reading); gives back the lines saved.
+StringList UpdateBookInfo(const std::string& directory, const std::string& name,
+                          long long pageCount, BookInfoFile file);
 
 }  // namespace shelvix

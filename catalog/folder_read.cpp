@@ -29,7 +29,8 @@ FolderRead DescendInto(FolderRead read) {
 
 }  // namespace
 
-FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors) {
+FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
+                      bool readBookInfo) {
   std::optional<FolderRead> read = List(path);
   if (!read || std::find(ancestors.begin(), ancestors.end(), read->identity) != ancestors.end()) {
     return {};
@@ -37,6 +38,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   if (read->pages == 0) return DescendInto(std::move(*read));
   read->kind = FolderRead::Kind::kBook;
   read->subfolders.clear();
+  if (readBookInfo) read->bookInfo = ReadBookInfo(path);
   return std::move(*read);
 }
 

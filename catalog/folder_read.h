@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "catalog/book_info.h"
 #include "library/string_list.h"
 #include "platform/fs.h"
 
@@ -16,18 +17,21 @@ struct FolderRead {
   enum class Kind {
     kSkipped,  // unreadable, or a link back into a folder on the current path
     kBook,
-    kFolder,   // no book: the walk descends into its subfolders
+    kFolder,  // no book: the walk descends into its subfolders
   };
   Kind kind = Kind::kSkipped;
   platform::DirIdentity identity;
-  long long pages = 0;   // of a book
+  long long pages = 0;    // of a book
   StringList subfolders;  // of a folder that is no book, in walk order
+  BookInfoFile bookInfo;  // of a book, when asked for
 };
 
-// Reads `path`, whose ancestors up to the book directory are `ancestors`.
-// Page files are only counted, never kept, and only the subfolders of a
-// folder the walk descends into are put in order.
-FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors);
+// Reads `path`, whose ancestors up to the book directory are `ancestors`,
+// and the bookinfo.dat of a book when `readBookInfo` is set. Page files are
+// only counted, never kept, and only the subfolders of a folder the walk
+// descends into are put in order.
+FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
+                      bool readBookInfo = false);
 
 // Reads the book directory, which is never a book, however many page files
 // it holds; nullopt when it cannot be read.

@@ -34,12 +34,14 @@ PendingFolder::~PendingFolder() {
   while (!doomed.empty()) {
     std::unique_ptr<PendingFolder> last = std::move(doomed.back());
     doomed.pop_back();
-    for (std::unique_ptr<PendingFolder>& inner : last->subfolders) doomed.push_back(std::move(inner));
+    for (std::unique_ptr<PendingFolder>& inner : last->subfolders)
+      doomed.push_back(std::move(inner));
     last->subfolders.clear();
   }
 }
 
-ReadAheadPool::ReadAheadPool(unsigned maxWorkers) : maxWorkers_(maxWorkers) {
+ReadAheadPool::ReadAheadPool(unsigned maxWorkers, bool readBookInfo)
+    : maxWorkers_(maxWorkers), readBookInfo_(readBookInfo) {
   workers_.reserve(maxWorkers);
 }
 
@@ -146,7 +148,7 @@ void ReadAheadPool::Read(Task& task) {
   std::vector<Task> tasks;
   try {
     const auto start = std::chrono::steady_clock::now();
-    folder.read = ReadFolder(task.path, task.ancestors);
+    folder.read = ReadFolder(task.path, task.ancestors, readBookInfo_);
     if (std::chrono::steady_clock::now() - start >= kSlowRead) waitsOnDevice_ = true;
     if (folder.read.kind == FolderRead::Kind::kFolder) {
       folder.subfolders = MakeTasks(task, folder.read.identity, folder.read.subfolders, tasks);

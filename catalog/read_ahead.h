@@ -42,7 +42,8 @@ struct PendingFolder {
 // reading a folder of a warm local disk, and a small tree needs few.
 class ReadAheadPool {
  public:
-  explicit ReadAheadPool(unsigned maxWorkers);
+  // `readBookInfo`: the workers read each book's bookinfo.dat too.
+  ReadAheadPool(unsigned maxWorkers, bool readBookInfo);
   // Stops the workers and joins them; each finishes at most the folder it is
   // reading. The pending folders must outlive the pool.
   ~ReadAheadPool();
@@ -94,6 +95,7 @@ class ReadAheadPool {
   std::condition_variable finished_;
 
   const unsigned maxWorkers_;
+  const bool readBookInfo_;
   std::mutex workersLock_;  // guards workers_ and, with it, stopping_'s setting
   std::vector<std::thread> workers_;
 };

@@ -7,9 +7,10 @@
 #include "catalog/book_info.h"
 #include "catalog/folder_read.h"
 #include "catalog/read_ahead.h"
+#include "library/ascii_case.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "library/ascii_case.h"
+#include "library/record.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -23,12 +24,12 @@ namespace {
 class Walk {
  public:
   Walk(const ScanOptions& options, StringList& records) : options_(options), records_(records) {
-    if (options.jobs > 1) pool_.emplace(options.jobs);
+    if (options.jobs > 1) pool_.emplace(options.jobs, ReadsBookInfo());
   }
 
   void Run(const std::string& directory, FolderRead& root) {
-    std::vector<std::unique_ptr<PendingFolder>> none;
-    Enter(directory, root.identity, std::move(root.subfolders), none);
+    std::vector<std::unique_ptr<PendingFolder>> nothingPending;
+    Enter(directory, root.identity, std::move(root.subfolders), nothingPending);
     if (pool_) {
       Frame& frame = stack_.back();
       frame.pending = pool_->QueueSubfolders(directory, root.identity, frame.subfolders);
@@ -51,15 +52,12 @@ class Walk {
         pool_->Wait(*pending, [this] { CheckCancel(); });
         read = std::move(pending->read);
       } else {
-        read = ReadFolder(folder, onPath_);
+        read = ReadFolder(folder, onPath_, ReadsBookInfo());
       }
       if (read.kind == FolderRead::Kind::kSkipped) continue;
       Visited(folder);
       if (read.kind == FolderRead::Kind::kBook) {
-        records_.push_back(CatalogRecord(name, options_.urlOf(folder), read.pages));
-        ++totals_.books;
-        totals_.pages += read.pages;
-        if (options_.updateBookInfo) UpdateBookInfo(frame.path, name, read.pages);
+        AddBook(frame.path, name, std::move(folder), read);
         if (pending) frame.pending[index].reset();
         continue;
       }
@@ -80,6 +78,43 @@ class Walk {
     std::vector<std::unique_ptr<PendingFolder>> pending;
     std::size_t next = 0;
   };
+
+  bool ReadsBookInfo() const {
+    return options_.carryOver && options_.carryOver->FillsFromBookInfo();
+  }
+
+  // Appends the book's record and updates its bookinfo.dat when asked; a
+  // book whose name or url a record cannot hold is only listed as left out.
+  void AddBook(const std::string& directory, const std::string& name, std::string folder,
+               FolderRead& read) {
+    const std::string url = options_.urlOf(folder);
+    // Written as they stand, such names would split or shift the record's
+    // fields and the reader would misread it and the records after it.
+    if (!FieldCanHold(name) || !FieldCanHold(url)) {
+      totals_.leftOut.push_back(std::move(folder));
+      return;
+    }
+    ++totals_.books;
+    totals_.pages += read.pages;
+    if (!ReadsBookInfo()) {
+      records_.push_back(options_.carryOver
+                             ? options_.carryOver->Record(name, url, read.pages, nullptr)
+                             : CatalogRecord(name, url, read.pages));
+      if (options_.updateBookInfo) UpdateBookInfo(directory, name, read.pages);
+      return;
+    }
+    // The record shows the file as it stands after the update. A file that
+    // cannot be read fails the update, but when it is only looked into it
+    // counts as missing, as an unreadable folder counts as empty.
+    std::optional<StringList> lines;
+    if (options_.updateBookInfo) {
+      lines = UpdateBookInfo(directory, name, read.pages, std::move(read.bookInfo));
+    } else if (read.bookInfo.exists && !read.bookInfo.failure) {
+      lines = std::move(read.bookInfo.lines);
+    }
+    records_.push_back(
+        options_.carryOver->Record(name, url, read.pages, lines ? &*lines : nullptr));
+  }
 
   // Moves `pending` into the new frame only once nothing can throw.
   void Enter(std::string path, platform::DirIdentity identity, StringList subfolders,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/book_url.h"
+#include "catalog/carry_over.h"
 #include "library/string_list.h"
 
 namespace shelvix {
@@ -19,6 +20,10 @@ struct ScanTotals {
   std::size_t books = 0;
   long long pages = 0;
   std::size_t folders = 0;  // folders read, the book folders included
+  // Book folders whose name or url a record cannot hold (a "|", CR or LF,
+  // which Windows forbids in names but Linux allows): their native paths, in
+  // catalog order. They have no record and their bookinfo.dat is untouched.
+  StringList leftOut;
 };
 
 // Told about the walk while it runs; may ask it to stop. Called on the
@@ -48,6 +53,9 @@ struct ScanOptions {
   unsigned jobs = kDefaultScanJobs;
   BookUrlMapper urlOf = DefaultBookUrlMapper();
   ScanObserver* observer = nullptr;
+  // When set, makes each book's record, and when it fills from bookinfo.dat
+  // that file is read once per book, ahead of the walk, and used as updated.
+  CarryOver* carryOver = nullptr;
 };
 
 // Appends one catalog record per book folder below `directory` (a native

@@ -3,10 +3,33 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"
 
 namespace shelvix {
+namespace {
+
+std::string CatalogPathFor(const StartRequest& request, const std::string& directory) {
+  if (!request.catalogPath.empty()) return request.catalogPath;
+  // An existing "bklist.dat" is the catalog the reader finds there.
+  if (request.catalogInBookDirectory) {
+    return ReaderFilePath(directory, "\\" + std::string(kCatalogFileName));
+  }
+  return DefaultCatalogDirectory() + std::string(kCatalogFileName);
+}
+
+std::optional<CarryOver> CarryOverFor(const StartRequest& request, const std::string& directory) {
+  if (!request.keepEdits && !request.bookInfoFields) return std::nullopt;
+  std::optional<CarryOver> carryOver(std::in_place, request.keepEdits, request.bookInfoFields);
+  carryOver->ReadReplacedCatalog(CatalogPathFor(request, directory));
+  if (request.addToReader) {
+    carryOver->ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory));
+  }
+  return carryOver;
+}
+
+}  // namespace
 
 std::vector<std::string> StartOutcome::Messages() const {
   std::vector<std::string> messages = notices;
@@ -17,7 +40,9 @@ std::vector<std::string> StartOutcome::Messages() const {
 StartOutcome RunStartCommand(const StartRequest& request) {
   StartOutcome outcome;
   if (!platform::DirectoryExists(request.bookDirectory)) {
-    outcome.notices.push_back("目录:" + request.bookDirectory + "不存在！");
+    const std::string& shown =
+        request.shownBookDirectory.empty() ? request.bookDirectory : request.shownBookDirectory;
+    outcome.notices.push_back("目录:" + shown + "不存在！");
     return outcome;
   }
   // The reader cannot resolve a relative url, so the walk starts from the
@@ -25,8 +50,10 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   const std::string directory =
       StripTrailingSeparator(platform::AbsolutePath(request.bookDirectory));
 
+  std::optional<CarryOver> carryOver = CarryOverFor(request, directory);
   StringList records;
   ScanOptions options;
+  options.carryOver = carryOver ? &*carryOver : nullptr;
   options.updateBookInfo = request.updateBookInfo;
   options.observer = request.observer;
   options.urlOf = BookUrlMapperFor(request.readerDirectory);
@@ -34,13 +61,9 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   outcome.totals = ScanBookFolders(directory, options, records);
   if (request.updateBookInfo) platform::FlushFileSystem();
 
-  if (!request.catalogPath.empty()) {
-    outcome.catalogPath = request.catalogPath;
-  } else if (request.catalogInBookDirectory) {
-    outcome.catalogPath = JoinPath(directory, kCatalogFileName);
-  } else {
-    outcome.catalogPath = DefaultCatalogDirectory() + std::string(kCatalogFileName);
-  }
+  if (carryOver) outcome.carriedOver = carryOver->Counts();
+
+  outcome.catalogPath = CatalogPathFor(request, directory);
   SaveLines(records, outcome.catalogPath);
 
   if (request.addToReader) {

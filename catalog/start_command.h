@@ -2,6 +2,7 @@
 // The Start command ("开始"): a book directory becomes a catalog file.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace shelvix {
 inline constexpr std::string_view kCompletionMessage = "书目整理完成！";
 
 struct StartRequest {
-  std::string bookDirectory;  // as typed; messages show it so
+  std::string bookDirectory;  // the native directory, as typed or made from what was typed
+  // What the user typed for it, as messages show it; empty: bookDirectory.
+  std::string shownBookDirectory;
   bool updateBookInfo = true;
   bool catalogInBookDirectory = false;
   bool addToReader = true;
@@ -26,6 +29,12 @@ struct StartRequest {
   std::string catalogPath;
   ScanObserver* observer = nullptr;
   unsigned jobs = kDefaultScanJobs;  // folders read in parallel by the scan
+  // A book found in the catalog being replaced (and, when it is registered,
+  // in the reader's copy, which the grid edits and which wins) keeps its
+  // edited title, author, SS number and date.
+  bool keepEdits = false;
+  // A book's bookinfo.dat gives the author and SS number not kept so.
+  bool bookInfoFields = false;
 };
 
 struct StartOutcome {
@@ -37,6 +46,8 @@ struct StartOutcome {
   bool completed = false;
   ScanTotals totals;
   std::string catalogPath;
+  // With keepEdits or bookInfoFields: the new catalog against the replaced.
+  std::optional<CarryOverCounts> carriedOver;
 
   // Every text the user is told, in the order they must see them.
   std::vector<std::string> Messages() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -16,14 +17,19 @@ namespace shelvix::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shelvix-cli generate [options] BOOKDIR\n"
-    "       shelvix-cli register [--reader DIR] CATALOG\n"
+    "Usage: shelvix-cli generate [options] [--] BOOKDIR\n"
+    "       shelvix-cli register [--reader DIR] [--] CATALOG\n"
     "       shelvix-cli reader-path\n"
     "       shelvix-cli --help | --version\n"
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
     "files) below BOOKDIR. Nothing else is changed unless asked:\n"
     "  --bookinfo             create or update each book's bookinfo.dat\n"
+    "  --keep-edits           keep the title, author, SS number and date of each\n"
+    "                         book found in the catalog being replaced (and, with\n"
+    "                         --add-to-reader, in the reader's copy, which wins)\n"
+    "  --bookinfo-fields      take a book's author and SS number from its\n"
+    "                         bookinfo.dat where none is kept\n"
     "  --catalog-in-book-dir  write bkList.dat into BOOKDIR\n"
     "  --output FILE          write the catalog to FILE\n"
     "  --quiet                no progress display\n"
@@ -36,6 +42,8 @@ constexpr std::string_view kUsage =
     "                         the drives of the prefix holding DIR\n"
     "Without --catalog-in-book-dir or --output the catalog goes to the\n"
     "per-user data directory ($XDG_DATA_HOME/shelvix, ~/.local/share/shelvix).\n"
+    "A book whose folder name holds \"|\" or a line break, which a catalog\n"
+    "record cannot hold, is left out and named on standard error.\n"
     "\n"
     "register: copies CATALOG into the reader's local library DIR/local as its\n"
     "library \"书目整理\" and enters that library in liblist.dat.\n"
@@ -65,39 +73,71 @@ unsigned ParseJobs(const std::string& text) {
   return jobs;
 }
 
+// The arguments after the command, one at a time. Before "--" an argument
+// beginning with "-" is an option; after it every argument is an operand, so
+// that a folder named "-x" can be given.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+
+  // Moves to the next argument; false when none is left.
+  bool Next() {
+    while (++at_ < args_.size()) {
+      if (afterDashes_ || args_[at_] != "--") return true;
+      afterDashes_ = true;
+    }
+    return false;
+  }
+  const std::string& Current() const { return args_[at_]; }
+  bool IsOption() const { return !afterDashes_ && Current().starts_with('-'); }
+  // The value that follows the current option, which `need` describes.
+  const std::string& Value(std::string_view need) {
+    const std::string& option = Current();
+    if (++at_ == args_.size()) throw UsageError{option + " needs " + std::string(need)};
+    return args_[at_];
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t at_ = 0;  // args_[0] is the command
+  bool afterDashes_ = false;
+};
+
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   GenerateArguments parsed;
   StartRequest& request = parsed.request;
   request.updateBookInfo = false;
   request.addToReader = false;
   bool haveDirectory = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--bookinfo") {
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
+      if (haveDirectory) throw UsageError{"only one book directory can be given"};
+      request.bookDirectory = arg;
+      haveDirectory = true;
+    } else if (arg == "--bookinfo") {
       request.updateBookInfo = true;
+    } else if (arg == "--keep-edits") {
+      request.keepEdits = true;
+    } else if (arg == "--bookinfo-fields") {
+      request.bookInfoFields = true;
     } else if (arg == "--catalog-in-book-dir") {
       request.catalogInBookDirectory = true;
     } else if (arg == "--output") {
-      if (++i == args.size()) throw UsageError{"--output needs a file"};
-      request.catalogPath = args[i];
+      request.catalogPath = arguments.Value("a file");
+      if (request.catalogPath.empty()) throw UsageError{"--output needs a file"};
     } else if (arg == "--jobs") {
-      if (++i == args.size()) throw UsageError{"--jobs needs a number"};
-      request.jobs = ParseJobs(args[i]);
+      request.jobs = ParseJobs(arguments.Value("a number"));
     } else if (arg == "--quiet") {
       parsed.quiet = true;
     } else if (arg == "--add-to-reader") {
       request.addToReader = true;
     } else if (arg == "--reader") {
-      if (++i == args.size()) throw UsageError{"--reader needs a directory"};
-      request.readerDirectory = args[i];
+      request.readerDirectory = arguments.Value("a directory");
       parsed.haveReader = true;
-    } else if (arg.starts_with("--") && arg != "--") {
-      throw UsageError{"unknown option " + arg};
     } else {
-      if (arg == "--" && ++i == args.size()) break;
-      if (haveDirectory) throw UsageError{"only one book directory can be given"};
-      request.bookDirectory = args[i];
-      haveDirectory = true;
+      throw UsageError{"unknown option " + arg};
     }
   }
   if (!haveDirectory) throw UsageError{"generate needs a book directory"};
@@ -107,13 +147,40 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   return parsed;
 }
 
+// "3 new, 7 kept with their edits, 1 dropped, " as far as asked for.
+std::string CarryOverSummary(const StartRequest& request, const CarryOverCounts& counts) {
+  std::string summary;
+  if (request.keepEdits) {
+    summary += std::to_string(counts.added) + " new, " + std::to_string(counts.kept) +
+               " kept with their edits, ";
+  }
+  if (request.bookInfoFields) {
+    summary += std::to_string(counts.filled) + " filled from bookinfo.dat, ";
+  }
+  if (request.keepEdits) summary += std::to_string(counts.dropped) + " dropped, ";
+  return summary;
+}
+
+// The reader's directory as it recorded it; nullopt, with the reason on
+// `err`, when the recorded path cannot be reached.
+std::optional<std::string> RecordedReaderDirectory(std::ostream& err) {
+  RecordedReader reader = FindRecordedReader();
+  if (!reader.problem.empty()) {
+    err << reader.problem << '\n';
+    return std::nullopt;
+  }
+  return std::move(reader.path);
+}
+
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              Terminal terminal) {
   GenerateArguments parsed = ParseGenerate(args);
   // The recorded reader is looked up only when it is needed, so that a
   // broken registry value cannot stop a plain generation.
   if (parsed.request.addToReader && !parsed.haveReader) {
-    parsed.request.readerDirectory = GetReaderPath();
+    std::optional<std::string> reader = RecordedReaderDirectory(err);
+    if (!reader) return kExitNotice;
+    parsed.request.readerDirectory = std::move(*reader);
   }
   TerminalProgress progress(err);
   if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
@@ -128,10 +195,14 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   // Notices go to standard error, but the completion message, which is the
   // command's result, goes to standard output.
   for (const std::string& notice : outcome.notices) err << notice << '\n';
+  for (const std::string& folder : outcome.totals.leftOut) {
+    err << "skipped: name holds | or a line break: " << folder << '\n';
+  }
   if (outcome.completed) {
     out << kCompletionMessage << '\n'
-        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, catalog "
-        << outcome.catalogPath << '\n';
+        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, ";
+    if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
 }
@@ -141,21 +212,25 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string readerDirectory;
   bool haveReader = false;
   std::string catalog;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--reader") {
-      if (++i == args.size()) throw UsageError{"--reader needs a directory"};
-      readerDirectory = args[i];
-      haveReader = true;
-    } else if (args[i].starts_with("--") && args[i] != "--") {
-      throw UsageError{"unknown option " + args[i]};
-    } else {
-      if (args[i] == "--" && ++i == args.size()) break;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
       if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
-      catalog = args[i];
+      catalog = arg;
+    } else if (arg == "--reader") {
+      readerDirectory = arguments.Value("a directory");
+      haveReader = true;
+    } else {
+      throw UsageError{"unknown option " + arg};
     }
   }
   if (catalog.empty()) throw UsageError{"register needs a catalog file"};
-  if (!haveReader) readerDirectory = GetReaderPath();
+  if (!haveReader) {
+    std::optional<std::string> reader = RecordedReaderDirectory(err);
+    if (!reader) return kExitNotice;
+    readerDirectory = std::move(*reader);
+  }
   const RegistrationOutcome registration = AddToReader(readerDirectory, catalog);
   if (registration.notice) {
     err << *registration.notice << '\n';
@@ -165,11 +240,11 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-int ReaderPath(const std::vector<std::string>& args, std::ostream& out) {
+int ReaderPath(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() > 1) throw UsageError{"reader-path takes no arguments"};
-  const std::string path = GetReaderPath();
-  if (path.empty()) return kExitNotice;
-  out << path << '\n';
+  const std::optional<std::string> path = RecordedReaderDirectory(err);
+  if (!path || path->empty()) return kExitNotice;
+  out << *path << '\n';
   return kExitOk;
 }
 
@@ -191,7 +266,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (command == "generate") return Generate(args, out, err, terminal);
     if (command == "register") return Register(args, out, err);
-    if (command == "reader-path") return ReaderPath(args, out);
+    if (command == "reader-path") return ReaderPath(args, out, err);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << kUsage;

@@ -40,6 +40,8 @@ StringList LinesFromGridRows(const GridRows& rows) {
   return lines;
 }
 
+std::string CellText(std::string_view typed) { return WithoutFieldBreaks(typed); }
+
 GridRows LoadGridRows(const std::string& path) { return GridRowsFromLines(LoadLines(path)); }
 
 void SaveGridRows(const GridRows& rows, const std::string& path) {

@@ -35,6 +35,10 @@ GridRows GridRowsFromLines(const StringList& lines);
 // followed by "|".
 StringList LinesFromGridRows(const GridRows& rows);
 
+// What a cell keeps of a text the user typed or pasted: all but "|", CR and
+// LF, which would split or shift the record's fields when it is saved.
+std::string CellText(std::string_view typed);
+
 // A catalog file into rows, and rows into a catalog file, replacing it. They
 // throw Error("Cannot open file ...") and Error("Cannot create file ...").
 GridRows LoadGridRows(const std::string& path);

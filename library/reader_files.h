@@ -26,4 +26,9 @@ StringList FieldListLines();
 // The catalog record of a book: name|url|pages||0||.
 std::string CatalogRecord(std::string_view bookName, std::string_view url, long long pageCount);
 
+// A catalog record with every field given: name|url|pages|author|ssnumber|date|.
+std::string CatalogRecord(std::string_view bookName, std::string_view url, long long pageCount,
+                          std::string_view author, std::string_view ssNumber,
+                          std::string_view publicDate);
+
 }  // namespace shelvix

@@ -18,8 +18,19 @@ namespace shelvix {
 std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
                                                    std::string_view valueName);
 
-// The native path of a path recorded by the reader (its registry value).
-std::string NativePathOfReaderPath(std::string_view readerPath);
+// The native path of a path recorded by the reader (its registry value);
+// nullopt when it lies on a drive "X:" that the Wine prefix does not map, so
+// that the reader cannot be there (never on Windows).
+std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath);
+
+// The native path of what the user typed into a path field. A Windows drive
+// path ("C:\SSReader\local", the form in which the reader and its files
+// name paths) is a path on a drive of the Wine prefix holding the native
+// directory `readerDirectory`, or where that is empty or in no prefix, of
+// $WINEPREFIX, else ~/.wine; each name matches an existing entry without
+// regard to case. Any other text is a native path already. On Windows the
+// text itself.
+std::string NativePathOfTypedPath(std::string_view typed, const std::string& readerDirectory);
 
 // Maps the native absolute path of a book folder to the path under which the
 // reader installed in the native directory `readerDirectory` finds it. On
@@ -30,9 +41,20 @@ std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
 
 // The native file the reader opens for `relative`, a path as its library
 // files write it ("\书目整理\", "bklist.dat"), appended as it stands to the
-// native directory `directory`. On POSIX every name from `directory`'s own
-// on matches an existing entry that differs only in case, so that Shelvix
-// and the reader under Wine use one file, never two.
+// native directory `directory`. Every file and folder the reader or Windows
+// names is found through this, so that Shelvix and the reader use one file,
+// never two. On POSIX each name of `relative` becomes the entry Wine opens
+// for it: the exact spelling when it exists, else one that differs only in
+// case; a name that matches nothing stays as given, so a new file gets the
+// spelling given. On Windows the file system matches names itself.
 std::string ReaderFilePath(std::string_view directory, std::string_view relative);
+
+// The file in `directory` that the reader opens by `readerName` when there
+// is one, else directory + `newName`, another spelling of that name, which a
+// new file gets. On POSIX both spellings may exist, and the reader reads its
+// own; on Windows they are one file, written as `newName`, so that its name
+// keeps the spelling it had.
+std::string ReaderFileOrNew(std::string_view directory, std::string_view readerName,
+                            std::string_view newName);
 
 }  // namespace shelvix

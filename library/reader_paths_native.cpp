@@ -11,7 +11,13 @@ std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
   return platform::ReadMachineString(keyPath, valueName);
 }
 
-std::string NativePathOfReaderPath(std::string_view readerPath) { return std::string(readerPath); }
+std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath) {
+  return std::string(readerPath);
+}
+
+std::string NativePathOfTypedPath(std::string_view typed, const std::string&) {
+  return std::string(typed);
+}
 
 std::function<std::string(const std::string& nativePath)> ReaderPathMapper(const std::string&) {
   return [](const std::string& nativePath) { return nativePath; };
@@ -21,6 +27,11 @@ std::string ReaderFilePath(std::string_view directory, std::string_view relative
   std::string path(directory);
   path += relative;
   return path;
+}
+
+std::string ReaderFileOrNew(std::string_view directory, std::string_view,
+                            std::string_view newName) {
+  return ReaderFilePath(directory, "\\" + std::string(newName));
 }
 
 }  // namespace shelvix

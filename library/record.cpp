@@ -16,6 +16,19 @@ std::string GetField(std::string_view record, std::string_view separator, int n)
   return (!record.empty() && i == n) ? std::string(record) : std::string();
 }
 
+bool FieldCanHold(std::string_view text) {
+  return text.find_first_of(kFieldBreaks) == std::string_view::npos;
+}
+
+std::string WithoutFieldBreaks(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char c : text) {
+    if (kFieldBreaks.find(c) == std::string_view::npos) kept += c;
+  }
+  return kept;
+}
+
 bool StartsWith(std::string_view line, std::string_view text) { return line.starts_with(text); }
 
 }  // namespace shelvix

@@ -12,6 +12,16 @@ inline constexpr std::string_view kFieldSeparator = "|";
 // separator; empty for n outside the fields.
 std::string GetField(std::string_view record, std::string_view separator, int n);
 
+// "|" ends a field and CR or LF a line, so a field holding one of them
+// cannot be read back: it splits the record or the file.
+inline constexpr std::string_view kFieldBreaks = "|\r\n";
+
+// True when `text` holds none of kFieldBreaks.
+bool FieldCanHold(std::string_view text);
+
+// `text` without its kFieldBreaks, the rest kept.
+std::string WithoutFieldBreaks(std::string_view text);
+
 // True when the line begins with the text.
 bool StartsWith(std::string_view line, std::string_view text);
 

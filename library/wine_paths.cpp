@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "library/ascii_case.h"
 #include "library/name_order.h"
 #include "platform/fs.h"
 
@@ -25,8 +26,6 @@ bool IsDriveLink(std::string_view name) {
   return name.size() == 2 && name[1] == ':' &&
          ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
 }
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string WithBackslashes(std::string_view path) {
   std::string text(path);
@@ -65,7 +64,7 @@ std::vector<WineDrive> ReadWineDrives(const std::string& prefix) {
     if (!IsDriveLink(entry.name)) continue;
     const auto target = ResolvedPath(devices + "/" + entry.name);
     if (!target || !DirectoryExists(*target)) continue;
-    drives.push_back({UpperLetter(entry.name[0]), *target});
+    drives.push_back({AsciiUpper(entry.name[0]), *target});
   }
   std::sort(drives.begin(), drives.end(),
             [](const WineDrive& a, const WineDrive& b) { return a.letter < b.letter; });
@@ -97,11 +96,19 @@ std::optional<std::string> WindowsPathOfNative(const std::vector<WineDrive>& dri
   return path;
 }
 
-std::string NativePathOfWindows(const std::vector<WineDrive>& drives, std::string_view windowsPath) {
+bool MapsDriveOf(const std::vector<WineDrive>& drives, std::string_view windowsPath) {
+  if (!IsDriveLink(windowsPath.substr(0, 2))) return true;
+  return std::any_of(drives.begin(), drives.end(), [&](const WineDrive& drive) {
+    return drive.letter == AsciiUpper(windowsPath[0]);
+  });
+}
+
+std::string NativePathOfWindows(const std::vector<WineDrive>& drives,
+                                std::string_view windowsPath) {
   const WineDrive* drive = nullptr;
   if (windowsPath.size() >= 2 && windowsPath[1] == ':') {
     for (const WineDrive& candidate : drives) {
-      if (candidate.letter == UpperLetter(windowsPath[0])) drive = &candidate;
+      if (candidate.letter == AsciiUpper(windowsPath[0])) drive = &candidate;
     }
   }
   if (drive == nullptr) {
@@ -128,7 +135,9 @@ std::string EntryPathIgnoringCase(const std::string& directory, std::string_view
   std::string exact = base + std::string(name);
   if (FileExists(exact) || DirectoryExists(exact)) return exact;
   if (auto listing = platform::ReadDirectory(directory.empty() ? "." : directory)) {
-    // Of several matches, the one NTFS would list first.
+    // Of several matches, the one NTFS would list first. Wine itself takes
+    // whichever the file system lists first, which is no fixed order; this
+    // one makes the choice the same on every run and every machine.
     SortLikeNtfs(listing->entries);
     for (const platform::DirEntry& entry : listing->entries) {
       if (NamesEqualIgnoringCase(entry.name, name)) return base + entry.name;

@@ -31,14 +31,19 @@ std::vector<WineDrive> ReadWineDrives(const std::string& prefix);
 std::optional<std::string> WindowsPathOfNative(const std::vector<WineDrive>& drives,
                                                std::string_view nativePath);
 
+// False when `windowsPath` begins with a drive "X:" that none of `drives`
+// is; a path without a drive letter needs none.
+bool MapsDriveOf(const std::vector<WineDrive>& drives, std::string_view windowsPath);
+
 // The native path of a Windows path "X:\...", each name matched against the
 // existing entries as Wine matches it. A path on no known drive comes back
 // with its separators turned into "/". A trailing "\" stays.
 std::string NativePathOfWindows(const std::vector<WineDrive>& drives, std::string_view windowsPath);
 
-// `directory` + "/" + the entry of `directory` whose name equals `name`
-// without regard to case (the exact name first); `name` as written when no
-// entry matches.
+// `directory` + "/" + the entry of `directory` that Wine opens for `name`:
+// the exact name when it exists, else one equal to it without regard to
+// case; `name` as written when none is. `directory` may end with "/" (kept
+// as it stands) or be empty (the current directory).
 std::string EntryPathIgnoringCase(const std::string& directory, std::string_view name);
 
 // Wine's drive Z: is the root, so "/home/u/books/A" reads "Z:\home\u\books\A".

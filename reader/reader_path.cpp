@@ -1,5 +1,6 @@
 #include "reader/reader_path.h"
 
+#include "library/ascii_case.h"
 #include "library/reader_paths.h"
 
 namespace shelvix {
@@ -7,12 +8,18 @@ namespace shelvix {
 namespace {
 constexpr std::string_view kReaderKey = "\\SOFTWARE\\SUPERSTAR\\SSREADER";
 constexpr std::string_view kReaderPathValue = "Path";
+
 }  // namespace
 
-std::string GetReaderPath() {
+RecordedReader FindRecordedReader() {
   const auto recorded = ReadReaderMachineString(kReaderKey, kReaderPathValue);
-  if (!recorded || recorded->empty()) return "";
-  return NativePathOfReaderPath(*recorded);
+  if (!recorded || recorded->empty()) return {};
+  if (auto native = NativePathOfReaderPath(*recorded)) return {std::move(*native), ""};
+  // Only a path beginning with a drive letter can lie on an unmapped drive.
+  const std::string drive{AsciiUpper(recorded->front()), ':'};
+  return {"", "阅读器所在的驱动器" + drive + "在Wine中没有映射"};
 }
+
+std::string GetReaderPath() { return FindRecordedReader().path; }
 
 }  // namespace shelvix

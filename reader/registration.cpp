@@ -3,9 +3,9 @@
 #include "library/line_file.h"
 #include "library/paths.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "library/record.h"
 #include "platform/fs.h"
-#include "library/reader_paths.h"
 
 namespace shelvix {
 namespace {
@@ -17,18 +17,34 @@ std::string ReaderFile(const std::string& directory, std::string_view name) {
   return ReaderFilePath(directory, "\\" + std::string(name));
 }
 
+std::string LocalLibrary(const std::string& readerDirectory) {
+  return ReaderFile(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
+}
+
+// The reader opens the catalog by the name the category line gives it,
+// "bklist.dat", so that file receives the copy even when a "bkList.dat"
+// stands beside it; a new one is created as "bkList.dat".
+std::string CatalogCopyPath(const std::string& category) {
+  return ReaderFileOrNew(category, GetField(kOwnCategoryLine, kFieldSeparator, 3),
+                         kCatalogFileName);
+}
+
 }  // namespace
+
+std::string RegisteredCatalogPath(const std::string& readerDirectory) {
+  return CatalogCopyPath(ReaderFile(LocalLibrary(readerDirectory), kOwnLibraryName));
+}
 
 RegistrationOutcome AddToReader(const std::string& readerDirectory,
                                 const std::string& catalogPath) {
-  const std::string local = JoinPath(StripTrailingSeparator(readerDirectory), kLocalLibraryFolder);
+  const std::string local = LocalLibrary(readerDirectory);
   if (!platform::DirectoryExists(local)) return {"目录：" + local + "不存在！"};
   const std::string category = ReaderFile(local, kOwnLibraryName);
   if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category)) {
     return {"不能创建目录：" + category};
   }
   StringList lines = LoadLines(catalogPath);
-  SaveLines(lines, ReaderFile(category, kCatalogFileName));
+  SaveLines(lines, CatalogCopyPath(category));
   lines = FieldListLines();
   SaveLines(lines, ReaderFile(category, kFieldListFileName));
   lines = {std::string(kOwnCategoryLine)};

@@ -12,6 +12,10 @@ struct RegistrationOutcome {
   std::optional<std::string> notice;
 };
 
+// The reader's copy of the catalog, where AddToReader writes it
+// (readerDirectory/local/书目整理/bkList.dat); it need not exist.
+std::string RegisteredCatalogPath(const std::string& readerDirectory);
+
 // Copies the catalog at `catalogPath` into readerDirectory/local/书目整理/
 // with its field list and category tree, and makes "书目整理" the last line
 // of the library list. A missing local library or an uncreatable category

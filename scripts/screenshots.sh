@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes a screenshot of each tab of the window under Xvfb, with a reader
-# installed in a Wine prefix of its own (no Wine needed) and a sample
-# library, and writes them to docs/screenshots/.
+# Takes a screenshot of each tab of the window under Xvfb and a window
+# manager, frame included, with a reader installed in a Wine prefix of its
+# own (no Wine needed) and a sample library, and writes them to
+# docs/screenshots/.
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +15,11 @@ display=:77
 rm -rf "$work"
 mkdir -p "$work" "$out"
 xvfb_pid=
+wm_pid=
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -53,13 +56,16 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 WINEPREFIX=$prefix LANG=zh_CN.UTF-8 "$build/bin/shelvix" >/dev/null 2>&1 &
 app_pid=$!
-window=$(xdotool search --sync --name '^Shelvix$' | head -1)
+window=$(xdotool search --sync --onlyvisible --name '^Shelvix$' | head -1)
 sleep 1
 
-shot() { import -window "$window" "$out/$1.png"; }
+shot() { import -frame -window "$window" "$out/$1.png"; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
 next_tab() { xdotool key --window "$window" ctrl+Tab; sleep 0.5; }
 

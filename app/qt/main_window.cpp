@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,17 +17,20 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpacerItem>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <vector>
 
 #include "app/qt/book_grid_model.h"
+#include "app/qt/book_grid_view.h"
 #include "app/qt/link_label.h"
+#include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
 #include "library/message_texts.h"
 
@@ -63,6 +67,26 @@ QBoxLayout* StackOf(QWidget* parent) {
   return stack;
 }
 
+// A message box at least as wide as its title needs in a window manager's
+// title bar, beside the bar's icon and buttons; Qt's own allowance leaves
+// room for so little that "提示" is cut to "···".
+void MakeRoomForTitle(QMessageBox& box) {
+  constexpr int kTitleBarControls = 160;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarControls;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, std::string_view title,
+                    const std::string& text) {
+  QMessageBox box(icon, Q(title), QString::fromStdString(text), QMessageBox::Ok, owner);
+  box.setWindowModality(Qt::ApplicationModal);
+  MakeRoomForTitle(box);
+  box.exec();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
@@ -79,11 +103,51 @@ MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
     }
   }
   SetActivePage(kDesignTimePage);
-
-  resize(kWindowDesign.width, kWindowDesign.height);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+  for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+    // The design's places whole; the tree and the grid not squeezed away.
+    const Size room = MinimumSheetSize(sheet->name);
+    QWidget* widget = Control(sheet->name);
+    widget->setMinimumSize(QSize(room.width, room.height).expandedTo(widget->minimumSizeHint()));
   }
+  // Ctrl+Tab turns the tabs wherever the focus is, also in the grid and
+  // the memos, which keep Tab for themselves.
+  auto* pages = qobject_cast<QTabWidget*>(Control("pcMain"));
+  const auto turnPages = [pages](int step) {
+    pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) % pages->count());
+  };
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+          [turnPages] { turnPages(1); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this),
+          &QShortcut::activated, this, [turnPages] { turnPages(-1); });
+
+  PlaceFrame({});
+}
+
+MainWindow::~MainWindow() {
+  // Hidden while the form still lives: an open cell editor hands its text
+  // to the form as it closes.
+  hide();
+}
+
+void MainWindow::PlaceFrame(QSize frame) {
+  // Qt sizes the inside of a window; its outer size is the design's.
+  const QSize outer(kWindowDesign.width, kWindowDesign.height);
+  resize(outer - frame);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - QRect(QPoint(), outer).center());
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The window manager's frame is known once the window is first on the
+  // screen: only then can the frame be fitted to the design's outer size.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !frameFitted_ &&
+      windowHandle()->isExposed()) {
+    frameFitted_ = true;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isNull()) PlaceFrame(frame);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::BuildChildren(std::string_view parent, QWidget* widget) {
@@ -136,10 +200,20 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
     }
     case ControlKind::link:
       return new LinkLabel(caption, run);
-    case ControlKind::edit:
-      return new QLineEdit(caption);
+    case ControlKind::edit: {
+      auto* edit = new QLineEdit(caption);
+      // The cursor and the end of a long path stay clear of a button over
+      // the field's right end.
+      edit->setTextMargins(0, 0, CoveredRightEnd(control), 0);
+      if (const ClickHandler enter = control.enter) {
+        connect(edit, &QLineEdit::returnPressed, this, [this, enter] { (form_.*enter)(); });
+      }
+      return edit;
+    }
     case ControlKind::button: {
       auto* button = new QPushButton(caption);
+      // Enter presses the focused button, as on Windows.
+      button->setAutoDefault(true);
       connect(button, &QPushButton::clicked, this, run);
       return button;
     }
@@ -202,7 +276,7 @@ QWidget* MainWindow::CreateGrid() {
         form_.CellEdited(row, column, text);
       },
       this);
-  auto* grid = new QTableView;
+  auto* grid = new BookGridView;
   grid->setModel(books_);
   grid->setItemDelegate(new TypedTextDelegate(grid));
   grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -227,6 +301,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  windowHandle()->installEventFilter(this);
   form_.FormShow();
 }
 
@@ -279,8 +354,7 @@ void MainWindow::ShowGridRows(const editor::GridRows& rows) { books_->SetRows(ro
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QString::fromStdString(prompt),
-      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QFileDialog::ShowDirsOnly);
+      this, QString::fromStdString(prompt), FolderDialogStart(), QFileDialog::ShowDirsOnly);
   return QDir::toNativeSeparators(folder).toStdString();
 }
 
@@ -290,17 +364,11 @@ void MainWindow::OpenLink(const std::string& address) {
 }
 
 void MainWindow::ShowNotice(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::NoIcon, kNoticeTitle, text);
 }
 
 void MainWindow::ShowErrorBox(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, Q(kApplicationTitle), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
 }
 
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {

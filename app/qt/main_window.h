@@ -22,6 +22,7 @@ class BookGridModel;
 class MainWindow : public QWidget, public MainFormView {
  public:
   explicit MainWindow(ReaderPathSource readerPath, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   std::string Text(TextControl control) const override;
   void SetText(TextControl control, const std::string& text) override;
@@ -40,6 +41,7 @@ class MainWindow : public QWidget, public MainFormView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Builds the controls that stand on `parent` in the design, and theirs.
@@ -51,9 +53,13 @@ class MainWindow : public QWidget, public MainFormView {
   QWidget* CreateTree();
   QWidget* CreateGrid();
   QWidget* Control(std::string_view name) const { return controls_.at(name); }
+  // Sizes and centres the window so that with a window manager's `frame`
+  // around it, its outer size is the design's.
+  void PlaceFrame(QSize frame);
 
   TMainForm form_;
   bool shown_ = false;
+  bool frameFitted_ = false;
   std::map<std::string_view, QWidget*> controls_;  // by their names in the design
   BookGridModel* books_ = nullptr;
   QProgressDialog* progress_ = nullptr;  // while the Start command runs

@@ -1,7 +1,8 @@
 #pragma once
 // The grid's cell editor: each keystroke goes into the model at once, so
 // "保存修改" right after typing saves what was typed, with no Enter and no
-// click on another cell first.
+// click on another cell first. What it shows is what the cell keeps: "|",
+// CR and LF vanish as they are typed or pasted.
 
 #include <QStyledItemDelegate>
 
@@ -13,6 +14,9 @@ class TypedTextDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  // Each keystroke that reaches the model comes back here; an editor that
+  // already shows the cell's text keeps its cursor.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };
 
 }  // namespace shelvix::app

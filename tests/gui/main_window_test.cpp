@@ -6,22 +6,30 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/form_design.h"
 #include "app/form_texts.h"
+#include "app/qt/qt_translations.h"
+#include "app/qt/start_folder.h"
 #include "library/line_file.h"
 #include "platform/error.h"
+#include "support/environment.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -77,6 +85,24 @@ class MainWindowTest : public QObject {
     return next;
   }
 
+  // The 作者 cell of 天龙 in the grid of 武侠, clicked open for typing.
+  QModelIndex OpenAuthorCellOfTianlong() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    const QModelIndex author = grid->model()->index(1, 3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    return author;
+  }
+
+  // Where the focus is, with the grid and its cell editor counting as one.
+  QWidget* FocusedControl() {
+    QWidget* focus = QApplication::focusWidget();
+    auto* grid = Find<QTableView>("sgBooks");
+    return focus && grid->isAncestorOf(focus) ? grid : focus;
+  }
+
   void ChooseCategory() {
     QTest::mouseClick(Find<QPushButton>("btnApplyAddress"), Qt::LeftButton);
     auto* tree = Find<QTreeWidget>("tvDir");
@@ -105,7 +131,9 @@ class MainWindowTest : public QObject {
 
   void windowFrameTabsAndFont() {
     QCOMPARE(window_->windowTitle(), QString("Shelvix"));
-    QCOMPARE(window_->size(), QSize(750, 550));
+    // The outer size, frame included, centred on the screen.
+    QCOMPARE(window_->frameGeometry().size(), QSize(750, 550));
+    QCOMPARE(window_->frameGeometry().center(), window_->screen()->availableGeometry().center());
     auto* pages = Find<QTabWidget>("pcMain");
     const QStringList captions = {"书目整理", "书目编辑", "帮助", "修订历史", "关于"};
     QCOMPARE(pages->count(), captions.size());
@@ -131,6 +159,7 @@ class MainWindowTest : public QObject {
         {"cbxSSReader", {320, 8, 121, 17}, "将书目加到阅读器"},
         {"cbxBookinfo", {448, 8, 121, 17}, "更新bookinfo.dat"},
         {"cbxBKList", {320, 24, 249, 17}, "将目录文件bklist.dat放在图书所在目录"},
+        {"cbxKeepEdits", {320, 40, 249, 17}, "保留已编辑的书目信息"},
     };
     QWidget* previous = nullptr;
     for (const auto& control : controls) {
@@ -147,6 +176,7 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QCheckBox>("cbxSSReader")->isChecked());
     QVERIFY(Find<QCheckBox>("cbxBookinfo")->isChecked());
     QVERIFY(!Find<QCheckBox>("cbxBKList")->isChecked());
+    QVERIFY(!Find<QCheckBox>("cbxKeepEdits")->isChecked());
     QCOMPARE(Find<QLineEdit>("edtSSReader")->text(), Q(dir_->path()));
   }
 
@@ -222,7 +252,7 @@ class MainWindowTest : public QObject {
 
   void everyControlStandsAsTheDesignHasIt() {
     QCOMPARE(window_->objectName(), Q(kWindowDesign.name));
-    QCOMPARE(window_->size(), QSize(kWindowDesign.width, kWindowDesign.height));
+    QCOMPARE(window_->frameGeometry().size(), QSize(kWindowDesign.width, kWindowDesign.height));
     auto* pages = Find<QTabWidget>("pcMain");
     for (const ControlDesign& control : FormControls()) {
       QWidget* widget = WidgetOf(control);
@@ -311,12 +341,7 @@ class MainWindowTest : public QObject {
   }
 
   void saveRightAfterTypingSavesTheTypedText() {
-    MakeLibrary();
-    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
-    ChooseCategory();
-    auto* grid = Find<QTableView>("sgBooks");
-    const QModelIndex author = grid->model()->index(1, 3);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(author).center());
+    const QModelIndex author = OpenAuthorCellOfTianlong();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
     QTest::keyClicks(editor, "Jin ");
@@ -329,6 +354,185 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
     QCOMPARE(test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
              test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|Jin 金庸|0||\r\n"));
+  }
+
+  // A saved "|" would shift the record's later fields, a line break split it.
+  void theGridRefusesFieldBreaksAsTheyAreTypedOrPasted() {
+    const QModelIndex author = OpenAuthorCellOfTianlong();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "Jin|Yong");
+    QCOMPARE(editor->text(), QString("JinYong"));
+    QCOMPARE(author.data().toString(), QString("JinYong"));
+    // Typing inside the text keeps the cursor where it types.
+    editor->setCursorPosition(3);
+    QTest::keyClicks(editor, "a|b");
+    QCOMPARE(editor->text(), QString("JinabYong"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QString("JinYong"));
+    QApplication::clipboard()->setText("|金\r\n庸|");
+    editor->paste();
+    QCOMPARE(editor->text(), QString("Jin金庸Yong"));
+    QCOMPARE(editor->cursorPosition(), 5);
+    QCOMPARE(author.data().toString(), QString("Jin金庸Yong"));
+    // Text that reaches the model by another way is kept the same way.
+    Find<QTableView>("sgBooks")->model()->setData(author.siblingAtColumn(5), "2024|01\n");
+    QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
+    QCOMPARE(
+        test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
+        test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|Jin金庸Yong|0|202401|\r\n"));
+  }
+
+  void qtDialogsSpeakChinese() {
+    QVERIFY(UseChineseQtTexts(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QString("确定"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("取消"));
+  }
+
+  void theFolderDialogOpensAtTheDesktopElseAtHome() {
+    const test::TempDir home;
+    const test::ScopedEnvironment homeVariable("HOME", home.path());
+    const test::ScopedEnvironment config("XDG_CONFIG_HOME", home / "config");
+    QCOMPARE(FolderDialogStart(), Q(home.path()));  // no desktop folder yet
+    home.MakeDirs("Desktop");
+    QCOMPARE(FolderDialogStart(), Q(home / "Desktop"));
+    // The desktop the user's directories name.
+    home.Write("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
+    QCOMPARE(FolderDialogStart(), Q(home.path()));
+    home.MakeDirs("桌面");
+    QCOMPARE(FolderDialogStart(), Q(home / "桌面"));
+  }
+
+  void pathFieldsKeepTheirEndClearOfTheBrowseButtons() {
+    const std::string longPath = dir_->path() + "/wine/drive_c/Program Files/SSReader";
+    for (const auto& [field, button] :
+         {std::pair{"edtBook", "btnBook"}, std::pair{"edtSSReader", "btnSSReader"}}) {
+      auto* edit = Find<QLineEdit>(field);
+      QCOMPARE(edit->textMargins().right(), CoveredRightEnd(*FindControl(field)));
+      edit->setText(Q(longPath));
+      edit->end(false);
+      edit->repaint();  // which scrolls the text to the cursor
+      // The cursor, after the last character, stands left of the button;
+      // its rectangle reaches a few pixels to either side of it.
+      const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      QVERIFY2(edit->x() + cursor.center().x() < Find<QWidget>(button)->x(), field);
+    }
+    QCOMPARE(Find<QLineEdit>("edtAddr")->textMargins().right(), 0);
+  }
+
+  void enterAppliesTheAddressAndPressesTheFocusedButton() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    auto* address = Find<QLineEdit>("edtAddr");
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Return);
+    QCOMPARE(Find<QTreeWidget>("tvDir")->topLevelItemCount(), 1);
+    QVERIFY(window_->notices.empty());
+
+    address->setText(Q(dir_->path() + "/none"));
+    auto* apply = Find<QPushButton>("btnApplyAddress");
+    apply->setFocus();
+    QTest::keyClick(apply, Qt::Key_Return);
+    QCOMPARE(window_->notices, std::vector<std::string>{"目录:" + dir_->path() + "/none不存在！"});
+
+    Find<QTabWidget>("pcMain")->setCurrentIndex(0);
+    auto* browse = Find<QPushButton>("btnBook");
+    browse->setFocus();
+    QTest::keyClick(browse, Qt::Key_Enter);
+    QCOMPARE(window_->prompts, std::vector<std::string>{std::string(kBookFolderPrompt)});
+  }
+
+  void tabWalksTheGridsCellsAndLeavesAfterTheLast() {
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    auto* grid = Find<QTableView>("sgBooks");
+    QAbstractItemModel* model = grid->model();
+    const int lastRow = model->rowCount() - 1;
+    const int lastColumn = model->columnCount() - 1;
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, lastColumn));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(grid->currentIndex(), model->index(1, 0));  // on to the next row
+    QCOMPARE(FocusedControl(), grid);
+
+    grid->setCurrentIndex(model->index(lastRow, lastColumn));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(FocusedControl() != grid);
+    QCOMPARE(grid->currentIndex(), model->index(lastRow, lastColumn));
+
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusedControl(), Find<QWidget>("tvDir"));
+  }
+
+  void ctrlTabTurnsTheTabsFromAnyControl() {
+    auto* pages = Find<QTabWidget>("pcMain");
+    pages->setCurrentIndex(1);
+    auto* grid = Find<QTableView>("sgBooks");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));  // a cell's editor has the focus
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 2);
+    Find<QWidget>("memHelp")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(pages->currentIndex(), 2);
+    pages->setCurrentIndex(4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 0);
+  }
+
+  void atItsMinimumSizeNoControlIsCutOff() {
+    const QSize minimum = window_->minimumSize();
+    QVERIFY(minimum.width() <= kWindowDesign.width && minimum.height() <= kWindowDesign.height);
+    window_->resize(1, 1);
+    QCOMPARE(window_->size(), minimum);
+    auto* pages = Find<QTabWidget>("pcMain");
+    for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+      pages->setCurrentWidget(Find<QWidget>(sheet->name.data()));
+      QWidget* room = pages->currentWidget();
+      QApplication::processEvents();
+      for (const ControlDesign& control : FormControls()) {
+        if (SheetOf(control) != sheet->name || control.kind == ControlKind::tabSheet) continue;
+        QWidget* widget = WidgetOf(control);
+        const QRect place(widget->mapTo(room, QPoint()), widget->size());
+        QVERIFY2(room->rect().contains(place),
+                 qPrintable(Q(control.name.empty() ? control.caption : control.name)));
+        QVERIFY2(!widget->size().isEmpty(), control.name.data());
+      }
+    }
+    // The widest control lies right at the edge: a narrower window would cut it.
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* warning = WidgetOf(*ChildrenOf("ToolBar1").back());
+    QCOMPARE(warning->mapTo(pages->currentWidget(), QPoint()).x() + warning->width(),
+             pages->currentWidget()->width());
+  }
+
+  void messageBoxesAreWideEnoughForTheirTitle() {
+    MainWindow window([] { return std::string(); });
+    for (const auto& [show, title] :
+         {std::pair<std::function<void()>, QString>{[&] { window.ShowNotice("x"); }, "提示"},
+          std::pair<std::function<void()>, QString>{[&] { window.ShowErrorBox("x"); },
+                                                    "Shelvix"}}) {
+      int width = 0;
+      QString shownTitle;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        width = box->width();
+        shownTitle = box->windowTitle();
+        box->accept();
+      });
+      show();
+      QCOMPARE(shownTitle, title);
+      // A title bar spends about 100 px on its icon and buttons.
+      QVERIFY2(width >= window.fontMetrics().horizontalAdvance(title) + 120, qPrintable(title));
+    }
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {

@@ -17,8 +17,8 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
  public:
   FakeFormView() {
     texts[app::TextControl::edtAddr] = std::string(app::FindControl("edtAddr")->caption);
-    for (const app::CheckBox box :
-         {app::CheckBox::cbxSSReader, app::CheckBox::cbxBookinfo, app::CheckBox::cbxBKList}) {
+    for (const app::CheckBox box : {app::CheckBox::cbxSSReader, app::CheckBox::cbxBookinfo,
+                                    app::CheckBox::cbxBKList, app::CheckBox::cbxKeepEdits}) {
       checks[box] = app::FindControl(app::NameOf(box))->checked;
     }
   }

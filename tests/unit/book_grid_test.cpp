@@ -39,6 +39,17 @@ TEST(BookGrid, RecordsShowAsSixCellsAndSaveBackWithSixSeparators) {
   }
 }
 
+TEST(BookGrid, ACellKeepsAllButFieldSeparatorsAndLineBreaks) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"Foo|Bar", "FooBar"}, {"金庸\r\n", "金庸"},         {"|\r\n|", ""},
+      {"a\rb\nc", "abc"},    {"plain 文字", "plain 文字"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CellText(c.typed), c.kept) << c.typed;
+}
+
 TEST(BookGrid, AnEmptyCatalogShowsOneEmptyRowAndSavesAnEmptyFile) {
   TempDir dir;
   const std::string path = dir.Write("bklist.dat", "");

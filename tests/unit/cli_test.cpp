@@ -66,6 +66,50 @@ TEST_F(CliTest, OutputNamesTheCatalogFile) {
   EXPECT_FALSE(ReadBytes(dir / "out.dat").empty());
 }
 
+// The catalog of a first run, edited for book A, is replaced by a second
+// run after book Z went and book B came with an author in its bookinfo.dat.
+TEST_F(CliTest, TheSummaryCountsWhatWasKeptAndFilled) {
+  const std::string prefix = dir / "books/";
+  const std::string catalog = dir / "books/bkList.dat";
+  struct {
+    std::vector<std::string> options;
+    std::string counts;
+    std::string fieldsOfA;
+    std::string fieldsOfB;
+  } cases[] = {
+      {{"--keep-edits", "--bookinfo-fields"},
+       "1 new, 1 kept with their edits, 1 filled from bookinfo.dat, 1 dropped, ",
+       "|Lu Xun|1921|",
+       "|Ba Jin|0|"},
+      {{"--keep-edits"}, "1 new, 1 kept with their edits, 1 dropped, ", "|Lu Xun|1921|", "||0|"},
+      {{"--bookinfo-fields"}, "1 filled from bookinfo.dat, ", "||0|", "|Ba Jin|0|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counts);
+    std::filesystem::remove_all(FsPath(dir / "books"));
+    dir.Pages("books/A", 2);
+    dir.Pages("books/Z", 1);
+    ASSERT_EQ(RunCli({"generate", "--catalog-in-book-dir", prefix}).code, kExitOk);
+    std::string edited = ReadBytes(catalog);
+    edited.replace(edited.find("||0||"), 5, "|Lu Xun|1921||");
+    dir.Write("books/bkList.dat", edited);
+    std::filesystem::remove_all(FsPath(dir / "books/Z"));
+    dir.Pages("books/B", 3);
+    dir.Write("books/B/bookinfo.dat", "\xd7\xf7\xd5\xdf=Ba Jin\r\n");  // 作者 in code page 936
+
+    std::vector<std::string> args{"generate", "--catalog-in-book-dir"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(prefix);
+    const Result result = RunCli(args);
+    EXPECT_EQ(result.code, kExitOk);
+    EXPECT_EQ(result.out,
+              "书目整理完成！\n2 books, 5 pages, " + c.counts + "catalog " + catalog + "\n");
+    const std::string written = ReadBytes(catalog);
+    EXPECT_NE(written.find("|2" + c.fieldsOfA + "|\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("|3" + c.fieldsOfB + "|\r\n"), std::string::npos) << written;
+  }
+}
+
 TEST_F(CliTest, AMissingDirectoryIsANotice) {
   const Result result = RunCli({"generate", dir / "missing"});
   EXPECT_EQ(result.code, kExitNotice);
@@ -90,11 +134,45 @@ TEST_F(CliTest, UsageErrors) {
         {"generate", "--nope", "x"},
         {"generate", "a", "b"},
         {"generate", "--output"},
+        {"generate", "--output", "", "x"},
+        {"generate", "-x", "x"},
+        {"generate", "x", "-"},
+        {"generate", "--", "a", "b"},
+        {"register", "-x", "a"},
         {"generate", "--output", "f", "--catalog-in-book-dir", "x"}}) {
     const Result result = RunCli(args);
     EXPECT_EQ(result.code, kExitUsage) << testing::PrintToString(args);
     EXPECT_NE(result.err.find("Usage: shelvix-cli"), std::string::npos);
   }
+}
+
+TEST_F(CliTest, ABookDirectoryBeginningWithADashFollowsTwoDashes) {
+  dir.Pages("-books/A", 2);
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(FsPath(dir.path()));
+  const Result asOption = RunCli({"generate", "--output", "out.dat", "-books"});
+  const Result afterDashes = RunCli({"generate", "--output", "out.dat", "--", "-books"});
+  std::filesystem::current_path(start);
+  EXPECT_EQ(asOption.code, kExitUsage);
+  EXPECT_NE(asOption.err.find("unknown option -books"), std::string::npos);
+  EXPECT_EQ(afterDashes.code, kExitOk) << afterDashes.err;
+  EXPECT_NE(ReadBytes(dir / "out.dat").find("A|"), std::string::npos);
+}
+
+// Windows forbids these characters in names, so no such folder can be made there.
+TEST_F(CliTest, BooksARecordCannotHoldAreNamedOnStandardErrorAndTheRunSucceeds) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids \"|\", CR and LF in names";
+#endif
+  dir.Pages("books/A", 1);
+  dir.Pages("books/B|C", 1);
+  dir.Pages("books/D\nE", 1);
+  const Result result = RunCli({"generate", "--output", dir / "out.dat", dir / "books"});
+  EXPECT_EQ(result.code, kExitOk);
+  EXPECT_EQ(result.err, "skipped: name holds | or a line break: " + dir / "books/B|C" +
+                            "\nskipped: name holds | or a line break: " + dir / "books/D\nE" +
+                            "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 1 pages, catalog " + dir / "out.dat" + "\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -84,6 +84,7 @@ TEST(FormDesign, TheFirstTabHoldsTheFieldsAndOptionsOfTheStartCommand) {
            7,
            nullptr,
            false},
+          {"cbxKeepEdits", checkBox, "保留已编辑的书目信息", {320, 40, 249, 17}, 8, nullptr, false},
       });
   EXPECT_EQ(LabelsOf("tsCatalog"), (std::map<std::string_view, std::vector<int>>{
                                        {"图书目录：", {8, 8, 60, 12}},
@@ -201,6 +202,9 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
     EXPECT_NE(control.name.empty(), control.kind != label);
     // What a click runs: buttons and links, all of them.
     EXPECT_EQ(control.click != nullptr, control.kind == button || control.kind == link);
+    // Enter runs a command in the address field alone: it applies the address.
+    EXPECT_EQ(control.enter,
+              control.name == "edtAddr" ? &TMainForm::btnApplyAddressClick : nullptr);
   }
   for (const TextControl text :
        {TextControl::edtBook, TextControl::edtSSReader, TextControl::edtAddr, TextControl::memHelp,
@@ -234,6 +238,39 @@ TEST(FormDesign, EachTabSheetHasOneTabOrderWithoutGaps) {
       EXPECT_EQ(order[i], static_cast<int>(i)) << sheet;
     }
     EXPECT_EQ(TabOrderOf(sheet).size(), order.size()) << sheet;
+  }
+}
+
+TEST(FormDesign, APathFieldsTextKeepsClearOfTheButtonOverItsRightEnd) {
+  const struct {
+    const char* edit;
+    int covered;
+  } cases[] = {
+      {"edtBook", 68 + 241 - 275},      // "浏览" at 275 over a field ending at 309
+      {"edtSSReader", 68 + 241 - 275},  // the same, one line below
+      {"edtAddr", 0},                   // "应用地址" starts where the field ends
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CoveredRightEnd(*FindControl(c.edit)), c.covered) << c.edit;
+  }
+}
+
+TEST(FormDesign, ASheetsMinimumSizeReachesItsRightAndBottomMostControls) {
+  const struct {
+    const char* sheet;
+    Size size;
+  } cases[] = {
+      {"tsCatalog", {320 + 249, 56 + 22}},  // cbxBKList's right end, Button2's bottom
+      {"tsDirEdit", {502 + 221, 29}},       // the warning on the tool bar; the tool bar
+      {"tsHelp", {0, 0}},                   // a memo filling the tab
+      {"tsHistory", {0, 0}},
+      {"tsAbout", {40 + 600, 176 + 16}},  // the terms of use; the e-mail caption
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const Size size = MinimumSheetSize(c.sheet);
+    EXPECT_EQ(size.width, c.size.width);
+    EXPECT_EQ(size.height, c.size.height);
   }
 }
 

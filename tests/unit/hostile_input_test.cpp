@@ -86,27 +86,59 @@ TEST(HostileInput, AFolderOf200000EntriesIsReadWhole) {
 }
 
 // The catalog is written as the reader's files are: a name that is not
-// UTF-8 keeps its bytes, and one holding "|" makes more fields than the
-// record has, so that reading it back field by field gives a wrong address.
-TEST(HostileInput, NamesThatAreNotUtf8OrHoldTheSeparatorKeepTheirBytes) {
+// UTF-8 keeps its bytes.
+TEST(HostileInput, NamesThatAreNotUtf8KeepTheirBytes) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows names are UTF-16 text, each with its UTF-8 form, and cannot hold \"|\"";
+  GTEST_SKIP() << "Windows names are UTF-16 text, each with its UTF-8 form";
 #endif
   TempDir dir;
   const std::string raw = "\xff\xfe-\xe4\xb8";  // no UTF-8, and no code page 936 either
   dir.Pages("books/" + raw, 1);
-  dir.Pages("books/a|b", 1);
   const StringList records = Scan(dir / "books");
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 1u);
   SaveLines(records, dir / "bkList.dat");
   const std::string bytes = ReadBytes(dir / "bkList.dat");
-  EXPECT_NE(bytes.find(raw + "|" + dir / "books/" + raw + "|1||0||\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("a|b|" + dir / "books/a|b" + "|1||0||\r\n"), std::string::npos);
+  EXPECT_EQ(bytes, raw + "|" + dir / "books/" + raw + "|1||0||\r\n");
   SaveLines(LoadLines(dir / "bkList.dat"), dir / "again.dat");
   EXPECT_EQ(ReadBytes(dir / "again.dat"), bytes);
-  const auto withBar = std::find_if(records.begin(), records.end(),
-                                    [](const std::string& r) { return r.starts_with("a|b"); });
-  EXPECT_EQ(GetField(*withBar, "|", 2), "b");  // not the folder's address
+}
+
+// "|" would split a field and CR or LF the line, so that the reader misreads
+// that record and the ones after it: such a book is left out, and so is
+// every book below a folder whose name holds one, as its url would.
+TEST(HostileInput, NamesARecordCannotHoldLeaveTheirBooksOutAndUntouched) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids \"|\", CR and LF in names";
+#endif
+  TempDir dir;
+  const std::string oldInfo = "[General Information]\r\n书名=Old\r\n";
+  const StringList leftOutNames = {"a|b", "c\rd", "e\nf", "g|h/Inner"};
+  for (const std::string& name : leftOutNames) {
+    dir.Pages("books/" + name, 2);
+    dir.Write("books/" + name + "/bookinfo.dat", oldInfo);
+  }
+  dir.Pages("books/A", 1);
+  dir.Pages("books/Z", 3);
+  ScanOptions options;
+  options.updateBookInfo = true;
+  options.urlOf = [](const std::string& path) { return path; };
+  StringList records;
+  const ScanTotals totals = ScanBookFolders(dir / "books", options, records);
+
+  EXPECT_EQ(records,
+            (StringList{"A|" + dir / "books/A" + "|1||0||", "Z|" + dir / "books/Z" + "|3||0||"}));
+  EXPECT_EQ(totals.books, 2u);
+  EXPECT_EQ(totals.pages, 4);
+  const StringList expectedLeftOut = {dir / "books/a|b", dir / "books/c\rd", dir / "books/e\nf",
+                                      dir / "books/g|h/Inner"};
+  EXPECT_EQ(totals.leftOut, expectedLeftOut);  // in catalog order
+  for (const std::string& name : leftOutNames) {
+    EXPECT_EQ(ReadBytes(dir / "books" + "/" + name + "/bookinfo.dat"), oldInfo) << name;
+  }
+  EXPECT_EQ(LoadLines(dir / "books/A/bookinfo.dat")[1], "书名=A");
+  // The catalog reads back as the two records it holds.
+  SaveLines(records, dir / "bkList.dat");
+  EXPECT_EQ(LoadLines(dir / "bkList.dat"), records);
 }
 
 TEST(HostileInput, A100MegabyteLibraryListIsRegisteredInto) {

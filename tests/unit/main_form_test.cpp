@@ -19,6 +19,7 @@
 #include "library/record.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "support/environment.h"
 #include "support/fake_form_view.h"
 #include "support/temp_dir.h"
 
@@ -112,6 +113,20 @@ TEST(MainFormShow, ARecordedPathWithTrailingSeparatorKeepsItBeforeLocal) {
   EXPECT_EQ(view.Text(TextControl::edtAddr), Native("/opt/ssreader//local"));
 }
 
+TEST(MainFormShow, TheAddressSpellsLocalAsTheFolderThatIsThere) {
+  TempDir dir;
+  dir.MakeDirs("R/Local");
+  FakeFormView view;
+  TMainForm form(view, [&] { return dir / "R"; });
+  form.FormShow();
+#ifdef _WIN32
+  // The file system finds "Local" by this name itself.
+  EXPECT_EQ(view.Text(TextControl::edtAddr), dir / "R/local");
+#else
+  EXPECT_EQ(view.Text(TextControl::edtAddr), dir / "R/Local");
+#endif
+}
+
 TEST(MainFormShow, AnUnreadableReaderPathStopsAfterTheGridTitles) {
   FakeFormView view;
   TMainForm form(view, []() -> std::string { throw Error("Invalid data type for 'Path'"); });
@@ -183,6 +198,14 @@ TEST(MainFormTexts, ProgressTellsTheBooksFoundAndTheFoldersRead) {
   EXPECT_EQ(ProgressSummary(totals), "已找到 3 本书，已读 12 个文件夹");
 }
 
+TEST(MainFormTexts, TheLeftOutNoticeNamesAtMostThreeFolders) {
+  EXPECT_EQ(LeftOutBooksNotice({"/b/x|y"}), "有1本书的文件夹名含有“|”或换行，未列入书目：\n/b/x|y");
+  EXPECT_EQ(LeftOutBooksNotice({"1", "2", "3"}),
+            "有3本书的文件夹名含有“|”或换行，未列入书目：\n1\n2\n3");
+  EXPECT_EQ(LeftOutBooksNotice({"1", "2", "3", "4", "5"}),
+            "有5本书的文件夹名含有“|”或换行，未列入书目：\n1\n2\n3\n……");
+}
+
 TEST(MainFormTexts, HistoryIsTheFourReleasesWithoutAFinalBreak) {
   EXPECT_EQ(HistoryText(),
             "2003-5-20\r\n  发布1.0，完成书目生成功能。\r\n"
@@ -212,6 +235,37 @@ TEST(MainFormTexts, HelpHasItsHeadingsIndentedParagraphsAndCrLfBreaks) {
     }
   }
   EXPECT_EQ(paragraphs, 5);
+}
+
+// The advice for a read-only folder: clear both options that write into it,
+// and the catalog goes where the user can find it.
+TEST(MainFormTexts, HelpNamesWhereTheCatalogOfAReadOnlyFolderGoes) {
+  const auto adviceIn = [](const std::string& help) {
+    for (const std::string& line : SplitLines(help)) {
+      if (line.find("只读") != std::string::npos) return line;
+    }
+    return std::string();
+  };
+  const std::string clearBoth =
+      "请去掉选项“将目录文件bklist.dat放在图书所在目录”和“更新bookinfo.dat”，bklist.dat就会放在";
+#ifdef _WIN32
+  EXPECT_NE(adviceIn(HelpText()).find(clearBoth + "程序所在的目录中。"), std::string::npos);
+#else
+  const TempDir home;
+  const test::ScopedEnvironment homeVariable("HOME", home.path());
+  {
+    const test::ScopedEnvironment noXdg("XDG_DATA_HOME", "");
+    EXPECT_NE(adviceIn(HelpText()).find(clearBoth + "个人数据目录 ~/.local/share/shelvix/ 中。"),
+              std::string::npos)
+        << HelpText();
+  }
+  const test::ScopedEnvironment xdg("XDG_DATA_HOME", home / "data");
+  EXPECT_NE(adviceIn(HelpText()).find("个人数据目录 ~/data/shelvix/ 中"), std::string::npos);
+  const TempDir elsewhere;
+  const test::ScopedEnvironment outsideHome("XDG_DATA_HOME", elsewhere.path());
+  EXPECT_NE(adviceIn(HelpText()).find("个人数据目录 " + elsewhere.path() + "/shelvix/ 中"),
+            std::string::npos);
+#endif
 }
 
 TEST_F(MainFormTest, StartRunsTheCatalogGenerationWithTheControlsValues) {
@@ -245,6 +299,63 @@ TEST_F(MainFormTest, StartWithBookInfoAndReaderRegistersTheCatalog) {
   EXPECT_TRUE(platform::FileExists(dir / "books/甲/bookinfo.dat"));
   EXPECT_EQ(ReadBytes(dir / "local/书目整理/bkList.dat"), ReadBytes(dir / "books/bkList.dat"));
   EXPECT_EQ(LoadLines(dir / "local/liblist.dat").back(), kOwnLibraryLine);
+}
+
+// The grid edited the reader's copy of the first run's catalog (the one in
+// the book directory was not); the second
+// run, after book 丙 went and 乙 came, keeps the edit, takes 乙's author from
+// its bookinfo.dat and tells so below the completion message.
+TEST_F(MainFormTest, StartKeepingEditsTellsWhatItKept) {
+  dir.Pages("books/甲", 2);
+  dir.Pages("books/丙", 1);
+  MakeLocalLibrary();
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir.path();
+  view.checks[CheckBox::cbxBookinfo] = false;
+  view.checks[CheckBox::cbxBKList] = true;
+  form.Button2Click();
+  StringList copy = LoadLines(dir / "local/书目整理/bkList.dat");
+  ASSERT_EQ(copy.size(), 2u);
+  const std::size_t edited = GetField(copy[0], "|", 1) == "甲" ? 0 : 1;
+  copy[edited] = "甲乙集|" + GetField(copy[edited], "|", 2) + "|2|Lu Xun|123|1921|";
+  WriteLines(dir, "local/书目整理/bkList.dat", copy);
+  std::filesystem::remove_all(test::FsPath(dir / "books/丙"));
+  dir.Pages("books/乙", 3);
+  WriteLines(dir, "books/乙/bookinfo.dat", {"[General Information]", "作者=Ba Jin"});
+
+  view.notices.clear();
+  view.checks[CheckBox::cbxKeepEdits] = true;
+  form.Button2Click();
+  EXPECT_EQ(view.notices,
+            std::vector<std::string>{
+                "书目整理完成！\n新增1本，保留编辑1本，从bookinfo.dat补充1本，移除1本"});
+  EXPECT_TRUE(view.errors.empty());
+  const StringList records = LoadLines(dir / "local/书目整理/bkList.dat");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records, LoadLines(dir / "books/bkList.dat"));
+  for (const std::string& record : records) {
+    const std::string fields = GetField(record, "|", 1) + "|" + GetField(record, "|", 3) + "|" +
+                               GetField(record, "|", 4) + "|" + GetField(record, "|", 5) + "|" +
+                               GetField(record, "|", 6);
+    EXPECT_TRUE(fields == "甲乙集|2|Lu Xun|123|1921" || fields == "乙|3|Ba Jin|0|") << fields;
+  }
+}
+
+TEST_F(MainFormTest, BooksLeftOutOfTheCatalogAreToldAfterTheCompletionMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids \"|\", CR and LF in names";
+#endif
+  dir.Pages("books/甲", 1);
+  for (const char* name : {"a|1", "b|2", "c\r3", "d\n4"})
+    dir.Pages(std::string("books/") + name, 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  form.Button2Click();
+  EXPECT_EQ(view.notices, (std::vector<std::string>{
+                              std::string(kCompletionMessage),
+                              "有4本书的文件夹名含有“|”或换行，未列入书目：\n" + dir / "books/a|1" +
+                                  "\n" + dir / "books/b|2" + "\n" + dir / "books/c\r3" + "\n……"}));
+  EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
@@ -423,6 +534,18 @@ TEST_F(MainFormTest, SavingWritesEditsAndDropsRowsWithoutBookName) {
   form.CellEdited(0, 0, "");
   form.btnSaveClick();
   EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), "");
+}
+
+// Saved, "Foo|Bar" in 作者 would shift SS号 and 日期, a line break split
+// the record.
+TEST_F(MainFormTest, ACellEditKeepsAllButFieldSeparatorsAndLineBreaks) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  form.CellEdited(0, 3, "Foo|Bar");
+  form.CellEdited(1, 5, "2003\r\n12|");
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"),
+            Gbk("射雕|Z:\\b\\射雕|300|FooBar|0||\r\n天龙|Z:\\b\\天龙|420||0|200312|\r\n"));
 }
 
 TEST_F(MainFormTest, AnEditIsInTheRowsAtOnceAndACellOutsideThemIsIgnored) {

@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "bench/tree_generator.h"
 #include "catalog/start_command.h"
+#include "library/line_file.h"
+#include "library/paths.h"
+#include "library/reader_files.h"
 #include "library/record.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
@@ -98,6 +102,75 @@ TEST(ParallelScan, BookInformationIsTheSameForAnyNumberOfJobs) {
     const std::string copy = Collection(dir, "jobs" + std::to_string(jobs));
     EXPECT_EQ(Scan(copy, jobs, true).records, sequential.records);
     EXPECT_EQ(Snapshot(copy), expected);
+  }
+}
+
+// A copy of the collection that was catalogued before: a third of its books
+// have an author and SS number in bookinfo.dat, a fifth were edited in the
+// catalog, one of those also has its title changed, and one book is gone.
+void CatalogueBefore(const std::string& root) {
+  StringList records;
+  ScanOptions options;
+  options.urlOf = [](const std::string& path) { return path; };
+  ScanBookFolders(root, options, records);
+  const BookUrlMapper urlOf = DefaultBookUrlMapper();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    std::string& record = records[k];
+    const std::string folder = GetField(record, "|", 2);
+    record.replace(record.find(folder), folder.size(), urlOf(folder));
+    if (k % 3 == 0) {
+      SaveLines({"[General Information]", "作者=Author " + std::to_string(k),
+                 "SS号=" + std::to_string(1000 + k)},
+                JoinPath(folder, "bookinfo.dat"), platform::Durability::kBatched);
+    }
+    if (k % 5 == 0) {
+      record.replace(record.find("||0||"), 5, "|Editor " + std::to_string(k) + "|0|2001|");
+    }
+    if (k % 50 == 0) record = "Title " + std::to_string(k) + record.substr(record.find('|'));
+  }
+  records.push_back(CatalogRecord("Gone", urlOf(JoinPath(root, "Gone")), 1));
+  SaveLines(records, JoinPath(root, "bkList.dat"));
+}
+
+TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
+  TempDir dir;
+  std::string expectedCatalog;
+  std::map<std::string, std::string> expectedFiles;
+  std::optional<CarryOverCounts> expectedCounts;
+  for (unsigned jobs : {1u, 2u, 3u, 8u, 64u}) {
+    SCOPED_TRACE(jobs);
+    const std::string root = Collection(dir, "jobs" + std::to_string(jobs), 150);
+    CatalogueBefore(root);
+    StartRequest request;
+    request.bookDirectory = root;
+    request.catalogInBookDirectory = true;
+    request.addToReader = false;
+    request.keepEdits = true;
+    request.bookInfoFields = true;
+    request.jobs = jobs;
+      const StartOutcome outcome = RunStartCommand(request);
+    ASSERT_TRUE(outcome.carriedOver);
+    std::string catalog = ReadBytes(JoinPath(root, "bkList.dat"));
+    std::filesystem::remove(FsPath(JoinPath(root, "bkList.dat")));
+    const std::string rootUrl = DefaultBookUrlMapper()(root);
+    for (std::size_t at; (at = catalog.find(rootUrl)) != std::string::npos;) {
+      catalog.replace(at, rootUrl.size(), "R");
+    }
+    if (!expectedCounts) {
+      expectedCatalog = catalog;
+      expectedFiles = Snapshot(root);
+      expectedCounts = outcome.carriedOver;
+      EXPECT_EQ(expectedCounts->dropped, 1u);
+      EXPECT_GT(expectedCounts->filled, 30u);
+      EXPECT_GT(expectedCounts->kept, 100u);
+      continue;
+    }
+    EXPECT_EQ(catalog, expectedCatalog);
+    EXPECT_EQ(Snapshot(root), expectedFiles);
+    EXPECT_EQ(outcome.carriedOver->added, expectedCounts->added);
+    EXPECT_EQ(outcome.carriedOver->kept, expectedCounts->kept);
+    EXPECT_EQ(outcome.carriedOver->filled, expectedCounts->filled);
+    EXPECT_EQ(outcome.carriedOver->dropped, expectedCounts->dropped);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -35,11 +36,11 @@ Result RunCli(std::vector<std::string> args) {
 class ReaderCli : public testing::Test {
  protected:
   ReaderCli() : wine(dir) {
-    wine.WriteSystemReg(
-        WinePrefix::SystemRegWithReader(R"("Path"="C:\\Program Files\\SSReader")"));
+    wine.WriteSystemReg(WinePrefix::SystemRegWithReader(R"("Path"="C:\\Program Files\\SSReader")"));
     reader = wine.DriveC() + "/Program Files/SSReader";
     dir.Write("wine/drive_c/Program Files/SSReader/local/liblist.dat",
-              Gbk("本地|\\本地\\|1|2|3|4\r\n书目整理2|\\x\\||||\r\n书目整理|\\书目整理\\||||\r\nZ|\\z\\||||"));
+              Gbk("本地|\\本地\\|1|2|3|4\r\n书目整理2|\\x\\||||\r\n书目整理|\\书目整理\\||||\r\nZ|"
+                  "\\z\\||||"));
     dir.Pages("data/books/甲", 3);
     dir.Pages("data/books/B", 1);
     dir.MakeDirs("out");
@@ -89,8 +90,8 @@ TEST_F(ReaderCli, GenerateAddToReaderTwiceLeavesExactFiles) {
 }
 
 TEST_F(ReaderCli, ARegistrationNoticeGoesToStandardErrorAndGivesExitOne) {
-  const Result result = RunCli({"generate", "--add-to-reader", "--reader", dir / "nowhere", "--output",
-                                dir / "out/bkList.dat", dir / "data/books"});
+  const Result result = RunCli({"generate", "--add-to-reader", "--reader", dir / "nowhere",
+                                "--output", dir / "out/bkList.dat", dir / "data/books"});
   EXPECT_EQ(result.code, kExitNotice);
   EXPECT_EQ(result.err, "目录：" + dir / "nowhere/local" + "不存在！\n");
   // The command still completes, as the window does.
@@ -101,9 +102,10 @@ TEST_F(ReaderCli, ARegistrationNoticeGoesToStandardErrorAndGivesExitOne) {
 
 TEST_F(ReaderCli, GenerateWithoutAddToReaderIgnoresABrokenRegistryValue) {
   wine.WriteSystemReg(WinePrefix::SystemRegWithReader("\"Path\"=hex:00"));
-  EXPECT_EQ(RunCli({"generate", "--output", dir / "out/bkList.dat", dir / "data/books"}).code, kExitOk);
-  const Result registering =
-      RunCli({"generate", "--add-to-reader", "--output", dir / "out/bkList.dat", dir / "data/books"});
+  EXPECT_EQ(RunCli({"generate", "--output", dir / "out/bkList.dat", dir / "data/books"}).code,
+            kExitOk);
+  const Result registering = RunCli(
+      {"generate", "--add-to-reader", "--output", dir / "out/bkList.dat", dir / "data/books"});
   EXPECT_EQ(registering.code, kExitError);
   EXPECT_EQ(registering.err, "Invalid data type for 'Path'\n");
 }
@@ -116,11 +118,45 @@ TEST_F(ReaderCli, RegisterCopiesAnExistingCatalog) {
 
   const Result missing = RunCli({"register", "--reader", reader, dir / "old/none.dat"});
   EXPECT_EQ(missing.code, kExitError);
-  EXPECT_EQ(missing.err.rfind("Cannot open file \"" + dir / "old/none.dat" + "\"", 0), 0u) << missing.err;
+  EXPECT_EQ(missing.err.rfind("Cannot open file \"" + dir / "old/none.dat" + "\"", 0), 0u)
+      << missing.err;
 
   const Result noLibrary = RunCli({"register", "--reader", dir / "nowhere/", catalog});
   EXPECT_EQ(noLibrary.code, kExitNotice);
   EXPECT_EQ(noLibrary.err, "目录：" + dir / "nowhere/local" + "不存在！\n");
+}
+
+TEST_F(ReaderCli, AReaderOnADriveThePrefixDoesNotMapIsToldAndNothingIsWritten) {
+  wine.WriteSystemReg(WinePrefix::SystemRegWithReader(R"("Path"="E:\\SSReader")"));
+  const std::string told = "阅读器所在的驱动器E:在Wine中没有映射\n";
+  const std::string catalog = dir.Write("old/bkList.dat", Gbk("旧|D:\\旧|1||0||\r\n"));
+  const Result path = RunCli({"reader-path"});
+  const Result generate =
+      RunCli({"generate", "--add-to-reader", "--output", dir / "out/new.dat", dir / "data/books"});
+  const Result registration = RunCli({"register", catalog});
+  for (const Result& result : {path, generate, registration}) {
+    EXPECT_EQ(result.code, kExitNotice);
+    EXPECT_EQ(result.err, told);
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/new.dat"));
+  // A reader given by --reader needs no recorded one.
+  EXPECT_EQ(RunCli({"register", "--reader", reader, catalog}).code, kExitOk);
+}
+
+// The book directory is the reader's own category folder, whose catalog is
+// spelt as the category line names it: that file is rewritten, and stays
+// the only one.
+TEST_F(ReaderCli, TheCategoryFolderAsBookDirectoryKeepsOneCatalog) {
+  dir.Write("wine/drive_c/Program Files/SSReader/local/书目整理/bklist.dat", "Stale|x|1||0||\r\n");
+  dir.Pages("wine/drive_c/Program Files/SSReader/local/书目整理/Bk", 1);
+  const Result result = RunCli({"generate", "--catalog-in-book-dir", "--add-to-reader", "--reader",
+                                reader, Local("书目整理")});
+  EXPECT_EQ(result.code, kExitOk) << result.err;
+  EXPECT_EQ(test::FileNames(Local("书目整理")),
+            (StringList{"Bk", "bklist.dat", "bktree.dat", "name.lib"}));
+  EXPECT_EQ(ReadBytes(Local("书目整理/bklist.dat")),
+            Gbk("Bk|C:\\Program Files\\SSReader\\local\\书目整理\\Bk|1||0||\r\n"));
 }
 
 TEST_F(ReaderCli, WrongUsageIsExit64) {

@@ -52,6 +52,29 @@ TEST(GetReaderPath, IsTheRecordedPathAsANativePath) {
   }
 }
 
+TEST(FindRecordedReader, APathOnADriveThePrefixDoesNotMapIsToldNotGuessed) {
+  TempDir dir;
+  WinePrefix wine(dir);
+  dir.MakeDirs("wine/drive_c/SSReader");
+  const struct {
+    const char* recorded;
+    std::string path;
+    std::string problem;
+  } cases[] = {
+      {R"(e:\\SSReader)", "", "阅读器所在的驱动器E:在Wine中没有映射"},
+      {R"(Q:)", "", "阅读器所在的驱动器Q:在Wine中没有映射"},
+      {R"(C:\\SSReader)", wine.DriveC() + "/SSReader", ""},
+      {R"(\\SSReader)", "/SSReader", ""},  // no drive: the current one
+  };
+  for (const auto& c : cases) {
+    wine.WriteSystemReg(WinePrefix::SystemRegWithReader("\"Path\"=\"" + std::string(c.recorded) + "\""));
+    const RecordedReader reader = FindRecordedReader();
+    EXPECT_EQ(reader.path, c.path) << c.recorded;
+    EXPECT_EQ(reader.problem, c.problem) << c.recorded;
+    EXPECT_EQ(GetReaderPath(), c.path) << c.recorded;
+  }
+}
+
 TEST(GetReaderPath, ReadsThe32BitViewFirst) {
   TempDir dir;
   WinePrefix wine(dir);

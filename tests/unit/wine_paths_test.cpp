@@ -17,8 +17,8 @@ using test::WinePrefix;
 TEST(WineDrives, AreTheResolvedDriveLinksInLetterOrder) {
   TempDir dir;
   WinePrefix wine(dir);
-  dir.Write("wine/dosdevices/com1", "");                  // a device, not a drive
-  dir.Write("wine/dosdevices/d::", "");                   // the raw device of d:
+  dir.Write("wine/dosdevices/com1", "");  // a device, not a drive
+  dir.Write("wine/dosdevices/d::", "");   // the raw device of d:
   std::filesystem::create_directory_symlink(dir / "gone", dir / "wine/dosdevices/e:");
   const auto drives = ReadWineDrives(wine.prefix());
   ASSERT_EQ(drives.size(), 3u);
@@ -59,17 +59,31 @@ TEST(NativePathOfWindows, MatchesNamesWithoutRegardToCase) {
   dir.MakeDirs("data/Books");
   const auto drives = ReadWineDrives(wine.prefix());
   const std::string c = wine.DriveC();
-  EXPECT_EQ(NativePathOfWindows(drives, "c:\\PROGRAM FILES\\ssreader"), c + "/Program Files/SSReader");
+  EXPECT_EQ(NativePathOfWindows(drives, "c:\\PROGRAM FILES\\ssreader"),
+            c + "/Program Files/SSReader");
   EXPECT_EQ(NativePathOfWindows(drives, "C:\\Program Files\\SSReader\\"),
             c + "/Program Files/SSReader/");
   EXPECT_EQ(NativePathOfWindows(drives, "C:/Program Files/SSReader/LOCAL"),
             c + "/Program Files/SSReader/local");
   // Names that match nothing are kept as written.
-  EXPECT_EQ(NativePathOfWindows(drives, "C:\\Program Files\\New\\Sub"), c + "/Program Files/New/Sub");
+  EXPECT_EQ(NativePathOfWindows(drives, "C:\\Program Files\\New\\Sub"),
+            c + "/Program Files/New/Sub");
   EXPECT_EQ(NativePathOfWindows(drives, "D:\\books"), wine.DriveD() + "/Books");
   EXPECT_EQ(NativePathOfWindows(drives, "Z:\\"), "/");
   EXPECT_EQ(NativePathOfWindows(drives, "Q:\\x\\y"), "Q:/x/y");
   EXPECT_EQ(NativePathOfWindows(drives, "\\\\server\\share"), "//server/share");
+}
+
+TEST(MapsDriveOf, NeedsTheDriveOfAPathThatNamesOne) {
+  const std::vector<WineDrive> drives = {{'C', "/c"}, {'Z', "/"}};
+  EXPECT_TRUE(MapsDriveOf(drives, "C:\\x"));
+  EXPECT_TRUE(MapsDriveOf(drives, "c:\\x"));
+  EXPECT_TRUE(MapsDriveOf(drives, "z:"));
+  EXPECT_FALSE(MapsDriveOf(drives, "E:\\SSReader"));
+  EXPECT_FALSE(MapsDriveOf({}, "C:\\x"));
+  EXPECT_TRUE(MapsDriveOf(drives, "\\\\server\\share"));
+  EXPECT_TRUE(MapsDriveOf(drives, "\\SSReader"));
+  EXPECT_TRUE(MapsDriveOf(drives, "1:\\x"));  // no drive letter
 }
 
 TEST(ReaderFilePath, FindsTheExistingEntryWhateverItsCase) {
@@ -89,6 +103,25 @@ TEST(ReaderFilePath, FindsTheExistingEntryWhateverItsCase) {
   EXPECT_EQ(ReaderFilePath(local, "书目整理\\x"), dir / "LOCAL书目整理/x");
 }
 
+TEST(ReaderFilePath, OfSeveralOtherSpellingsTakesTheFirstInNtfsOrder) {
+  TempDir dir;
+  const std::string local = dir.MakeDirs("local");
+  for (const char* name : {"liBlist.dat", "LibList.dat", "LIBLIST.dat"})
+    dir.Write(std::string("local/") + name, "");
+  EXPECT_EQ(ReaderFilePath(local, "\\liblist.dat"), local + "/LIBLIST.dat");
+}
+
+TEST(ReaderFilePath, KeepsTheSeparatorsAsWritten) {
+  TempDir dir;
+  const std::string reader = dir.MakeDirs("R");
+  dir.MakeDirs("R/Local");
+  EXPECT_EQ(ReaderFilePath(reader, "\\local"), reader + "/Local");
+  EXPECT_EQ(ReaderFilePath(reader + "/", "\\local"), reader + "//Local");
+  EXPECT_EQ(ReaderFilePath(reader, "\\local\\new\\"), reader + "/Local/new/");
+  // An empty directory is the root, as "\local" names it on the current drive.
+  EXPECT_EQ(ReaderFilePath("", "\\shelvix-no-such-folder"), "/shelvix-no-such-folder");
+}
+
 TEST(ReaderPathMapper, UsesThePrefixHoldingTheReaderOrDriveZ) {
   TempDir dir;
   WinePrefix wine(dir);
@@ -100,6 +133,44 @@ TEST(ReaderPathMapper, UsesThePrefixHoldingTheReaderOrDriveZ) {
   const auto outside = ReaderPathMapper(dir.MakeDirs("elsewhere/SSReader"));
   EXPECT_EQ(outside("/data/books/A"), "Z:\\data\\books\\A");
   EXPECT_EQ(ReaderPathMapper("")("/data/A"), "Z:\\data\\A");
+}
+
+TEST(NativePathOfTypedPath, ReadsDrivePathsThroughTheReadersPrefixElseTheDefaultOne) {
+  // The reader's prefix, and the default one ($WINEPREFIX, made last), whose
+  // drive C: holds the same folders in other spellings.
+  TempDir readerDir;
+  WinePrefix readerWine(readerDir);
+  readerDir.MakeDirs("wine/drive_c/SSReader/local");
+  TempDir dir;
+  WinePrefix wine(dir);
+  dir.MakeDirs("wine/drive_c/SSReader/Local");
+  const std::string ownC = readerWine.DriveC();
+  const std::string ownReader = ownC + "/SSReader";
+  const struct {
+    const char* typed;
+    std::string reader;
+    std::string native;
+  } cases[] = {
+      {"C:\\SSReader\\local", ownReader, ownC + "/SSReader/local"},
+      {"c:\\ssreader\\LOCAL\\", ownReader, ownC + "/SSReader/local/"},
+      {"C:/SSReader/local", ownReader, ownC + "/SSReader/local"},
+      {"C:", ownReader, ownC},
+      // No reader directory, or one in no prefix: the default prefix.
+      {"C:\\ssreader\\local", "", wine.DriveC() + "/SSReader/Local"},
+      {"C:\\SSReader\\local", dir.MakeDirs("plain/SSReader"), wine.DriveC() + "/SSReader/Local"},
+      {"D:\\books", "", wine.DriveD() + "/books"},
+      // A drive the prefix lacks names nothing that exists.
+      {"Q:\\books", ownReader, "Q:/books"},
+      // Native paths, and texts that are no drive path, stay as typed.
+      {"/srv/books", ownReader, "/srv/books"},
+      {"books\\a", ownReader, "books\\a"},
+      {"C:books", ownReader, "C:books"},
+      {"1:\\x", ownReader, "1:\\x"},
+      {"", ownReader, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NativePathOfTypedPath(c.typed, c.reader), c.native) << c.typed << " " << c.reader;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// What a rescan carries into the new catalog: the edits the user made in the
+// catalogs it replaces, and the author and SS number each book's own
+// bookinfo.dat knows.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "library/string_list.h"
+
+namespace shelvix {
+
+// The new catalog against the ones it replaces.
+struct CarryOverCounts {
+  std::size_t added = 0;    // books the replaced catalogs did not have
+  std::size_t kept = 0;     // books they had, which keep their edits
+  std::size_t filled = 0;   // books given an author or SS number by bookinfo.dat
+  std::size_t dropped = 0;  // books they had that are no longer found
+};
+
+class CarryOver {
+ public:
+  CarryOver(bool keepEdits, bool fillFromBookInfo)
+      : keepEdits_(keepEdits), fillFromBookInfo_(fillFromBookInfo) {}
+
+  bool KeepsEdits() const { return keepEdits_; }
+  bool FillsFromBookInfo() const { return fillFromBookInfo_; }
+
+  // Takes the records of a catalog about to be replaced; where a catalog
+  // read before has the same book, this one's record wins. A missing file
+  // adds nothing; one that cannot be read throws, so that no edit is lost
+  // unseen.
+  void ReadReplacedCatalog(const std::string& path);
+
+  // The record of a book the scan found: its name, url and page count, with
+  // the title, author, SS number and date of the replaced record of the same
+  // url, and the author and SS number of `bookInfo` (the lines of its
+  // bookinfo.dat; null when it has none) where those are still empty.
+  std::string Record(std::string_view name, std::string_view url, long long pages,
+                     const StringList* bookInfo);
+
+  CarryOverCounts Counts() const;
+
+ private:
+  struct Replaced {
+    std::string title;
+    std::string author;
+    std::string ssNumber;
+    std::string date;
+    bool titleEdited = false;
+    bool found = false;  // a book of the new catalog has its url
+  };
+
+  const bool keepEdits_;
+  const bool fillFromBookInfo_;
+  // By url, letter case folded: the reader's file system does not tell
+  // "Book" from "book", so a folder renamed only so is still the same book.
+  std::unordered_map<std::string, Replaced> replaced_;
+  CarryOverCounts counts_;
+};
+
+}  // namespace shelvix

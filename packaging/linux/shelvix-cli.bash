@@ -1,0 +1,47 @@
+# bash completion for shelvix-cli
+
+_shelvix_cli() {
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        --output)
+            _filedir
+            return
+            ;;
+        --reader)
+            _filedir -d
+            return
+            ;;
+        --jobs)
+            COMPREPLY=($(compgen -W '1 4 16 64 256' -- "$cur"))
+            return
+            ;;
+    esac
+
+    if ((cword == 1)); then
+        COMPREPLY=($(compgen -W 'generate register reader-path --help --version' -- "$cur"))
+        return
+    fi
+
+    case ${words[1]} in
+        generate)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output
+                    --jobs --quiet --add-to-reader --reader --help' -- "$cur"))
+            else
+                _filedir -d
+            fi
+            ;;
+        register)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--reader --help' -- "$cur"))
+            else
+                _filedir dat
+            fi
+            ;;
+    esac
+} &&
+    complete -F _shelvix_cli shelvix-cli
+
+# ex: filetype=sh
