@@ -7,6 +7,7 @@
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/window_text.h"
+#include "editor/book_grid.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
@@ -103,6 +104,23 @@ void BookGridView::LoadEditor() {
   SetWindowTextW(editor_, rows_ ? platform::Utf16(cell_(row_, column_)).c_str() : L"");
   loading_ = false;
   Edit_SetSel(editor_, 0, -1);
+}
+
+void BookGridView::ReportEdit() {
+  const std::wstring typed = WindowTextW(editor_);
+  edited_(row_, column_, platform::Utf8(typed));
+  // The editor shows what the cell kept: the refused characters vanish, and
+  // the caret stays behind the text it followed.
+  const std::wstring kept = platform::Utf16(cell_(row_, column_));
+  if (kept == typed) return;
+  DWORD caret = 0;
+  SendMessageW(editor_, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+  const std::wstring before =
+      platform::Utf16(editor::CellText(platform::Utf8(typed.substr(0, caret))));
+  loading_ = true;
+  SetWindowTextW(editor_, kept.c_str());
+  loading_ = false;
+  Edit_SetSel(editor_, before.size(), before.size());
 }
 
 void BookGridView::PlaceEditor() {
@@ -227,7 +245,7 @@ LRESULT CALLBACK BookGridView::ListProc(HWND list, UINT message, WPARAM wParam, 
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == self->editor_ && HIWORD(wParam) == EN_CHANGE &&
           !self->loading_ && self->rows_) {
-        self->edited_(self->row_, self->column_, WindowText(self->editor_));
+        self->ReportEdit();
       }
       return 0;
     case WM_NOTIFY:

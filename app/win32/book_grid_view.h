@@ -2,7 +2,8 @@
 // The catalog grid: a list view in report mode that owns no data (it asks
 // for each cell it paints, so 100,000 rows cost nothing to show) and an
 // edit control standing over the current cell. Every keystroke in it is
-// reported at once, so a save right after typing includes it. Tab and the
+// reported at once, so a save right after typing includes it, and the editor
+// shows what the cell kept of it. Tab and the
 // arrow keys move between cells; rows are never added, removed or moved,
 // and the columns keep their order.
 
@@ -56,6 +57,8 @@ class BookGridView {
   bool EditorKey(WPARAM key);
   void MoveFocusOut(bool backwards);
   void LoadEditor();
+  // The user changed the editor's text: the cell takes it.
+  void ReportEdit();
   void PlaceEditor();
   void ApplyRowHeight();
 

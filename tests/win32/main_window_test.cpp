@@ -355,6 +355,27 @@ TEST_F(Win32WindowTest, ACategoryOpensSavesWhatWasJustTypedAndCancelReloads) {
   EXPECT_TRUE(window->errors.empty());
 }
 
+TEST_F(Win32WindowTest, TheEditorShowsWhatTheCellKeepsWithTheCaretAfterTheTypedText) {
+  ClickCell(0, 0);
+  HWND editor = window->Grid().editor();
+  Type(editor, L"红|楼");
+  EXPECT_EQ(WindowText(editor), "红楼");
+  EXPECT_EQ(window->Form().GridRows()[0][0], "红楼");
+  DWORD start = 0, end = 0;
+  SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 2u);
+  // Pasted in the middle, line breaks and all.
+  SendMessageW(editor, EM_SETSEL, 1, 1);
+  SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"a\r\nb|"));
+  EXPECT_EQ(WindowText(editor), "红ab楼");
+  EXPECT_EQ(window->Form().GridRows()[0][0], "红ab楼");
+  SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 3u);
+  Type(editor, L"梦");
+  EXPECT_EQ(CellText(Grid(), 0, 0), "红ab梦楼");
+}
+
 TEST_F(Win32WindowTest, TabAndArrowsMoveBetweenCellsAndNeverAddRows) {
   HWND editor = window->Grid().editor();
   ClickCell(0, 0);
