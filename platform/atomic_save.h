@@ -14,10 +14,20 @@ enum class Durability {
 // The bytes go into a temporary file beside the target, which takes the
 // target's place (keeping its mode, and its owner where allowed) only once
 // complete; a link to the file stays a link and its target is replaced.
-// Where no temporary file can be made beside it, an existing writable file is
-// written in place. Throws Error("Cannot create file ...") when the file
-// cannot be created or replaced, Error("Stream write error") when not all
-// bytes could be written; the old file and no temporary file remain then.
+//
+// One rule on every platform decides when the file is written in place
+// instead: when the temporary file cannot be made because the folder refuses
+// a new entry, for want of access (EACCES, EPERM; ERROR_ACCESS_DENIED,
+// ERROR_PRIVILEGE_NOT_HELD) or of room (ENOSPC, EDQUOT; ERROR_DISK_FULL,
+// ERROR_HANDLE_DISK_FULL, ERROR_CANNOT_MAKE), and the file exists and is
+// writable; and when the file is a mount point of its own, which no rename
+// replaces (EBUSY). In place, the room for the new bytes is reserved before
+// the first of them is written. Any other failure leaves the old file
+// untouched.
+//
+// Throws Error("Cannot create file ...") when the file cannot be created or
+// replaced, Error("Stream write error") when not all bytes could be written
+// or flushed; no temporary file remains then.
 void ReplaceFileContents(const std::string& path, std::string_view bytes,
                          Durability durability = Durability::kFlushToDisk);
 

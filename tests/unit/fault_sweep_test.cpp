@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
@@ -131,6 +132,45 @@ const Fault kReadOnlyMedium{"EROFS", EROFS};
 const Fault kOtherDevice{"EXDEV", EXDEV};
 const Fault kNotPermitted{"EPERM", EPERM};
 const Fault kInUse{"EBUSY", EBUSY};
+#endif
+
+// Where no temporary file can be made, or the file cannot be renamed over,
+// what the save does for each kind of error: written in place, or refused
+// with the old file untouched.
+struct FallbackRow {
+  Fault fault;
+  bool writtenInPlace;
+};
+
+#ifdef _WIN32
+const FallbackRow kTemporaryFailures[] = {
+    {kDiskFull, true},
+    {{"ERROR_HANDLE_DISK_FULL", 39}, true},
+    {{"ERROR_CANNOT_MAKE", 82}, true},  // a full FAT folder
+    {kDenied, true},
+    {kNotPermitted, true},
+    {kDeviceError, false},
+    {kReadOnlyMedium, false},
+    {kInUse, false},
+    {{"ERROR_TOO_MANY_OPEN_FILES", 4}, false},
+};
+const FallbackRow kRenameFailures[] = {
+    {kDenied, false},
+    {kInUse, false},
+    {kOtherDevice, false},
+    {kDeviceError, false},
+};
+#else
+const FallbackRow kTemporaryFailures[] = {
+    {kDiskFull, true},     {{"EDQUOT", EDQUOT}, true}, {kDenied, true}, {kNotPermitted, true},
+    {kDeviceError, false}, {kReadOnlyMedium, false},   {kInUse, false}, {{"EMFILE", EMFILE}, false},
+};
+const FallbackRow kRenameFailures[] = {
+    {kInUse, true},  // a file that is a mount point of its own
+    {kDenied, false},
+    {kOtherDevice, false},
+    {kDeviceError, false},
+};
 #endif
 
 Mode Once(const Fault& fault) { return {fault.name + "_once", fault.code, false, false}; }
@@ -339,6 +379,51 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
     EXPECT_EQ(ReadBytes(path), "old bytes\r\n");
     EXPECT_EQ(TemporaryFilesIn(dir.path()), StringList{});
   }
+}
+
+// Saves "new" over "old" (or as a new file) with the first operation of
+// `kind` failing with each row's error, and checks the outcome the row asks.
+void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows) {
+  for (const FallbackRow& row : rows) {
+    for (const bool exists : {true, false}) {
+      SCOPED_TRACE(row.fault.name + (exists ? " over an old file" : " as a new file"));
+      TempDir dir;
+      const std::string path = dir / "list.dat";
+      if (exists) dir.Write("list.dat", "old");
+      std::optional<std::string> error;
+      platform::ArmFault({.kind = kind, .nth = 1, .error = row.fault.code});
+      try {
+        platform::ReplaceFileContents(path, "new");
+      } catch (const Error& e) {
+        error = e.what();
+      }
+      platform::DisarmFault();
+      const auto log = platform::FileOperationLog();
+      const bool inPlace = std::any_of(log.begin(), log.end(), [&](const auto& r) {
+        return r.kind == FileOperation::kCreate && r.path == path;
+      });
+      // Only an existing file can be written in place.
+      if (exists && row.writtenInPlace) {
+        EXPECT_EQ(error, std::nullopt);
+        EXPECT_TRUE(inPlace) << "not written in place";
+        EXPECT_EQ(ReadBytes(path), "new");
+      } else {
+        EXPECT_EQ(error, CannotCreateFileError(path, row.fault.code).what());
+        EXPECT_FALSE(inPlace) << "written in place";
+        EXPECT_EQ(fs::exists(FsPath(path)) ? std::optional(ReadBytes(path)) : std::nullopt,
+                  exists ? std::optional<std::string>("old") : std::nullopt);
+      }
+      EXPECT_EQ(TemporaryFilesIn(dir.path()), StringList{});
+    }
+  }
+}
+
+TEST(SavePolicy, ATemporaryFileThatCannotBeMadeFallsBackOnlyWhereTheFolderRefusesIt) {
+  CheckFallback(FileOperation::kCreate, kTemporaryFailures);
+}
+
+TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
+  CheckFallback(FileOperation::kRename, kRenameFailures);
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};
