@@ -1,14 +1,17 @@
 #pragma once
 // Replacing a file's content so that a failure never leaves it half written.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace shelvix::platform {
 
+// Either way the new bytes are on disk before they replace the old ones, so
+// that a power cut leaves the old file or the new one, never a torn one.
 enum class Durability {
-  kFlushToDisk,  // the reader's own files: on disk before they replace the old one
-  kBatched,      // many small files: flushed together later by FlushFileSystem
+  kFlushToDisk,  // the reader's own files: their folder flushed too before the save returns
+  kBatched,      // many small files: their folders flushed together by FlushFileSystem
 };
 
 // The bytes go into a temporary file beside the target, which takes the
@@ -31,7 +34,36 @@ enum class Durability {
 void ReplaceFileContents(const std::string& path, std::string_view bytes,
                          Durability durability = Durability::kFlushToDisk);
 
-// Makes earlier kBatched writes durable.
+class SaveSteps;
+
+// ReplaceFileContents in two steps, so that many saves can write and flush
+// side by side, on several threads, and still take the files' places one by
+// one in the order they must.
+class PreparedSave {
+ public:
+  // Writes `bytes`, which must outlive the save, to the temporary file and
+  // flushes it; where the file is to be written in place, that is left to
+  // Commit. Throws as ReplaceFileContents.
+  PreparedSave(const std::string& path, std::string_view bytes, Durability durability);
+  // Removes a temporary file that was not put in place.
+  ~PreparedSave();
+  PreparedSave(const PreparedSave&) = delete;
+  PreparedSave& operator=(const PreparedSave&) = delete;
+
+  // Puts the new bytes in the file's place. Throws as ReplaceFileContents.
+  void Commit();
+
+ private:
+  std::unique_ptr<SaveSteps> steps_;
+  std::string requestedPath_;
+  std::string_view bytes_;
+  Durability durability_;
+  bool inPlace_ = false;
+};
+
+// Makes the folders of earlier kBatched saves durable: on POSIX by flushing
+// each file system they are on (not every one of the machine), on Windows,
+// where that needs an administrator, folder by folder.
 void FlushFileSystem();
 
 // Temporary files are named "." + the file's name + this marker + six

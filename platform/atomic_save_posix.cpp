@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/atomic_save.h"
@@ -212,9 +214,48 @@ void SaveSteps::FlushFolder() {
   ::close(fd);
 }
 
-// FlushFileSystem flushes everything at once.
-void SaveSteps::DeferFlush() {}
+namespace {
 
-void FlushFileSystem() { ::sync(); }
+// A folder on each file system that kBatched saves wrote to since the last
+// FlushFileSystem.
+struct UnflushedFileSystems {
+  std::mutex mutex;
+  std::map<dev_t, std::string> folders;
+};
+
+UnflushedFileSystems& Unflushed() {
+  static UnflushedFileSystems unflushed;
+  return unflushed;
+}
+
+}  // namespace
+
+void SaveSteps::DeferFlush() {
+  std::string folder = DirectoryOf(state_->path);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return;
+  UnflushedFileSystems& unflushed = Unflushed();
+  std::lock_guard lock(unflushed.mutex);
+  unflushed.folders.try_emplace(st.st_dev, std::move(folder));
+}
+
+// One syncfs writes a file system's folders with everything else it holds,
+// where flushing thousands of folders one by one would wait for the disk as
+// often. Its failure has no file to name: each file's bytes were flushed
+// before its rename, so at worst a rename is lost and the old file stays.
+void FlushFileSystem() {
+  std::map<dev_t, std::string> folders;
+  {
+    UnflushedFileSystems& unflushed = Unflushed();
+    std::lock_guard lock(unflushed.mutex);
+    folders.swap(unflushed.folders);
+  }
+  for (const auto& [device, folder] : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
 
 }  // namespace shelvix::platform

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <vector>
+#include <set>
 
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
@@ -89,16 +89,17 @@ int Rewind(HANDLE file) {
   return ErrorOf(::SetFilePointerEx(file, start, nullptr, FILE_BEGIN));
 }
 
-// Files written kBatched, flushed together by FlushFileSystem. Flushing a
-// whole volume needs administrator rights on Windows, so each file is.
-struct BatchedFiles {
+// The folders of files saved kBatched, flushed together by FlushFileSystem.
+// Flushing a whole volume needs administrator rights on Windows, so each
+// folder is.
+struct UnflushedFolders {
   std::mutex mutex;
-  std::vector<std::wstring> paths;
+  std::set<std::wstring> folders;
 };
 
-BatchedFiles& Batched() {
-  static BatchedFiles batched;
-  return batched;
+UnflushedFolders& Unflushed() {
+  static UnflushedFolders unflushed;
+  return unflushed;
 }
 
 }  // namespace
@@ -251,23 +252,26 @@ void SaveSteps::RemoveTemporary() {
 void SaveSteps::FlushFolder() {}
 
 void SaveSteps::DeferFlush() {
-  BatchedFiles& batched = Batched();
-  std::lock_guard lock(batched.mutex);
-  batched.paths.push_back(state_->path);
+  UnflushedFolders& unflushed = Unflushed();
+  std::lock_guard lock(unflushed.mutex);
+  unflushed.folders.insert(state_->path.substr(0, NameStart(state_->path)));
 }
 
+// Each file's bytes were flushed before its rename, so a folder that cannot
+// be flushed at worst loses a rename, and the old file stays.
 void FlushFileSystem() {
-  BatchedFiles& batched = Batched();
-  std::vector<std::wstring> paths;
+  std::set<std::wstring> folders;
   {
-    std::lock_guard lock(batched.mutex);
-    paths.swap(batched.paths);
+    UnflushedFolders& unflushed = Unflushed();
+    std::lock_guard lock(unflushed.mutex);
+    folders.swap(unflushed.folders);
   }
-  for (const std::wstring& path : paths) {
-    Handle file = OpenHandle(::CreateFileW(path.c_str(), GENERIC_WRITE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) ::FlushFileBuffers(file.get());
+  for (const std::wstring& folder : folders) {
+    Handle handle =
+        OpenHandle(::CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (handle) ::FlushFileBuffers(handle.get());
   }
 }
 

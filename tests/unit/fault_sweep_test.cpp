@@ -211,13 +211,19 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
     return;
   }
   EXPECT_FALSE(finished) << "the command went on after the error: " << *error;
-  const auto failed =
+  // The failure the error tells of: the first whose message it is. One
+  // before it may have been worked around, such as a catalog that could
+  // not be read to compare it, which is then written anyway.
+  const auto firstFailure =
       std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
-  ASSERT_NE(failed, log.end());
-  const StringList accepted = AcceptedMessages(*failed, mode.error);
-  EXPECT_NE(std::find(accepted.begin(), accepted.end(), *error), accepted.end())
-      << "error \"" << *error << "\" after a failed " << FileOperationName(failed->kind) << " of "
-      << failed->path;
+  ASSERT_NE(firstFailure, log.end());
+  const auto failed = std::find_if(firstFailure, log.end(), [&](const auto& r) {
+    const StringList accepted = AcceptedMessages(r, mode.error);
+    return r.injected && std::find(accepted.begin(), accepted.end(), *error) != accepted.end();
+  });
+  ASSERT_NE(failed, log.end()) << "error \"" << *error << "\" after a failed "
+                               << FileOperationName(firstFailure->kind) << " of "
+                               << firstFailure->path;
 
   // The files saved before the failing step stay written; the failing one
   // and those after it are as they were.
@@ -350,6 +356,9 @@ std::vector<Scenario> Scenarios() {
         request.bookDirectory = dir / "books";
         request.catalogInBookDirectory = true;
         request.readerDirectory = dir / "reader";
+        // One book at a time, so that the kth operation is the same in every
+        // run; the parallel_scan test holds more jobs to the same files.
+        request.jobs = 1;
         return RunStartCommand(request).completed;
       },
       {"books/甲/bookinfo.dat", "books/sub/乙/bookinfo.dat", "books/sub/丙/bookinfo.dat",
