@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/fault_injection.h"
@@ -137,7 +138,12 @@ TEST_F(StartCommandTest, ARerunOverUnchangedBooksWritesNothing) {
     fs::permissions(readOnly,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    for (const std::string& file : files) fs::last_write_time(FsPath(dir / file), longAgo);
+    // As the file system keeps them: some drop the fraction of a second.
+    std::vector<fs::file_time_type> times;
+    for (const std::string& file : files) {
+      fs::last_write_time(FsPath(dir / file), longAgo);
+      times.push_back(fs::last_write_time(FsPath(dir / file)));
+    }
 
     platform::ArmFault({.kind = std::nullopt, .nth = 1 << 30});  // records all, fails none
     const bool completed = RunStartCommand(request).completed;
@@ -150,8 +156,8 @@ TEST_F(StartCommandTest, ARerunOverUnchangedBooksWritesNothing) {
                   operation.kind == platform::FileOperation::kRead)
           << platform::FileOperationName(operation.kind) << " of " << operation.path;
     }
-    for (const std::string& file : files) {
-      EXPECT_EQ(fs::last_write_time(FsPath(dir / file)), longAgo) << file;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(fs::last_write_time(FsPath(dir / files[i])), times[i]) << files[i];
     }
   }
   EXPECT_EQ(ReadBytes(dir / "books/Sub/B/bookinfo.dat"),
