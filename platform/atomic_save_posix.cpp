@@ -40,7 +40,11 @@ std::string ResolveLinks(const std::string& path) {
   return resolved;
 }
 
+// The mask can only be read by setting it; saves on other threads must not
+// see it cleared meanwhile.
 mode_t NewFileMode() {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
