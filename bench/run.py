@@ -402,7 +402,7 @@ def main():
     subprocess.run(generate(cli, "--bookinfo"), check=True, capture_output=True)
     _, _, out = timed([tool(args, "shelvix-bench-durability"), os.path.join(args.work, "durability"),
                        str(bbooks)])
-    durability = [line.split(": ") for line in out.strip().splitlines()]
+    durability = [line.rsplit(": ", 1) for line in out.strip().splitlines()]
     rows = [(name, f"{t:.3f}") for name, t in {**unchanged.wall, **created.wall}.items()]
     rows += [(f"durability bench: {name}", f"{float(t.split()[0]):.3f}") for name, t in durability]
     sections.append(table(f"Book information, {bbooks} books of about {args.bookinfo_pages} "
@@ -429,8 +429,8 @@ def main():
                 f"build's {earlier:.3f} s, which renamed them unflushed and flushed the machine "
                 "once: each file is now flushed before its rename, and every flush waits for the "
                 f"disk; flushing each on its own took {durability[1][1]} in the durability bench.")
-    targets.append((f"generate --bookinfo creating {bbooks} files, each flushed one by one",
-                    f"{new:.3f} s; {durability[1][1]}", "stated"))
+    targets.append((f"generate --bookinfo creating {bbooks} files; beside it, a flush per file "
+                    "one by one (durability bench)", f"{new:.3f} s; {durability[1][1]}", "stated"))
 
     # The grid and the registration of a large catalog.
     _, _, out = timed([tool(args, "shelvix-bench-grid"), "100000", str(args.repeats)])
