@@ -31,9 +31,17 @@ struct Scenario {
   std::function<void(const TempDir&)> setUp;
   // Runs the command; true when it completed.
   std::function<bool(const PowerCutMount&)> run;
+  // Long sweeps are cut into parts that run side by side, each taking one
+  // run of consecutive cuts.
+  int parts = 1;
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+struct SweepPart {
+  Scenario scenario;
+  int part;
+};
+
+void PrintTo(const SweepPart& sweep, std::ostream* out) { *out << sweep.scenario.name; }
 
 // The tree the programs see, less the stale temporary files that a save cut
 // short leaves and nothing reads.
@@ -88,8 +96,8 @@ std::string Mismatches(const Tree& found, const Tree& old, const Tree& complete)
 
 class PowerCutSweep {
  public:
-  PowerCutSweep(const Scenario& scenario, PowerCutMount& mount)
-      : scenario_(scenario), mount_(mount) {}
+  PowerCutSweep(const SweepPart& sweep, PowerCutMount& mount)
+      : scenario_(sweep.scenario), part_(sweep.part), mount_(mount) {}
 
   void Run() {
     scenario_.setUp(mount_.dir());
@@ -109,7 +117,9 @@ class PowerCutSweep {
             << loss;
       }
     }
-    for (long k = 1; k <= operations && !testing::Test::HasFailure(); ++k) {
+    const long first = (part_ - 1) * operations / scenario_.parts + 1;
+    const long last = part_ * operations / scenario_.parts;
+    for (long k = first; k <= last && !testing::Test::HasFailure(); ++k) {
       SCOPED_TRACE("cut after operation " + std::to_string(k) + " of " +
                    std::to_string(operations));
       mount_.Command("reset");
@@ -136,6 +146,7 @@ class PowerCutSweep {
   }
 
   const Scenario& scenario_;
+  const int part_;
   PowerCutMount& mount_;
   Tree old_;
   Tree complete_;
@@ -200,9 +211,23 @@ const Scenario kScenarios[] = {
      [](const PowerCutMount& mount) {
        return Cli(mount, {"generate", "--catalog-in-book-dir", "--quiet", mount.dir() / "books"});
      }},
+    {"BookInfo", Books,
+     [](const PowerCutMount& mount) {
+       return Cli(mount, {"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet",
+                          mount.dir() / "books"});
+     },
+     8},
 };
 
-class PowerCutSweepTest : public testing::TestWithParam<Scenario> {};
+std::vector<SweepPart> SweepParts() {
+  std::vector<SweepPart> parts;
+  for (const Scenario& scenario : kScenarios) {
+    for (int part = 1; part <= scenario.parts; ++part) parts.push_back({scenario, part});
+  }
+  return parts;
+}
+
+class PowerCutSweepTest : public testing::TestWithParam<SweepPart> {};
 
 TEST_P(PowerCutSweepTest, EveryFileIsOldOrNewAndARerunCompletesIt) {
   if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
@@ -210,8 +235,13 @@ TEST_P(PowerCutSweepTest, EveryFileIsOldOrNewAndARerunCompletesIt) {
   PowerCutSweep(GetParam(), mount).Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, PowerCutSweepTest, testing::ValuesIn(kScenarios),
-                         [](const auto& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, PowerCutSweepTest, testing::ValuesIn(SweepParts()),
+                         [](const auto& testCase) {
+                           const SweepPart& sweep = testCase.param;
+                           if (sweep.scenario.parts == 1) return sweep.scenario.name;
+                           return sweep.scenario.name + "_part" + std::to_string(sweep.part) +
+                                  "of" + std::to_string(sweep.scenario.parts);
+                         });
 
 }  // namespace
 }  // namespace shelvix::powercut
