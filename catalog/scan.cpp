@@ -27,8 +27,7 @@ class Walk {
   }
 
   void Run(const std::string& directory, FolderRead& root) {
-    std::vector<std::unique_ptr<PendingFolder>> none;
-    Enter(directory, root.identity, std::move(root.subfolders), none);
+    Enter(directory, root.identity, std::move(root.subfolders), {});
     if (pool_) {
       Frame& frame = stack_.back();
       frame.pending = pool_->QueueSubfolders(directory, root.identity, frame.subfolders);
@@ -63,9 +62,8 @@ class Walk {
         if (pending) frame.pending[index].reset();
         continue;
       }
-      std::vector<std::unique_ptr<PendingFolder>> none;
       Enter(std::move(folder), read.identity, std::move(read.subfolders),
-            pending ? pending->subfolders : none);
+            pending ? std::move(pending->subfolders) : decltype(pending->subfolders){});
       if (pending) stack_[stack_.size() - 2].pending[index].reset();
     }
   }
@@ -83,7 +81,7 @@ class Walk {
 
   // Moves `pending` into the new frame only once nothing can throw.
   void Enter(std::string path, platform::DirIdentity identity, StringList subfolders,
-             std::vector<std::unique_ptr<PendingFolder>>& pending) {
+             std::vector<std::unique_ptr<PendingFolder>> pending) {
     GrowIfFull(stack_);
     GrowIfFull(onPath_);
     stack_.push_back({std::move(path), std::move(subfolders), std::move(pending)});

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"[A]", "x=1", "[B]", "书名=Old"},
                                  {"[A]", "x=1", "[B]", "书名=New"}},
                     SetValueCase{"ALineWithoutEqualsIsNoMatch", {"书名"}, {"书名", "书名=New"}}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(SetValue, ComparesNamesWithoutRegardToCase) {
   StringList lines = {"Pages=1"};
