@@ -115,7 +115,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (parsed.request.addToReader && !parsed.haveReader) {
     parsed.request.readerDirectory = GetReaderPath();
   }
-  TerminalProgress progress(err);
+  TerminalProgress progress(err, terminal.clearsLineByEscape);
   if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
   StartOutcome outcome;
   try {

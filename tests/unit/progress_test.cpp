@@ -1,0 +1,53 @@
+// The command line's progress line, drawn into a string as a terminal would
+// receive it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "cli/progress.h"
+
+namespace shelvix::cli {
+namespace {
+
+struct LineCase {
+  const char* name;
+  bool clearsByEscape;
+  std::string expected;
+};
+
+const std::string kBlanks30(30, ' ');
+const std::string kBlanks27(27, ' ');
+
+const LineCase kLines[] = {
+    {"Escape", true,
+     "\r\033[K0 books, 1 folders: D:\\books\\A"
+     "\r\033[K1 books, 2 folders: D:\\书目"
+     "\r\033[K"},
+    // A Chinese character takes two columns of the console.
+    {"Blanks", false,
+     "\r0 books, 1 folders: D:\\books\\A"
+     "\r" + kBlanks30 + "\r1 books, 2 folders: D:\\书目"
+     "\r" + kBlanks27 + "\r"},
+};
+
+class ProgressLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ProgressLineTest, EachLineClearsTheOneBeforeAndFinishClearsTheLast) {
+  std::ostringstream err;
+  TerminalProgress progress(err, GetParam().clearsByEscape);
+  progress.FolderVisited({.books = 0, .pages = 0, .folders = 1}, "D:\\books\\A");
+  // Past the time a line is left standing before it is redrawn.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  progress.FolderVisited({.books = 1, .pages = 9, .folders = 2}, "D:\\书目");
+  progress.Finish();
+  EXPECT_EQ(err.str(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ProgressLineTest, testing::ValuesIn(kLines),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace shelvix::cli
