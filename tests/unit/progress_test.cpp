@@ -1,13 +1,13 @@
 // The command line's progress line, drawn into a string as a terminal would
 // receive it.
 
+#include "cli/progress.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <sstream>
 #include <thread>
-
-#include "cli/progress.h"
 
 namespace shelvix::cli {
 namespace {
@@ -18,19 +18,16 @@ struct LineCase {
   std::string expected;
 };
 
-const std::string kBlanks30(30, ' ');
-const std::string kBlanks27(27, ' ');
+const std::string kFirst = "0 books, 1 folders: D:\\books\\A";
+const std::string kSecond = "1 books, 2 folders: D:\\书目";
 
 const LineCase kLines[] = {
-    {"Escape", true,
-     "\r\033[K0 books, 1 folders: D:\\books\\A"
-     "\r\033[K1 books, 2 folders: D:\\书目"
-     "\r\033[K"},
-    // A Chinese character takes two columns of the console.
+    {"Escape", true, "\r\033[K" + kFirst + "\r\033[K" + kSecond + "\r\033[K"},
+    // The blanks cover the columns of the line before: a Chinese character
+    // takes two.
     {"Blanks", false,
-     "\r0 books, 1 folders: D:\\books\\A"
-     "\r" + kBlanks30 + "\r1 books, 2 folders: D:\\书目"
-     "\r" + kBlanks27 + "\r"},
+     "\r" + kFirst + "\r" + std::string(30, ' ') + "\r" + kSecond + "\r" + std::string(27, ' ') +
+         "\r"},
 };
 
 class ProgressLineTest : public testing::TestWithParam<LineCase> {};
