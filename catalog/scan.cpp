@@ -78,9 +78,9 @@ class Walk {
         if (pending) frame.pending[index].reset();
         continue;
       }
-      std::vector<std::unique_ptr<PendingFolder>> none;
+      std::vector<std::unique_ptr<PendingFolder>> notReadAhead;
       Enter(std::move(folder), read.identity, std::move(read.subfolders),
-            pending ? pending->subfolders : none);
+            pending ? pending->subfolders : notReadAhead);
       if (pending) stack_[stack_.size() - 2].pending[index].reset();
     }
   }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"[A]", "x=1", "[B]", "书名=Old"},
                                  {"[A]", "x=1", "[B]", "书名=New"}},
                     SetValueCase{"ALineWithoutEqualsIsNoMatch", {"书名"}, {"书名", "书名=New"}}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(SetValue, ComparesNamesWithoutRegardToCase) {
   StringList lines = {"Pages=1"};
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BookInfoBytesCase{"NoFinalLineBreak",
                           "[General Information]\r\n书名=B\r\n作者=X\r\n页数=7\r\nSS号=12", kRight},
         BookInfoBytesCase{"BytesAfterANul", kRight + std::string("\0junk", 5), kRight}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(UpdateBookInfo, CreatesTheFiveLinesOfANewFile) {
   TempDir dir;

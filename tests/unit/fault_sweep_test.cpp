@@ -239,8 +239,12 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
               (i < failedAt && log[i].path == path &&
                (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
     }
-    if (saved) EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
-    if (!saved || !touched) EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
+    if (saved) {
+      EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
+    }
+    if (!saved || !touched) {
+      EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
+    }
   }
 }
 
@@ -445,8 +449,8 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewAndTheErrorNamesIt) {
 INSTANTIATE_TEST_SUITE_P(Commands, FaultSweepTest,
                          testing::Combine(testing::ValuesIn(Scenarios()),
                                           testing::ValuesIn(kModes)),
-                         [](const auto& info) {
-                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         [](const auto& row) {
+                           return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
                          });
 
 }  // namespace

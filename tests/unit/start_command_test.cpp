@@ -99,7 +99,7 @@ TEST_F(StartCommandTest, NoBooksGiveAnEmptyCatalog) {
 }
 
 TEST_F(StartCommandTest, AMissingDirectoryIsToldAndNothingIsWritten) {
-  for (const std::string typed : {dir / "missing", std::string()}) {
+  for (const std::string& typed : {dir / "missing", std::string()}) {
     const StartOutcome outcome = RunStartCommand(Request(typed));
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"目录:" + typed + "不存在！"});
