@@ -1,13 +1,28 @@
-// What flushing costs: N small files saved each flushed to disk before its
-// rename, against the same saved in a batch with one flush of the file
-// system at the end. Prints seconds for each.
+// What making book information durable costs, for COUNT book folders each
+// getting a new bookinfo.dat:
+//  - as the Start command writes them: by the book information writer's
+//    threads, each file flushed before its rename, the folders' file
+//    system flushed once at the end;
+//  - each saved and flushed on its own, with its folder, before the next;
+//  - on Linux, the earlier way, for comparison: renamed unflushed, one
+//    sync() of the whole machine at the end, which a power cut between a
+//    rename and the sync could leave torn.
+// Prints seconds for each.
 //   shelvix-bench-durability FOLDER [COUNT]
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
+#include "catalog/book_info.h"
+#include "catalog/book_info_writer.h"
 #include "library/line_file.h"
 #include "platform/atomic_save.h"
 
@@ -15,15 +30,37 @@ using namespace shelvix;
 
 namespace {
 
-double SaveAll(const std::string& folder, int count, platform::Durability durability) {
-  const StringList lines = {"[General Information]", "书名=书", "作者=Foldwren", "页数=250", "SS号=0"};
+double Timed(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < count; ++i) {
-    SaveLines(lines, folder + "/" + std::to_string(i) + ".dat", durability);
-  }
-  if (durability == platform::Durability::kBatched) platform::FlushFileSystem();
+  run();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+void Writer(const std::string& folder, int count) {
+  BookInfoWriter writer(kBookInfoThreads);
+  for (int i = 0; i < count; ++i) writer.Update(folder, std::to_string(i), 250);
+  writer.Finish();
+  platform::FlushFileSystem();
+}
+
+void EachFlushed(const std::string& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string name = std::to_string(i);
+    SaveLines(NewBookInfoLines(name, 250), folder + "/" + name + "/bookinfo.dat");
+  }
+}
+
+#ifdef __linux__
+void RenamedUnflushed(const std::string& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string name = std::to_string(i);
+    const std::string path = folder + "/" + name + "/bookinfo.dat";
+    std::ofstream(path + ".new", std::ios::binary) << EncodeLines(NewBookInfoLines(name, 250));
+    std::filesystem::rename(path + ".new", path);
+  }
+  ::sync();
+}
+#endif
 
 }  // namespace
 
@@ -33,13 +70,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const int count = argc > 2 ? std::stoi(argv[2]) : 20000;
-  for (const auto& [name, durability] :
-       {std::pair{"batched, one flush", platform::Durability::kBatched},
-        std::pair{"each flushed", platform::Durability::kFlushToDisk}}) {
+  const int count = argc > 2 ? std::stoi(argv[2]) : 5000;
+  const std::pair<const char*, void (*)(const std::string&, int)> ways[] = {
+      {"writer threads, flushed before rename, one file system flush", Writer},
+      {"each flushed on its own", EachFlushed},
+#ifdef __linux__
+      {"earlier: renamed unflushed, one sync()", RenamedUnflushed},
+#endif
+  };
+  for (const auto& [name, way] : ways) {
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::printf("%d files, %s: %.2f s\n", count, name, SaveAll(folder, count, durability));
+    for (int i = 0; i < count; ++i)
+      std::filesystem::create_directories(folder + "/" + std::to_string(i));
+#ifdef __linux__
+    ::sync();
+#endif
+    std::printf("%d files, %s: %.2f s\n", count, name, Timed([&] { way(folder, count); }));
   }
   std::filesystem::remove_all(folder);
 }

@@ -32,6 +32,10 @@ def parse():
     p.add_argument("--rescan-books", type=int, default=20000)
     p.add_argument("--only", choices=["rescan"],
                    help="run one part and put its figures into the existing report")
+    p.add_argument("--bookinfo-books", type=int, default=5000)
+    p.add_argument("--bookinfo-pages", type=int, default=300)
+    p.add_argument("--baseline-cli", help="an earlier build's shelvix-cli, to compare "
+                   "its generate --bookinfo with")
     a = p.parse_args()
     if a.big:
         a.books, a.pages = 20000, 300
@@ -373,6 +377,60 @@ def main():
     rows.append((f"--jobs {DEFAULT_JOBS}, the local tree above", books, f"{int(out.split()[2]) / 1024:.0f} MiB"))
     sections.append(table("Peak resident memory of the scan", ["run", "books", "peak"], rows))
     targets.append((f"memory for {mbooks} books", rows[1][2], "stated"))
+
+    # Book information: a rescan of books whose files are right, and a run
+    # that creates every file, each flushed before its rename.
+    broot, bbooks, _, _ = tree(args, "bookinfo", args.bookinfo_books, args.bookinfo_pages)
+    cli = tool(args, "shelvix-cli")
+    catalog = os.path.join(args.work, "bookinfo-bkList.dat")
+
+    def generate(program, *options):
+        return [program, "generate", "--quiet", "--output", catalog, *options, broot]
+
+    def remove_book_info():
+        subprocess.run(f"find '{broot}' -name bookinfo.dat -delete && sync", shell=True, check=True)
+
+    subprocess.run(generate(cli, "--bookinfo"), check=True, capture_output=True)
+    unchanged = Measured([("generate", generate(cli)),
+                          ("generate --bookinfo, every file right", generate(cli, "--bookinfo"))],
+                         args.repeats)
+    created_runs = [("generate --bookinfo, every file new", generate(cli, "--bookinfo"))]
+    if args.baseline_cli:
+        created_runs.append(("earlier build: generate --bookinfo, every file new",
+                             generate(args.baseline_cli, "--bookinfo")))
+    created = Measured(created_runs, max(3, args.repeats // 2), remove_book_info)
+    subprocess.run(generate(cli, "--bookinfo"), check=True, capture_output=True)
+    _, _, out = timed([tool(args, "shelvix-bench-durability"), os.path.join(args.work, "durability"),
+                       str(bbooks)])
+    durability = [line.rsplit(": ", 1) for line in out.strip().splitlines()]
+    rows = [(name, f"{t:.3f}") for name, t in {**unchanged.wall, **created.wall}.items()]
+    rows += [(f"durability bench: {name}", f"{float(t.split()[0]):.3f}") for name, t in durability]
+    sections.append(table(f"Book information, {bbooks} books of about {args.bookinfo_pages} "
+                          f"pages, {cores} cores (the durability bench writes as many files)",
+                          ["run", "median s"], rows))
+    plain = unchanged.wall["generate"]
+    right = unchanged.wall["generate --bookinfo, every file right"]
+    targets.append(("generate --bookinfo over right files ≤ 1.5× generate", f"{right / plain:.2f}×",
+                    verdict(right <= 1.5 * plain)))
+    if right > 1.5 * plain:
+        misses.append(
+            f"Over right book information generate --bookinfo took {right:.3f} s against "
+            f"{plain:.3f} s without it: it reads each of the {bbooks} files to compare it, using "
+            f"{unchanged.cpu['generate --bookinfo, every file right']:.3f} s of processor time "
+            f"against {unchanged.cpu['generate']:.3f} s; the load average stood at {unchanged.load:.1f}.")
+    new = created.wall["generate --bookinfo, every file new"]
+    if args.baseline_cli:
+        earlier = created.wall["earlier build: generate --bookinfo, every file new"]
+        targets.append(("generate --bookinfo creating every file ≤ 2× the earlier build's",
+                        f"{new / earlier:.2f}×", verdict(new <= 2 * earlier)))
+        if new > 2 * earlier:
+            misses.append(
+                f"Creating {bbooks} book information files took {new:.3f} s against the earlier "
+                f"build's {earlier:.3f} s, which renamed them unflushed and flushed the machine "
+                "once: each file is now flushed before its rename, and every flush waits for the "
+                f"disk; flushing each on its own took {durability[1][1]} in the durability bench.")
+    targets.append((f"generate --bookinfo creating {bbooks} files; beside it, a flush per file "
+                    "one by one (durability bench)", f"{new:.3f} s; {durability[1][1]}", "stated"))
 
     # The grid and the registration of a large catalog.
     _, _, out = timed([tool(args, "shelvix-bench-grid"), "100000", str(args.repeats)])

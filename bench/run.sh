@@ -2,7 +2,8 @@
 # Installs what the benchmark needs (as root on Debian), builds in Release,
 # measures and writes docs/benchmarks.md. Options go to bench/run.py, e.g.
 # --big for the collection of 20,000 books of 300 pages, --only rescan for the
-# rescan figures alone.
+# rescan figures alone, --baseline-cli PATH to set the book information
+# figures beside an earlier build's shelvix-cli.
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$bench")
@@ -17,5 +18,5 @@ fi
 
 cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$repo/build-bench" -j4 --target shelvix-bench-tree shelvix-bench-scan \
-  shelvix-bench-grid shelvix-bench-floor shelvix-bench-fuse shelvix-cli >/dev/null
+  shelvix-bench-grid shelvix-bench-floor shelvix-bench-fuse shelvix-bench-durability shelvix-cli >/dev/null
 exec python3 "$bench/run.py" --bin "$repo/build-bench/bin" --out "$repo/docs/benchmarks.md" "$@"

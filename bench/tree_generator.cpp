@@ -18,7 +18,7 @@ class TreeWriter {
   TreeSummary Write() {
     Folder(root_);
     for (unsigned book = 0; book < shape_.books; ++book) {
-      const std::string parent = PlaceOf(book);
+      const std::string parent = PlaceOf();
       Book(parent + "/" + BookName(book), book);
       if (book % 50 == 7) Traps(parent, book);
       if (book % 40 == 3) Strays(parent);
@@ -33,7 +33,7 @@ class TreeWriter {
 
   // Categories nested up to three levels; a fifth of the books stand in a
   // series folder, as the volumes of one work.
-  std::string PlaceOf(unsigned book) {
+  std::string PlaceOf() {
     static const char* const kTop[] = {"History", "中国历史", "science", "文学", "Mixed Case",
                                        "哲学宗教", "ART", "经济"};
     const unsigned tops = std::max(2u, shape_.books / 400);

@@ -59,35 +59,42 @@ StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
 
 BookInfoFile ReadBookInfo(const std::string& bookFolder) {
   BookInfoFile file;
-  const std::string path = BookInfoPath(bookFolder);
-  file.exists = platform::FileExists(path);
+  file.path = BookInfoPath(bookFolder);
+  file.exists = platform::FileExists(file.path);
   if (!file.exists) return file;
   try {
-    file.lines = LoadLines(path);
+    file.bytes = platform::ReadWholeFile(file.path);
+    file.lines = DecodeLines(file.bytes);
   } catch (const Error&) {
     file.failure = std::current_exception();
   }
   return file;
 }
 
-void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
-  UpdateBookInfo(directory, name, pageCount, ReadBookInfo(JoinPath(directory, name)));
+BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, long long pageCount) {
+  if (file.failure) std::rethrow_exception(file.failure);
+  BookInfoUpdate update;
+  update.path = std::move(file.path);
+  if (file.exists) {
+    update.lines = std::move(file.lines);
+    SetValue(update.lines, "书名", name);
+    SetValue(update.lines, "页数", std::to_string(pageCount));
+  } else {
+    update.lines = NewBookInfoLines(name, pageCount);
+  }
+  std::string bytes = EncodeLines(update.lines);
+  if (!file.exists || bytes != file.bytes) update.bytes = std::move(bytes);
+  return update;
 }
 
-StringList UpdateBookInfo(const std::string& directory, const std::string& name,
-                          long long pageCount, BookInfoFile file) {
-  if (file.failure) std::rethrow_exception(file.failure);
-  StringList lines;
-  if (file.exists) {
-    lines = std::move(file.lines);
-    SetValue(lines, "书名", name);
-    SetValue(lines, "页数", std::to_string(pageCount));
-  } else {
-    lines = NewBookInfoLines(name, pageCount);
+void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
+  const BookInfoUpdate update =
+      PlanBookInfoUpdate(ReadBookInfo(JoinPath(directory, name)), name, pageCount);
+  // One book's file among thousands: its folder is flushed with the others'
+  // after the scan.
+  if (update.bytes) {
+    platform::ReplaceFileContents(update.path, *update.bytes, platform::Durability::kBatched);
   }
-  // One book's file among thousands: flushed in one batch after the scan.
-  SaveLines(lines, BookInfoPath(JoinPath(directory, name)), platform::Durability::kBatched);
-  return lines;
 }
 
 }  // namespace shelvix

@@ -26,7 +26,9 @@ StringList NewBookInfoLines(std::string_view bookName, long long pageCount);
 // A book's bookinfo.dat, read once: ahead of the walk by a worker, and then
 // updated or looked into by the walk.
 struct BookInfoFile {
+  std::string path;  // where it is, or is to be made
   bool exists = false;
+  std::string bytes;  // as read
   StringList lines;
   std::exception_ptr failure;  // an existing file that could not be read
 };
@@ -34,13 +36,20 @@ struct BookInfoFile {
 // Reads bookFolder/bookinfo.dat; an error reading it is kept, not thrown.
 BookInfoFile ReadBookInfo(const std::string& bookFolder);
 
-// Creates or updates directory/name/bookinfo.dat. Throws the line file
-// errors.
-void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount);
+// What a book's bookinfo.dat is to hold for the book `name` of `pageCount`
+// pages: the file's lines with the title and page count set, or the lines
+// of a new file.
+struct BookInfoUpdate {
+  std::string path;
+  StringList lines;
+  std::optional<std::string> bytes;  // none when the file holds them already
+};
 
-// The same from the file as read before (throwing the error of that
-// reading); gives back the lines saved.
-StringList UpdateBookInfo(const std::string& directory, const std::string& name,
-                          long long pageCount, BookInfoFile file);
+// From the file as read before; throws the error of that reading.
+BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, long long pageCount);
+
+// Creates or updates directory/name/bookinfo.dat; a file that is right
+// already is not written. Throws the line file errors.
+void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount);
 
 }  // namespace shelvix

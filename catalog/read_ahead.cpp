@@ -27,7 +27,13 @@ bool Later(const T& a, const T& b) {
   return a.position > b.position;
 }
 
+std::atomic<std::size_t> livePendingFolders{0};
+
 }  // namespace
+
+PendingFolder::PendingFolder() { ++livePendingFolders; }
+
+std::size_t PendingFolder::Live() { return livePendingFolders; }
 
 PendingFolder::~PendingFolder() {
   std::vector<std::unique_ptr<PendingFolder>> doomed = std::move(subfolders);
@@ -38,6 +44,7 @@ PendingFolder::~PendingFolder() {
       doomed.push_back(std::move(inner));
     last->subfolders.clear();
   }
+  --livePendingFolders;
 }
 
 ReadAheadPool::ReadAheadPool(unsigned maxWorkers, bool readBookInfo)

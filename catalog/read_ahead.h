@@ -22,12 +22,16 @@ namespace shelvix {
 
 // A folder handed to the workers; the walk owns it and waits for it.
 struct PendingFolder {
-  PendingFolder() = default;
+  PendingFolder();
   PendingFolder(const PendingFolder&) = delete;
   PendingFolder& operator=(const PendingFolder&) = delete;
   // Frees the folders read ahead below it without recursion: a chain read
   // ahead may be thousands of levels deep.
   ~PendingFolder();
+
+  // Pending folders in existence, over all walks: a walk leaves none behind,
+  // however it ends.
+  static std::size_t Live();
 
   FolderRead read;
   // One per read.subfolders, already queued.

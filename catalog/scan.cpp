@@ -1,10 +1,11 @@
 #include "catalog/scan.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "catalog/book_info.h"
+#include "catalog/book_info_writer.h"
 #include "catalog/folder_read.h"
 #include "catalog/read_ahead.h"
 #include "library/ascii_case.h"
@@ -19,15 +20,31 @@ namespace {
 // The depth-first walk, kept on a stack of its own rather than the thread's:
 // a tree may be thousands of levels deep. Folders are read either here, one
 // by one, or ahead of the walk by a pool; the walk itself, which writes the
-// records, updates book information and tells the observer, always runs on
-// the calling thread in the same order.
+// records, hands each book to the book information writer and tells the
+// observer, always runs on the calling thread in the same order.
 class Walk {
  public:
   Walk(const ScanOptions& options, StringList& records) : options_(options), records_(records) {
     if (options.jobs > 1) pool_.emplace(options.jobs, ReadsBookInfo());
+    if (options.updateBookInfo) bookInfo_.emplace(std::min(options.jobs, kBookInfoThreads));
   }
 
   void Run(const std::string& directory, FolderRead& root) {
+    try {
+      Descend(directory, root);
+    } catch (const ScanCancelled&) {
+      // The books visited before the cancel are updated, as they would be
+      // one at a time; an error among them ends the walk instead.
+      if (bookInfo_) bookInfo_->Finish();
+      throw;
+    }
+    if (bookInfo_) bookInfo_->Finish();
+  }
+
+  const ScanTotals& totals() const { return totals_; }
+
+ private:
+  void Descend(const std::string& directory, FolderRead& root) {
     std::vector<std::unique_ptr<PendingFolder>> nothingPending;
     Enter(directory, root.identity, std::move(root.subfolders), nothingPending);
     if (pool_) {
@@ -61,16 +78,13 @@ class Walk {
         if (pending) frame.pending[index].reset();
         continue;
       }
-      std::vector<std::unique_ptr<PendingFolder>> none;
+      std::vector<std::unique_ptr<PendingFolder>> notReadAhead;
       Enter(std::move(folder), read.identity, std::move(read.subfolders),
-            pending ? pending->subfolders : none);
+            pending ? pending->subfolders : notReadAhead);
       if (pending) stack_[stack_.size() - 2].pending[index].reset();
     }
   }
 
-  const ScanTotals& totals() const { return totals_; }
-
- private:
   struct Frame {
     std::string path;
     StringList subfolders;
@@ -100,15 +114,22 @@ class Walk {
       records_.push_back(options_.carryOver
                              ? options_.carryOver->Record(name, url, read.pages, nullptr)
                              : CatalogRecord(name, url, read.pages));
-      if (options_.updateBookInfo) UpdateBookInfo(directory, name, read.pages);
+      if (bookInfo_) bookInfo_->Update(directory, name, read.pages);
       return;
     }
     // The record shows the file as it stands after the update. A file that
     // cannot be read fails the update, but when it is only looked into it
     // counts as missing, as an unreadable folder counts as empty.
     std::optional<StringList> lines;
-    if (options_.updateBookInfo) {
-      lines = UpdateBookInfo(directory, name, read.pages, std::move(read.bookInfo));
+    if (bookInfo_) {
+      if (read.bookInfo.failure) {
+        // The books before this one fail first, as they would one at a time.
+        bookInfo_->Finish();
+        std::rethrow_exception(read.bookInfo.failure);
+      }
+      BookInfoUpdate update = PlanBookInfoUpdate(std::move(read.bookInfo), name, read.pages);
+      lines = update.lines;
+      bookInfo_->Write(std::move(update));
     } else if (read.bookInfo.exists && !read.bookInfo.failure) {
       lines = std::move(read.bookInfo.lines);
     }
@@ -154,6 +175,7 @@ class Walk {
   std::vector<Frame> stack_;
   std::vector<platform::DirIdentity> onPath_;
   std::optional<ReadAheadPool> pool_;
+  std::optional<BookInfoWriter> bookInfo_;
 };
 
 }  // namespace

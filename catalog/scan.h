@@ -63,9 +63,11 @@ struct ScanOptions {
 // the folders are listed, and updates each book's bookinfo.dat right after
 // its record when asked. The directory itself is never a book; a book folder
 // ends the descent; an unreadable folder counts as empty; a folder already on
-// the current path (a link cycle) is not entered again. Book information is
-// updated on the calling thread in catalog order, so an error stops the
-// walk after the same books whatever the number of jobs.
+// the current path (a link cycle) is not entered again. With more than one
+// job, book information files are written by a few threads while the walk
+// goes on, but take their places in catalog order, so that an error stops
+// the generation after the same books, with the same message, whatever the
+// number of jobs. A file that holds its new bytes already is left alone.
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,
                            StringList& records);
 

@@ -64,7 +64,7 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   if (carryOver) outcome.carriedOver = carryOver->Counts();
 
   outcome.catalogPath = CatalogPathFor(request, directory);
-  SaveLines(records, outcome.catalogPath);
+  SaveLinesUnlessUnchanged(records, outcome.catalogPath);
 
   if (request.addToReader) {
     const RegistrationOutcome registration =

@@ -182,7 +182,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!reader) return kExitNotice;
     parsed.request.readerDirectory = std::move(*reader);
   }
-  TerminalProgress progress(err);
+  TerminalProgress progress(err, terminal.clearsLineByEscape);
   if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
   StartOutcome outcome;
   try {

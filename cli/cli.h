@@ -16,6 +16,9 @@ inline constexpr int kExitUsage = 64;
 
 struct Terminal {
   bool errorIsTerminal = false;  // progress goes to standard error only then
+  // Else blanks written over the line clear it (a Windows console without
+  // virtual-terminal processing).
+  bool clearsLineByEscape = true;
 };
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -7,7 +7,9 @@
 int main(int argc, char** argv) {
   namespace platform = shelvix::platform;
   shelvix::cli::Terminal terminal;
-  terminal.errorIsTerminal = platform::StandardErrorIsTerminal();
+  const platform::ProgressLine line = platform::SetUpProgressLine();
+  terminal.errorIsTerminal = line != platform::ProgressLine::kNone;
+  terminal.clearsLineByEscape = line == platform::ProgressLine::kEscape;
   std::ostream& out = platform::StandardOutput();
   std::ostream& err = platform::StandardError();
   const int code = shelvix::cli::Run(platform::CommandLineArguments(argc, argv), out, err, terminal);

@@ -14,9 +14,16 @@ function(shelvix_layer target folder)
   shelvix_warnings(${target})
 endfunction()
 
-# Warnings on every target of the project; errors where SHELVIX_WERROR is on
-# (CI builds so).
-option(SHELVIX_WERROR "Treat compiler warnings as errors" OFF)
+# Warnings on every target of the project; errors where SHELVIX_WERROR is on.
+# A build configured with the environment variable CI set to "true" has it on
+# from the start, so CI runs the same commands as a user and still fails on a
+# warning.
+if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
+  set(shelvix_werror_default ON)
+else()
+  set(shelvix_werror_default OFF)
+endif()
+option(SHELVIX_WERROR "Treat compiler warnings as errors" ${shelvix_werror_default})
 function(shelvix_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)

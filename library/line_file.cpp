@@ -1,6 +1,7 @@
 #include "library/line_file.h"
 
 #include "library/codepage.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -39,17 +40,31 @@ std::string JoinLines(const StringList& lines) {
   return text;
 }
 
-StringList LoadLines(const std::string& path) {
-  std::string bytes = platform::ReadWholeFile(path);
+StringList DecodeLines(std::string bytes) {
   // Cut at the NUL before decoding, so that no byte behind it can pair with
   // one in front.
   if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
   return SplitLines(DecodeCp936(bytes));
 }
 
-void SaveLines(const StringList& lines, const std::string& path,
-               platform::Durability durability) {
-  platform::ReplaceFileContents(path, EncodeCp936(JoinLines(lines)), durability);
+std::string EncodeLines(const StringList& lines) { return EncodeCp936(JoinLines(lines)); }
+
+StringList LoadLines(const std::string& path) { return DecodeLines(platform::ReadWholeFile(path)); }
+
+void SaveLines(const StringList& lines, const std::string& path, platform::Durability durability) {
+  platform::ReplaceFileContents(path, EncodeLines(lines), durability);
+}
+
+void SaveLinesUnlessUnchanged(const StringList& lines, const std::string& path) {
+  const std::string bytes = EncodeLines(lines);
+  if (platform::FileExists(path)) {
+    try {
+      if (platform::ReadWholeFile(path) == bytes) return;
+    } catch (const Error&) {
+      // Replaced like any file.
+    }
+  }
+  platform::ReplaceFileContents(path, bytes);
 }
 
 }  // namespace shelvix

@@ -17,6 +17,11 @@ StringList SplitLines(std::string_view text);
 // Every line followed by CR LF; an empty list gives an empty text.
 std::string JoinLines(const StringList& lines);
 
+// The lines of a file's bytes, and the bytes of lines, as the file holds
+// them.
+StringList DecodeLines(std::string bytes);
+std::string EncodeLines(const StringList& lines);
+
 // Throws Error("Cannot open file ...").
 StringList LoadLines(const std::string& path);
 
@@ -24,5 +29,9 @@ StringList LoadLines(const std::string& path);
 // failed save leaves the old file as it was.
 void SaveLines(const StringList& lines, const std::string& path,
                platform::Durability durability = platform::Durability::kFlushToDisk);
+
+// SaveLines, except that a file holding these bytes already is left alone,
+// its modification time with it. A file that cannot be read is saved.
+void SaveLinesUnlessUnchanged(const StringList& lines, const std::string& path);
 
 }  // namespace shelvix

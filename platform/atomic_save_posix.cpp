@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/atomic_save.h"
-#include "platform/error.h"
+#include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
 
 namespace shelvix::platform {
@@ -38,201 +40,226 @@ std::string ResolveLinks(const std::string& path) {
   return resolved;
 }
 
+// The mask can only be read by setting it; saves on other threads must not
+// see it cleared meanwhile.
 mode_t NewFileMode() {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-// The system calls that change files, each first offered to the fault seam
-// so that a test can make it fail.
-int Refuse(int error) {
-  errno = error;
-  return -1;
+// errno after a call that returned `result`, 0 when it succeeded.
+int ErrorOf(int result) { return result == 0 ? 0 : errno; }
+
+}  // namespace
+
+SaveFailure ClassifySaveError(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+      return SaveFailure::kNoRoom;
+    case EACCES:
+    case EPERM:
+      return SaveFailure::kAccessDenied;
+    case EBUSY:
+      return SaveFailure::kMountedOver;
+    default:
+      return SaveFailure::kOther;
+  }
 }
 
-int CreateTemporary(std::string& pattern) {
+struct SaveSteps::State {
+  std::string path;  // links resolved
+  struct stat old {};
+  bool exists = false;
+  std::string temporary;  // while it exists
+  std::string openPath;   // the file `fd` is open on, as the seam names it
+  int fd = -1;
+};
+
+SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
+  state_->path = ResolveLinks(path);
+  state_->exists = ::stat(state_->path.c_str(), &state_->old) == 0;
+}
+
+SaveSteps::~SaveSteps() {
+  if (state_->fd >= 0) ::close(state_->fd);
+  RemoveTemporary();
+}
+
+bool SaveSteps::exists() const { return state_->exists; }
+
+int SaveSteps::Refusal() const {
+  if (!state_->exists) return 0;
+  if (S_ISDIR(state_->old.st_mode)) return EISDIR;
+  // A read-only file must stay as it is, also for root, whom access(2) lets
+  // write anything, and although rename(2) would replace it.
+  if (::access(state_->path.c_str(), W_OK) != 0) return errno;
+  if ((state_->old.st_mode & 0222) == 0) return EACCES;
+  return 0;
+}
+
+int SaveSteps::CreateTemporary() {
+  std::string pattern = DirectoryOf(state_->path) + "/." + BaseNameOf(state_->path) +
+                        std::string(kTemporaryFileMarker) + "XXXXXX";
   if (const auto fault = CheckFault(FileOperation::kCreate, pattern); fault.error) {
-    return Refuse(fault.error);
+    return fault.error;
   }
-  return ::mkstemp(pattern.data());
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return errno;
+  state_->fd = fd;
+  state_->temporary = pattern;
+  state_->openPath = std::move(pattern);
+  return 0;
 }
 
-int OpenInPlace(const std::string& path) {
-  if (const auto fault = CheckFault(FileOperation::kCreate, path); fault.error) {
-    return Refuse(fault.error);
+int SaveSteps::OpenInPlace() {
+  if (const auto fault = CheckFault(FileOperation::kCreate, state_->path); fault.error) {
+    return fault.error;
   }
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(state_->path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  state_->fd = fd;
+  state_->openPath = state_->path;
+  return 0;
 }
 
-// Allocates the file's blocks up to `size`; a file system that cannot do so
-// ahead leaves the full disk to show in the write.
-bool Reserve(int fd, const std::string& path, off_t size) {
-  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) {
-    errno = fault.error;
-    return false;
+// A file system that cannot allocate ahead leaves the full disk to show in
+// the write.
+int SaveSteps::Reserve(long long size) {
+  struct stat st;
+  if (::fstat(state_->fd, &st) != 0) return errno;
+  if (st.st_size >= size) return 0;
+  if (const auto fault = CheckFault(FileOperation::kWrite, state_->openPath); fault.error) {
+    return fault.error;
   }
-  const int error = ::posix_fallocate(fd, 0, size);
-  errno = error;
-  return error == 0 || error == EOPNOTSUPP || error == EINVAL;
+  const int error = ::posix_fallocate(state_->fd, 0, static_cast<off_t>(size));
+  return error == EOPNOTSUPP || error == EINVAL ? 0 : error;
 }
 
-bool Truncate(int fd, const std::string& path, off_t size) {
-  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) {
-    errno = fault.error;
-    return false;
-  }
-  return ::ftruncate(fd, size) == 0;
-}
-
-ssize_t WriteSome(int fd, const std::string& path, std::string_view bytes) {
-  const auto fault = CheckFault(FileOperation::kWrite, path);
-  if (fault.error) return Refuse(fault.error);
-  return ::write(fd, bytes.data(), fault.shortWrite ? bytes.size() / 2 : bytes.size());
-}
-
-int Flush(int fd, const std::string& path) {
-  if (const auto fault = CheckFault(FileOperation::kFlush, path); fault.error) {
-    return Refuse(fault.error);
-  }
-  return ::fsync(fd);
-}
-
-int Close(int fd, const std::string& path) {
-  const auto fault = CheckFault(FileOperation::kClose, path);
-  const int result = ::close(fd);
-  return fault.error ? Refuse(fault.error) : result;
-}
-
-int CopyMode(int fd, const std::string& path, mode_t mode) {
-  if (const auto fault = CheckFault(FileOperation::kCopyPermissions, path); fault.error) {
-    return Refuse(fault.error);
-  }
-  return ::fchmod(fd, mode);
-}
-
-int CopyOwner(int fd, const std::string& path, uid_t owner, gid_t group) {
-  if (const auto fault = CheckFault(FileOperation::kCopyPermissions, path); fault.error) {
-    return Refuse(fault.error);
-  }
-  return ::fchown(fd, owner, group);
-}
-
-int Rename(const std::string& from, const std::string& to) {
-  if (const auto fault = CheckFault(FileOperation::kRename, to); fault.error) {
-    return Refuse(fault.error);
-  }
-  return ::rename(from.c_str(), to.c_str());
-}
-
-// Writes all bytes; false with errno set when the file took fewer.
-bool WriteAll(int fd, const std::string& path, std::string_view bytes) {
+int SaveSteps::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = WriteSome(fd, path, bytes);
+    const auto fault = CheckFault(FileOperation::kWrite, state_->openPath);
+    if (fault.error) return fault.error;
+    const ssize_t n =
+        ::write(state_->fd, bytes.data(), fault.shortWrite ? bytes.size() / 2 : bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
 }
 
-// Where no temporary file can be made beside it, the file is overwritten in
-// place. The room for the new bytes is taken first, so that a full disk
-// fails before the old bytes are touched; only an error of the device itself
-// can then leave the file half written.
-void WriteInPlace(const std::string& requestedPath, const std::string& path,
-                  std::string_view bytes, Durability durability) {
-  const int fd = OpenInPlace(path);
-  if (fd < 0) throw CannotCreateFileError(requestedPath, errno);
-  const auto size = static_cast<off_t>(bytes.size());
-  struct stat st;
-  const bool room = ::fstat(fd, &st) == 0 && (st.st_size >= size || Reserve(fd, path, size));
-  const bool written = room && WriteAll(fd, path, bytes) && Truncate(fd, path, size) &&
-                       (durability != Durability::kFlushToDisk || Flush(fd, path) == 0);
-  const bool closed = Close(fd, path) == 0;
-  if (!written || !closed) throw StreamWriteError();
+int SaveSteps::Truncate(long long size) {
+  if (const auto fault = CheckFault(FileOperation::kWrite, state_->openPath); fault.error) {
+    return fault.error;
+  }
+  return ErrorOf(::ftruncate(state_->fd, static_cast<off_t>(size)));
 }
 
-void SyncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SaveSteps::KeepAttributes() {
+  const struct stat& old = state_->old;
+  auto seamOr = [&](auto call) {
+    const auto fault = CheckFault(FileOperation::kCopyPermissions, state_->openPath);
+    return fault.error ? fault.error : ErrorOf(call());
+  };
+  if (!state_->exists) return seamOr([&] { return ::fchmod(state_->fd, NewFileMode()); });
+  if (const int error = seamOr([&] { return ::fchmod(state_->fd, old.st_mode & 07777); })) {
+    return error;
+  }
+  // Only root may give a file away; others keep their own ownership.
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    const int error = seamOr([&] { return ::fchown(state_->fd, old.st_uid, old.st_gid); });
+    if (error != 0 && error != EPERM) return error;
+  }
+  // A change of owner clears the set-ID bits; put them back where allowed.
+  if ((old.st_mode & 06000) != 0) ::fchmod(state_->fd, old.st_mode & 07777);
+  return 0;
+}
+
+int SaveSteps::Flush() {
+  if (const auto fault = CheckFault(FileOperation::kFlush, state_->openPath); fault.error) {
+    return fault.error;
+  }
+  return ErrorOf(::fsync(state_->fd));
+}
+
+int SaveSteps::Close() {
+  const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
+  const int result = ErrorOf(::close(state_->fd));
+  state_->fd = -1;
+  return fault.error ? fault.error : result;
+}
+
+// On a local file system rename(2) is durable once the folder is flushed;
+// there is nothing to write through.
+int SaveSteps::ReplaceTargetWithTemporary(bool /*writeThrough*/) {
+  if (const auto fault = CheckFault(FileOperation::kRename, state_->path); fault.error) {
+    return fault.error;
+  }
+  if (::rename(state_->temporary.c_str(), state_->path.c_str()) != 0) return errno;
+  state_->temporary.clear();
+  return 0;
+}
+
+void SaveSteps::RemoveTemporary() {
+  if (state_->temporary.empty()) return;
+  ::unlink(state_->temporary.c_str());
+  state_->temporary.clear();
+}
+
+void SaveSteps::FlushFolder() {
+  const int fd = ::open(DirectoryOf(state_->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-}  // namespace
+namespace {
 
-void ReplaceFileContents(const std::string& requestedPath, std::string_view bytes,
-                         Durability durability) {
-  const std::string path = ResolveLinks(requestedPath);
-  struct stat old;
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists) {
-    if (S_ISDIR(old.st_mode)) throw CannotCreateFileError(requestedPath, EISDIR);
-    // A read-only file must stay as it is, also for root, whom access(2)
-    // lets write anything, and although rename(2) would replace it.
-    if (::access(path.c_str(), W_OK) != 0) throw CannotCreateFileError(requestedPath, errno);
-    if ((old.st_mode & 0222) == 0) throw CannotCreateFileError(requestedPath, EACCES);
-  }
+// A folder on each file system that kBatched saves wrote to since the last
+// FlushFileSystem.
+struct UnflushedFileSystems {
+  std::mutex mutex;
+  std::map<dev_t, std::string> folders;
+};
 
-  const std::string directory = DirectoryOf(path);
-  std::string temporary =
-      directory + "/." + BaseNameOf(path) + std::string(kTemporaryFileMarker) + "XXXXXX";
-  const int fd = CreateTemporary(temporary);
-  if (fd < 0) {
-    const int code = errno;
-    // A folder that refuses new files, or a disk without a free inode, still
-    // lets the file be overwritten; a failing device does not.
-    if (exists && (code == EACCES || code == EPERM || code == ENOSPC || code == EDQUOT)) {
-      WriteInPlace(requestedPath, path, bytes, durability);
-      return;
-    }
-    throw CannotCreateFileError(requestedPath, code);
-  }
-  auto fail = [&](Error error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw error;
-  };
-  if (!WriteAll(fd, temporary, bytes)) fail(StreamWriteError());
-  if (exists) {
-    if (CopyMode(fd, temporary, old.st_mode & 07777) != 0) {
-      fail(CannotCreateFileError(requestedPath, errno));
-    }
-    // Only root may give a file away; others keep their own ownership.
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        CopyOwner(fd, temporary, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-      fail(CannotCreateFileError(requestedPath, errno));
-    }
-    // A change of owner clears the set-ID bits; put them back where allowed.
-    if ((old.st_mode & 06000) != 0) ::fchmod(fd, old.st_mode & 07777);
-  } else if (CopyMode(fd, temporary, NewFileMode()) != 0) {
-    fail(CannotCreateFileError(requestedPath, errno));
-  }
-  if (durability == Durability::kFlushToDisk && Flush(fd, temporary) != 0) {
-    fail(StreamWriteError());
-  }
-  if (Close(fd, temporary) != 0) {
-    ::unlink(temporary.c_str());
-    throw StreamWriteError();
-  }
-  if (Rename(temporary, path) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    // A file that is a mount point of its own (a bind-mounted file) cannot
-    // be renamed over; writing it in place is all that can be done.
-    if (code == EBUSY && exists) {
-      WriteInPlace(requestedPath, path, bytes, durability);
-      return;
-    }
-    throw CannotCreateFileError(requestedPath, code);
-  }
-  if (durability == Durability::kFlushToDisk) SyncDirectory(directory);
+UnflushedFileSystems& Unflushed() {
+  static UnflushedFileSystems unflushed;
+  return unflushed;
 }
 
-void FlushFileSystem() { ::sync(); }
+}  // namespace
+
+void SaveSteps::DeferFlush() {
+  std::string folder = DirectoryOf(state_->path);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return;
+  UnflushedFileSystems& unflushed = Unflushed();
+  std::lock_guard lock(unflushed.mutex);
+  unflushed.folders.try_emplace(st.st_dev, std::move(folder));
+}
+
+// One syncfs writes a file system's folders with everything else it holds,
+// where flushing thousands of folders one by one would wait for the disk as
+// often. Its failure has no file to name: each file's bytes were flushed
+// before its rename, so at worst a rename is lost and the old file stays.
+void FlushFileSystem() {
+  std::map<dev_t, std::string> folders;
+  {
+    UnflushedFileSystems& unflushed = Unflushed();
+    std::lock_guard lock(unflushed.mutex);
+    folders.swap(unflushed.folders);
+  }
+  for (const auto& [device, folder] : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
 
 }  // namespace shelvix::platform

@@ -12,13 +12,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
-#include <memory>
 #include <mutex>
-#include <vector>
+#include <set>
 
 #include "platform/atomic_save.h"
-#include "platform/error.h"
+#include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
 #include "platform/handle_win32.h"
 #include "platform/utf16_win32.h"
@@ -27,6 +27,9 @@ namespace shelvix::platform {
 namespace {
 
 int LastError() { return static_cast<int>(::GetLastError()); }
+
+// 0 when a call succeeded, else its last error.
+int ErrorOf(BOOL succeeded) { return succeeded ? 0 : LastError(); }
 
 // The part of a path up to and including its last separator, and the rest.
 std::size_t NameStart(const std::wstring& path) {
@@ -72,205 +75,203 @@ std::wstring UniqueSuffix() {
   return suffix;
 }
 
-// The calls that change files, each first offered to the fault seam so
-// that a test can make it fail.
-HANDLE Refuse(int error) {
-  ::SetLastError(static_cast<DWORD>(error));
-  return INVALID_HANDLE_VALUE;
-}
-
-Handle CreateTemporary(const std::wstring& prefix, std::wstring& temporary) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = prefix + UniqueSuffix();
-    const std::string name = Utf8(temporary);
-    const auto fault = CheckFault(FileOperation::kCreate, name);
-    Handle file = OpenHandle(fault.error ? Refuse(fault.error)
-                                         : ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0,
-                                                         nullptr, CREATE_NEW,
-                                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file || ::GetLastError() != ERROR_FILE_EXISTS) return file;
-  }
-  return nullptr;
-}
-
-Handle OpenInPlace(const std::wstring& path) {
-  const auto fault = CheckFault(FileOperation::kCreate, Utf8(path));
-  return OpenHandle(fault.error ? Refuse(fault.error)
-                                : ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// Moves the end of the file to `size`: ahead of the writes, to take the room
-// for the new bytes while the old ones are still whole, and after them, to
-// cut off what is left of the old ones.
-bool SetSize(HANDLE file, const std::string& path, long long size) {
-  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) {
-    ::SetLastError(static_cast<DWORD>(fault.error));
-    return false;
-  }
+// Moves the end of the file to `size`.
+int SetSize(HANDLE file, const std::string& path, long long size) {
+  if (const auto fault = CheckFault(FileOperation::kWrite, path); fault.error) return fault.error;
   LARGE_INTEGER end;
   end.QuadPart = size;
-  return ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+  return ErrorOf(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
 }
 
-bool Rewind(HANDLE file) {
+int Rewind(HANDLE file) {
   LARGE_INTEGER start;
   start.QuadPart = 0;
-  return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+  return ErrorOf(::SetFilePointerEx(file, start, nullptr, FILE_BEGIN));
 }
 
-// Writes all bytes; false with the last error set when the file took fewer.
-bool WriteAll(HANDLE file, const std::string& path, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto fault = CheckFault(FileOperation::kWrite, path);
-    if (fault.error) {
-      ::SetLastError(static_cast<DWORD>(fault.error));
-      return false;
-    }
-    const std::size_t chunk = std::min<std::size_t>(bytes.size(), 1u << 30);
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(fault.shortWrite ? chunk / 2 : chunk),
-                     &written, nullptr)) {
-      return false;
-    }
-    if (written == 0) {
-      ::SetLastError(ERROR_DISK_FULL);
-      return false;
-    }
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-bool Flush(HANDLE file, const std::string& path) {
-  if (const auto fault = CheckFault(FileOperation::kFlush, path); fault.error) {
-    ::SetLastError(static_cast<DWORD>(fault.error));
-    return false;
-  }
-  return ::FlushFileBuffers(file) != 0;
-}
-
-bool Close(Handle file, const std::string& path) {
-  const auto fault = CheckFault(FileOperation::kClose, path);
-  const bool closed = ::CloseHandle(file.release()) != 0;
-  if (fault.error) ::SetLastError(static_cast<DWORD>(fault.error));
-  return closed && !fault.error;
-}
-
-bool Rename(const std::wstring& from, const std::wstring& to, Durability durability) {
-  if (const auto fault = CheckFault(FileOperation::kRename, Utf8(to)); fault.error) {
-    ::SetLastError(static_cast<DWORD>(fault.error));
-    return false;
-  }
-  DWORD flags = MOVEFILE_REPLACE_EXISTING;
-  // Write-through makes the call return only once the rename is on disk.
-  if (durability == Durability::kFlushToDisk) flags |= MOVEFILE_WRITE_THROUGH;
-  return ::MoveFileExW(from.c_str(), to.c_str(), flags) != 0;
-}
-
-// Files written kBatched, flushed together by FlushFileSystem. Flushing a
-// whole volume needs administrator rights on Windows, so each file is.
-struct BatchedFiles {
+// The folders of files saved kBatched, flushed together by FlushFileSystem.
+// Flushing a whole volume needs administrator rights on Windows, so each
+// folder is.
+struct UnflushedFolders {
   std::mutex mutex;
-  std::vector<std::wstring> paths;
+  std::set<std::wstring> folders;
 };
 
-BatchedFiles& Batched() {
-  static BatchedFiles batched;
-  return batched;
-}
-
-void RememberBatched(const std::wstring& path) {
-  BatchedFiles& batched = Batched();
-  std::lock_guard lock(batched.mutex);
-  batched.paths.push_back(path);
-}
-
-// Where no temporary file can be made beside it, the file is overwritten in
-// place. The room for the new bytes is taken first, so that a full disk
-// fails before the old bytes are touched; only an error of the device itself
-// can then leave the file half written.
-void WriteInPlace(const std::string& requestedPath, const std::wstring& path,
-                  std::string_view bytes, Durability durability) {
-  Handle file = OpenInPlace(path);
-  if (!file) throw CannotCreateFileError(requestedPath, LastError());
-  const std::string name = Utf8(path);
-  const auto size = static_cast<long long>(bytes.size());
-  LARGE_INTEGER old;
-  const bool room = ::GetFileSizeEx(file.get(), &old) &&
-                    (old.QuadPart >= size || SetSize(file.get(), name, size));
-  const bool written = room && Rewind(file.get()) && WriteAll(file.get(), name, bytes) &&
-                       SetSize(file.get(), name, size) &&
-                       (durability != Durability::kFlushToDisk || Flush(file.get(), name));
-  if (!Close(std::move(file), name) || !written) throw StreamWriteError();
-  if (durability == Durability::kBatched) RememberBatched(path);
+UnflushedFolders& Unflushed() {
+  static UnflushedFolders unflushed;
+  return unflushed;
 }
 
 }  // namespace
 
-void ReplaceFileContents(const std::string& requestedPath, std::string_view bytes,
-                         Durability durability) {
-  const std::wstring requested = Utf16(requestedPath);
-  const std::wstring path = ResolveLinks(requested, ::GetFileAttributesW(requested.c_str()));
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      throw CannotCreateFileError(requestedPath, ERROR_ACCESS_DENIED);
-    }
-    // Creating over a hidden or system file fails on Windows unless the
-    // caller repeats those attributes, and a read-only one must stay as it
-    // is, although MoveFileExW could replace the hidden and system ones.
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
-      throw CannotCreateFileError(requestedPath, ERROR_ACCESS_DENIED);
-    }
+SaveFailure ClassifySaveError(int code) {
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_CANNOT_MAKE:  // a FAT folder that holds as many entries as it can
+      return SaveFailure::kNoRoom;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return SaveFailure::kAccessDenied;
+    default:
+      // No Windows file is a mount point of its own.
+      return SaveFailure::kOther;
   }
-
-  const std::size_t nameStart = NameStart(path);
-  const std::wstring prefix = path.substr(0, nameStart) + L'.' + path.substr(nameStart) +
-                              Utf16(kTemporaryFileMarker);
-  std::wstring temporary;
-  Handle file = CreateTemporary(prefix, temporary);
-  if (!file) {
-    const int code = LastError();
-    // Only a folder that refuses new files is worked around. Truncating the
-    // old file when the disk is full or failing would lose it.
-    if (exists && code == ERROR_ACCESS_DENIED) {
-      WriteInPlace(requestedPath, path, bytes, durability);
-      return;
-    }
-    throw CannotCreateFileError(requestedPath, code);
-  }
-  const std::string temporaryName = Utf8(temporary);
-  auto removeTemporary = [&] { ::DeleteFileW(temporary.c_str()); };
-  const bool written =
-      WriteAll(file.get(), temporaryName, bytes) &&
-      (durability != Durability::kFlushToDisk || Flush(file.get(), temporaryName));
-  if (!Close(std::move(file), temporaryName) || !written) {
-    removeTemporary();
-    throw StreamWriteError();
-  }
-  if (!Rename(temporary, path, durability)) {
-    const int code = LastError();
-    removeTemporary();
-    throw CannotCreateFileError(requestedPath, code);
-  }
-  if (durability == Durability::kBatched) RememberBatched(path);
 }
 
-void FlushFileSystem() {
-  BatchedFiles& batched = Batched();
-  std::vector<std::wstring> paths;
-  {
-    std::lock_guard lock(batched.mutex);
-    paths.swap(batched.paths);
+struct SaveSteps::State {
+  std::wstring path;  // links resolved
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  std::wstring temporary;  // while it exists
+  std::string openPath;    // the file `file` is open on, as the seam names it
+  Handle file;
+};
+
+SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
+  const std::wstring requested = Utf16(path);
+  state_->path = ResolveLinks(requested, ::GetFileAttributesW(requested.c_str()));
+  state_->attributes = ::GetFileAttributesW(state_->path.c_str());
+}
+
+SaveSteps::~SaveSteps() {
+  state_->file.reset();
+  RemoveTemporary();
+}
+
+bool SaveSteps::exists() const { return state_->attributes != INVALID_FILE_ATTRIBUTES; }
+
+int SaveSteps::Refusal() const {
+  if (!exists()) return 0;
+  // Creating over a hidden or system file fails on Windows unless the
+  // caller repeats those attributes, and a read-only one must stay as it
+  // is, although MoveFileExW could replace the hidden and system ones.
+  constexpr DWORD kRefused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
+                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  return (state_->attributes & kRefused) ? ERROR_ACCESS_DENIED : 0;
+}
+
+int SaveSteps::CreateTemporary() {
+  const std::wstring& path = state_->path;
+  const std::size_t nameStart = NameStart(path);
+  const std::wstring prefix =
+      path.substr(0, nameStart) + L'.' + path.substr(nameStart) + Utf16(kTemporaryFileMarker);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring temporary = prefix + UniqueSuffix();
+    const std::string name = Utf8(temporary);
+    if (const auto fault = CheckFault(FileOperation::kCreate, name); fault.error) {
+      return fault.error;
+    }
+    Handle file = OpenHandle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+      state_->file = std::move(file);
+      state_->temporary = temporary;
+      state_->openPath = name;
+      return 0;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) return LastError();
   }
-  for (const std::wstring& path : paths) {
-    Handle file = OpenHandle(::CreateFileW(path.c_str(), GENERIC_WRITE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                           nullptr));
-    if (file) ::FlushFileBuffers(file.get());
+  return ERROR_FILE_EXISTS;
+}
+
+int SaveSteps::OpenInPlace() {
+  const std::string name = Utf8(state_->path);
+  if (const auto fault = CheckFault(FileOperation::kCreate, name); fault.error) return fault.error;
+  state_->file = OpenHandle(::CreateFileW(state_->path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!state_->file) return LastError();
+  state_->openPath = name;
+  return 0;
+}
+
+// Moving the end of the file out allocates its clusters.
+int SaveSteps::Reserve(long long size) {
+  LARGE_INTEGER old;
+  if (!::GetFileSizeEx(state_->file.get(), &old)) return LastError();
+  if (old.QuadPart >= size) return 0;
+  if (const int error = SetSize(state_->file.get(), state_->openPath, size)) return error;
+  return Rewind(state_->file.get());
+}
+
+int SaveSteps::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto fault = CheckFault(FileOperation::kWrite, state_->openPath);
+    if (fault.error) return fault.error;
+    const std::size_t chunk = std::min<std::size_t>(bytes.size(), 1u << 30);
+    DWORD written = 0;
+    if (!::WriteFile(state_->file.get(), bytes.data(),
+                     static_cast<DWORD>(fault.shortWrite ? chunk / 2 : chunk), &written, nullptr)) {
+      return LastError();
+    }
+    if (written == 0) return ERROR_DISK_FULL;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+int SaveSteps::Truncate(long long size) {
+  return SetSize(state_->file.get(), state_->openPath, size);
+}
+
+// The temporary file inherits the folder's ACL like any new file; Windows
+// files have no mode to keep.
+int SaveSteps::KeepAttributes() { return 0; }
+
+int SaveSteps::Flush() {
+  if (const auto fault = CheckFault(FileOperation::kFlush, state_->openPath); fault.error) {
+    return fault.error;
+  }
+  return ErrorOf(::FlushFileBuffers(state_->file.get()));
+}
+
+int SaveSteps::Close() {
+  const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
+  const int result = ErrorOf(::CloseHandle(state_->file.release()));
+  return fault.error ? fault.error : result;
+}
+
+int SaveSteps::ReplaceTargetWithTemporary(bool writeThrough) {
+  if (const auto fault = CheckFault(FileOperation::kRename, Utf8(state_->path)); fault.error) {
+    return fault.error;
+  }
+  DWORD flags = MOVEFILE_REPLACE_EXISTING;
+  // Write-through makes the call return only once the rename is on disk.
+  if (writeThrough) flags |= MOVEFILE_WRITE_THROUGH;
+  if (!::MoveFileExW(state_->temporary.c_str(), state_->path.c_str(), flags)) return LastError();
+  state_->temporary.clear();
+  return 0;
+}
+
+void SaveSteps::RemoveTemporary() {
+  if (state_->temporary.empty()) return;
+  ::DeleteFileW(state_->temporary.c_str());
+  state_->temporary.clear();
+}
+
+// The rename was written through.
+void SaveSteps::FlushFolder() {}
+
+void SaveSteps::DeferFlush() {
+  UnflushedFolders& unflushed = Unflushed();
+  std::lock_guard lock(unflushed.mutex);
+  unflushed.folders.insert(state_->path.substr(0, NameStart(state_->path)));
+}
+
+// Each file's bytes were flushed before its rename, so a folder that cannot
+// be flushed at worst loses a rename, and the old file stays.
+void FlushFileSystem() {
+  std::set<std::wstring> folders;
+  {
+    UnflushedFolders& unflushed = Unflushed();
+    std::lock_guard lock(unflushed.mutex);
+    folders.swap(unflushed.folders);
+  }
+  for (const std::wstring& folder : folders) {
+    Handle handle =
+        OpenHandle(::CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (handle) ::FlushFileBuffers(handle.get());
   }
 }
 

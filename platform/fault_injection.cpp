@@ -33,10 +33,10 @@ Injection Inject(FileOperation operation, std::string_view path) {
   std::lock_guard lock(state.mutex);
   FileOperationRecord record{operation, std::string(path)};
   Injection injection;
-  for (ArmedPlan& armed : state.plans) {
-    const FaultPlan& plan = armed.plan;
+  for (ArmedPlan& entry : state.plans) {
+    const FaultPlan& plan = entry.plan;
     if (plan.kind && *plan.kind != operation) continue;
-    const int seen = ++armed.matching;
+    const int seen = ++entry.matching;
     if (record.injected || (seen != plan.nth && !(plan.persistent && seen > plan.nth))) continue;
     // The process dies as a killed one would: no destructors, no flushing.
     if (plan.crash) std::_Exit(137);

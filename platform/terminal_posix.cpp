@@ -1,4 +1,4 @@
-// POSIX: isatty on file descriptor 2.
+// POSIX: a terminal on file descriptor 2 takes the escape codes.
 
 #include <unistd.h>
 
@@ -6,6 +6,8 @@
 
 namespace shelvix::platform {
 
-bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+ProgressLine SetUpProgressLine() {
+  return ::isatty(STDERR_FILENO) == 1 ? ProgressLine::kEscape : ProgressLine::kNone;
+}
 
 }  // namespace shelvix::platform

@@ -31,9 +31,9 @@ struct PolicyRow {
   bool needsBindingPermissions = false;
   // Expected afterwards.
   std::string_view content = kNew;
-  std::optional<std::string> errorText;  // the system's text after the path
-  std::optional<int> mode;
-  std::optional<std::string> owner;  // "user:group"
+  std::optional<std::string> errorText = std::nullopt;  // the system's text after the path
+  std::optional<int> mode = std::nullopt;
+  std::optional<std::string> owner = std::nullopt;  // "user:group"
   bool staysLink = false;
   bool sameInode = false;  // written in place
 };
@@ -140,9 +140,13 @@ TEST_P(ReplacementPolicyTest, Row) {
   if (row.mode) {
     EXPECT_EQ(static_cast<int>(fs::status(path).permissions()) & 07777, *row.mode);
   }
-  if (row.owner) EXPECT_EQ(StatOf(path, "%u:%g"), *row.owner);
+  if (row.owner) {
+    EXPECT_EQ(StatOf(path, "%u:%g"), *row.owner);
+  }
   EXPECT_EQ(fs::is_symlink(path), row.staysLink);
-  if (row.sameInode) EXPECT_EQ(StatOf(path, "%i"), inodeBefore);
+  if (row.sameInode) {
+    EXPECT_EQ(StatOf(path, "%i"), inodeBefore);
+  }
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
     EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string()))
         << entry.path();
@@ -150,7 +154,7 @@ TEST_P(ReplacementPolicyTest, Row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saving, ReplacementPolicyTest, testing::ValuesIn(kRows),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace shelvix

@@ -34,11 +34,15 @@ inline bool InOwnMountNamespace() { return std::getenv("SHELVIX_TEST_MOUNT_NAMES
 
 }  // namespace shelvix::test
 
-#define SKIP_UNLESS_PERMISSIONS_BIND(scratch)                                                  \
-  if (!shelvix::test::PermissionsBind(scratch))                                                \
-  GTEST_SKIP() << "chmod does not bind here: run as root under setpriv "                      \
-                  "--bounding-set=-dac_override,-dac_read_search,-fowner"
+#define SKIP_UNLESS_PERMISSIONS_BIND(scratch)                                  \
+  do {                                                                         \
+    if (!shelvix::test::PermissionsBind(scratch))                              \
+      GTEST_SKIP() << "chmod does not bind here: run as root under setpriv "   \
+                      "--bounding-set=-dac_override,-dac_read_search,-fowner"; \
+  } while (false)
 
 #define SKIP_UNLESS_OWN_MOUNT_NAMESPACE()                                                      \
-  if (!shelvix::test::InOwnMountNamespace())                                                   \
-  GTEST_SKIP() << "needs root in a mount namespace of its own: run under unshare --mount"
+  do {                                                                                         \
+    if (!shelvix::test::InOwnMountNamespace())                                                 \
+      GTEST_SKIP() << "needs root in a mount namespace of its own: run under unshare --mount"; \
+  } while (false)

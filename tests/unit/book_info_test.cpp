@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #ifdef _WIN32
 #include <fstream>
 #else
@@ -56,13 +58,55 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"[A]", "x=1", "[B]", "书名=Old"},
                                  {"[A]", "x=1", "[B]", "书名=New"}},
                     SetValueCase{"ALineWithoutEqualsIsNoMatch", {"书名"}, {"书名", "书名=New"}}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(SetValue, ComparesNamesWithoutRegardToCase) {
   StringList lines = {"Pages=1"};
   SetValue(lines, "PAGES", "2");
   EXPECT_EQ(lines, StringList{"PAGES=2"});
 }
+
+struct BookInfoBytesCase {
+  const char* label;
+  std::optional<std::string> present;   // none: no file
+  std::optional<std::string> expected;  // none: left alone
+};
+
+void PrintTo(const BookInfoBytesCase& c, std::ostream* os) { *os << c.label; }
+
+const std::string kRight = "[General Information]\r\n书名=B\r\n作者=X\r\n页数=7\r\nSS号=12\r\n";
+
+class BookInfoBytesTest : public testing::TestWithParam<BookInfoBytesCase> {};
+
+// Book B of 7 pages: only a file whose bytes would change is written.
+TEST_P(BookInfoBytesTest, OnlyAFileThatChangesIsWritten) {
+  const BookInfoBytesCase& c = GetParam();
+  TempDir dir;
+  dir.Pages("books/B", 1);
+  if (c.present) dir.Write("books/B/bookinfo.dat", Gbk(*c.present));
+  const auto expected = c.expected ? std::optional(Gbk(*c.expected)) : std::nullopt;
+  EXPECT_EQ(PlanBookInfoUpdate(ReadBookInfo(dir / "books/B"), "B", 7).bytes, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BookInfoBytesTest,
+    testing::Values(
+        BookInfoBytesCase{"RightAlready", kRight, std::nullopt},
+        BookInfoBytesCase{
+            "NoFile", std::nullopt,
+            "[General Information]\r\n书名=B\r\n作者=Foldwren\r\n页数=7\r\nSS号=0\r\n"},
+        BookInfoBytesCase{"OtherPageCount",
+                          "[General Information]\r\n书名=B\r\n作者=X\r\n页数=6\r\nSS号=12\r\n",
+                          kRight},
+        BookInfoBytesCase{"OtherTitle",
+                          "[General Information]\r\n书名=b\r\n作者=X\r\n页数=7\r\nSS号=12\r\n",
+                          kRight},
+        BookInfoBytesCase{"LineFeedsOnly",
+                          "[General Information]\n书名=B\n作者=X\n页数=7\nSS号=12\n", kRight},
+        BookInfoBytesCase{"NoFinalLineBreak",
+                          "[General Information]\r\n书名=B\r\n作者=X\r\n页数=7\r\nSS号=12", kRight},
+        BookInfoBytesCase{"BytesAfterANul", kRight + std::string("\0junk", 5), kRight}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(UpdateBookInfo, CreatesTheFiveLinesOfANewFile) {
   TempDir dir;
@@ -111,7 +155,8 @@ TEST(UpdateBookInfo, AFolderInItsPlaceCannotBeCreated) {
   TempDir dir;
   dir.MakeDirs("books/B/bookinfo.dat/inner");
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
-            "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " + SystemErrorText(test::kIsAFolder));
+            "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " +
+                SystemErrorText(test::kIsAFolder));
 }
 
 }  // namespace

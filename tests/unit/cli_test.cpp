@@ -212,6 +212,13 @@ TEST_F(CliTest, ProgressOnlyOnATerminal) {
   EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true}).err.find("1 folders"),
             std::string::npos);
   EXPECT_EQ(RunCli({"generate", "--quiet", dir / "books"}, {.errorIsTerminal = true}).err, "");
+  // A console without escape codes has its line cleared by blanks.
+  const std::string blanked =
+      RunCli({"generate", dir / "books"}, {.errorIsTerminal = true, .clearsLineByEscape = false})
+          .err;
+  EXPECT_NE(blanked.find("1 folders"), std::string::npos);
+  EXPECT_EQ(blanked.find('\033'), std::string::npos);
+  EXPECT_TRUE(blanked.ends_with(" \r")) << blanked;
 }
 
 }  // namespace

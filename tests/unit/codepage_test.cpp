@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidBytes{"FourByteFormOfA936Character", "\x83\x39\xfe\x30",
                      "\xed\xb2\x83" "9\xed\xb3\xbe" "0"},
         InvalidBytes{"BrokenFourByteForm", "\x94\x39\xfc", "\xed\xb2\x94" "9\xed\xb3\xbc"}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(Cp936, EveryByteSequenceOfOneToThreeBytesRoundTrips) {
   std::string bytes(3, '\0');

@@ -127,7 +127,9 @@ TEST(FaultCrash, AKilledRegistrationLeavesOldOrNewFilesAndTheNextRunCompletes) {
     // A temporary file the killed run left is never read as one of the files.
     for (const auto& entry : fs::recursive_directory_iterator(FsPath(dir.path()))) {
       const std::string name = test::Utf8Path(entry.path().filename());
-      if (name.starts_with(".")) EXPECT_TRUE(platform::IsTemporaryFileName(name)) << name;
+      if (name.starts_with(".")) {
+        EXPECT_TRUE(platform::IsTemporaryFileName(name)) << name;
+      }
     }
   }
   // The children worked in this test's folder: the later ones had replaced

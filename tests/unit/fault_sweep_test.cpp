@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
@@ -133,6 +134,45 @@ const Fault kNotPermitted{"EPERM", EPERM};
 const Fault kInUse{"EBUSY", EBUSY};
 #endif
 
+// Where no temporary file can be made, or the file cannot be renamed over,
+// what the save does for each kind of error: written in place, or refused
+// with the old file untouched.
+struct FallbackRow {
+  Fault fault;
+  bool writtenInPlace;
+};
+
+#ifdef _WIN32
+const FallbackRow kTemporaryFailures[] = {
+    {kDiskFull, true},
+    {{"ERROR_HANDLE_DISK_FULL", 39}, true},
+    {{"ERROR_CANNOT_MAKE", 82}, true},  // a full FAT folder
+    {kDenied, true},
+    {kNotPermitted, true},
+    {kDeviceError, false},
+    {kReadOnlyMedium, false},
+    {kInUse, false},
+    {{"ERROR_TOO_MANY_OPEN_FILES", 4}, false},
+};
+const FallbackRow kRenameFailures[] = {
+    {kDenied, false},
+    {kInUse, false},
+    {kOtherDevice, false},
+    {kDeviceError, false},
+};
+#else
+const FallbackRow kTemporaryFailures[] = {
+    {kDiskFull, true},     {{"EDQUOT", EDQUOT}, true}, {kDenied, true}, {kNotPermitted, true},
+    {kDeviceError, false}, {kReadOnlyMedium, false},   {kInUse, false}, {{"EMFILE", EMFILE}, false},
+};
+const FallbackRow kRenameFailures[] = {
+    {kInUse, true},  // a file that is a mount point of its own
+    {kDenied, false},
+    {kOtherDevice, false},
+    {kDeviceError, false},
+};
+#endif
+
 Mode Once(const Fault& fault) { return {fault.name + "_once", fault.code, false, false}; }
 Mode FromThenOn(const Fault& fault) {
   return {fault.name + "_from_then_on", fault.code, true, false};
@@ -171,13 +211,19 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
     return;
   }
   EXPECT_FALSE(finished) << "the command went on after the error: " << *error;
-  const auto failed =
+  // The failure the error tells of: the first whose message it is. One
+  // before it may have been worked around, such as a catalog that could
+  // not be read to compare it, which is then written anyway.
+  const auto firstFailure =
       std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
-  ASSERT_NE(failed, log.end());
-  const StringList accepted = AcceptedMessages(*failed, mode.error);
-  EXPECT_NE(std::find(accepted.begin(), accepted.end(), *error), accepted.end())
-      << "error \"" << *error << "\" after a failed " << FileOperationName(failed->kind) << " of "
-      << failed->path;
+  ASSERT_NE(firstFailure, log.end());
+  const auto failed = std::find_if(firstFailure, log.end(), [&](const auto& r) {
+    const StringList accepted = AcceptedMessages(r, mode.error);
+    return r.injected && std::find(accepted.begin(), accepted.end(), *error) != accepted.end();
+  });
+  ASSERT_NE(failed, log.end()) << "error \"" << *error << "\" after a failed "
+                               << FileOperationName(firstFailure->kind) << " of "
+                               << firstFailure->path;
 
   // The files saved before the failing step stay written; the failing one
   // and those after it are as they were.
@@ -193,8 +239,12 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
               (i < failedAt && log[i].path == path &&
                (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
     }
-    if (saved) EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
-    if (!saved || !touched) EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
+    if (saved) {
+      EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
+    }
+    if (!saved || !touched) {
+      EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
+    }
   }
 }
 
@@ -310,6 +360,9 @@ std::vector<Scenario> Scenarios() {
         request.bookDirectory = dir / "books";
         request.catalogInBookDirectory = true;
         request.readerDirectory = dir / "reader";
+        // One book at a time, so that the kth operation is the same in every
+        // run; the parallel_scan test holds more jobs to the same files.
+        request.jobs = 1;
         return RunStartCommand(request).completed;
       },
       {"books/甲/bookinfo.dat", "books/sub/乙/bookinfo.dat", "books/sub/丙/bookinfo.dat",
@@ -341,6 +394,51 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
   }
 }
 
+// Saves "new" over "old" (or as a new file) with the first operation of
+// `kind` failing with each row's error, and checks the outcome the row asks.
+void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows) {
+  for (const FallbackRow& row : rows) {
+    for (const bool exists : {true, false}) {
+      SCOPED_TRACE(row.fault.name + (exists ? " over an old file" : " as a new file"));
+      TempDir dir;
+      const std::string path = dir / "list.dat";
+      if (exists) dir.Write("list.dat", "old");
+      std::optional<std::string> error;
+      platform::ArmFault({.kind = kind, .nth = 1, .error = row.fault.code});
+      try {
+        platform::ReplaceFileContents(path, "new");
+      } catch (const Error& e) {
+        error = e.what();
+      }
+      platform::DisarmFault();
+      const auto log = platform::FileOperationLog();
+      const bool inPlace = std::any_of(log.begin(), log.end(), [&](const auto& r) {
+        return r.kind == FileOperation::kCreate && r.path == path;
+      });
+      // Only an existing file can be written in place.
+      if (exists && row.writtenInPlace) {
+        EXPECT_EQ(error, std::nullopt);
+        EXPECT_TRUE(inPlace) << "not written in place";
+        EXPECT_EQ(ReadBytes(path), "new");
+      } else {
+        EXPECT_EQ(error, CannotCreateFileError(path, row.fault.code).what());
+        EXPECT_FALSE(inPlace) << "written in place";
+        EXPECT_EQ(fs::exists(FsPath(path)) ? std::optional(ReadBytes(path)) : std::nullopt,
+                  exists ? std::optional<std::string>("old") : std::nullopt);
+      }
+      EXPECT_EQ(TemporaryFilesIn(dir.path()), StringList{});
+    }
+  }
+}
+
+TEST(SavePolicy, ATemporaryFileThatCannotBeMadeFallsBackOnlyWhereTheFolderRefusesIt) {
+  CheckFallback(FileOperation::kCreate, kTemporaryFailures);
+}
+
+TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
+  CheckFallback(FileOperation::kRename, kRenameFailures);
+}
+
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};
 
 TEST_P(FaultSweepTest, EveryFileIsOldOrNewAndTheErrorNamesIt) {
@@ -351,8 +449,8 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewAndTheErrorNamesIt) {
 INSTANTIATE_TEST_SUITE_P(Commands, FaultSweepTest,
                          testing::Combine(testing::ValuesIn(Scenarios()),
                                           testing::ValuesIn(kModes)),
-                         [](const auto& info) {
-                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         [](const auto& row) {
+                           return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
                          });
 
 }  // namespace

@@ -197,8 +197,12 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
   for (const ControlDesign& control : FormControls()) {
     SCOPED_TRACE(control.name.empty() ? control.caption : control.name);
     EXPECT_TRUE(seen.contains(control.parent));
-    if (control.kind == tabSheet) EXPECT_EQ(control.parent, "pcMain");
-    if (!control.name.empty()) EXPECT_TRUE(seen.insert(control.name).second);
+    if (control.kind == tabSheet) {
+      EXPECT_EQ(control.parent, "pcMain");
+    }
+    if (!control.name.empty()) {
+      EXPECT_TRUE(seen.insert(control.name).second);
+    }
     EXPECT_NE(control.name.empty(), control.kind != label);
     // What a click runs: buttons and links, all of them.
     EXPECT_EQ(control.click != nullptr, control.kind == button || control.kind == link);

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"NulEndsTheFile", std::string("ab\0cd\r\nef", 9), {"ab"}},
                     SplitCase{"NulAfterABreak", std::string("a\r\n\0b", 5), {"a"}},
                     SplitCase{"BlanksAndTabsKept", " a\t \r\n", {" a\t "}}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(JoinLines, EndsEveryLineWithCrLf) {
   EXPECT_EQ(JoinLines({}), "");
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"AnyBytesSurvive",
                                   "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n",
                                   "\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed|\x81 \xfe\x80\xff\xa1\r\n"}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(LineFile, LoadsCodePage936AsUtf8AndWritesItBack) {
   TempDir dir;

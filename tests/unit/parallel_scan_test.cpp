@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <thread>
 
 #include "bench/tree_generator.h"
+#include "catalog/read_ahead.h"
 #include "catalog/start_command.h"
 #include "library/line_file.h"
 #include "library/paths.h"
@@ -261,16 +263,60 @@ constexpr int kDeepLevels = 100;
 constexpr int kDeepLevels = 1800;
 #endif
 
+// Asks to stop at the first folder once the workers have read ahead as many
+// folders as there are below it.
+class StopOnceReadAhead : public ScanObserver {
+ public:
+  explicit StopOnceReadAhead(std::size_t folders) : folders_(folders) {}
+  void FolderVisited(const ScanTotals&, const std::string&) override {}
+  bool CancelRequested() override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (PendingFolder::Live() < folders_ && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    readAhead = PendingFolder::Live();
+    return true;
+  }
+
+  std::size_t readAhead = 0;
+
+ private:
+  std::size_t folders_;
+};
+
 TEST(ParallelScan, StoppingEarlyInADeepTreeFreesWhatWasReadAhead) {
   TempDir dir;
-  // All that the workers read is freed on the way out.
   std::string deep = dir.MakeDirs("books");
   std::filesystem::path chain = FsPath(deep);
   for (int level = 0; level < kDeepLevels; ++level) {
     chain /= "d";
     std::filesystem::create_directory(chain);
   }
-  EXPECT_EQ(CallsUntilCancelled(deep, 64, 1).size(), 1u);
+  ASSERT_EQ(PendingFolder::Live(), 0u);
+  StopOnceReadAhead observer(kDeepLevels);
+  ScanOptions options;
+  options.jobs = 64;
+  options.observer = &observer;
+  StringList records;
+  EXPECT_THROW(ScanBookFolders(deep, options, records), ScanCancelled);
+  // The whole chain was waiting when the walk stopped, and went with it.
+  EXPECT_EQ(observer.readAhead, static_cast<std::size_t>(kDeepLevels));
+  EXPECT_EQ(PendingFolder::Live(), 0u);
+}
+
+TEST(ReadAhead, AChainOfPendingFoldersDeeperThanTheStackIsFreed) {
+  // Freed one level inside the other, a chain this deep overflows the stack.
+  constexpr int kLevels = 500'000;
+  {
+    auto top = std::make_unique<PendingFolder>();
+    PendingFolder* bottom = top.get();
+    for (int level = 1; level < kLevels; ++level) {
+      bottom->subfolders.push_back(std::make_unique<PendingFolder>());
+      bottom = bottom->subfolders.back().get();
+    }
+    ASSERT_EQ(PendingFolder::Live(), static_cast<std::size_t>(kLevels));
+  }
+  EXPECT_EQ(PendingFolder::Live(), 0u);
 }
 
 }  // namespace

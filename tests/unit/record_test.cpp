@@ -46,9 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"书目整理|\\书目整理\\||||", "|", 2, "\\书目整理\\"}));
 
 TEST(GetField, LeavesTheRecordAlone) {
-  const std::string record = "a|b";
-  GetField(record, "|", 2);
-  EXPECT_EQ(record, "a|b");
+  // A record the caller may change, read field after field: a reading that
+  // consumed its record, or carried its place from one call to the next,
+  // would give the wrong later fields.
+  std::string record = "a|b|c";
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(GetField(record, "|", 2), "b");
+    EXPECT_EQ(GetField(record, "|", 1), "a");
+    EXPECT_EQ(GetField(record, "|", 3), "c");
+    EXPECT_EQ(record, "a|b|c");
+  }
 }
 
 TEST(Paths, StripsOneTrailingSeparator) {

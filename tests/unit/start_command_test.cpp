@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "support/default_catalog.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
@@ -96,7 +99,7 @@ TEST_F(StartCommandTest, NoBooksGiveAnEmptyCatalog) {
 }
 
 TEST_F(StartCommandTest, AMissingDirectoryIsToldAndNothingIsWritten) {
-  for (const std::string typed : {dir / "missing", std::string()}) {
+  for (const std::string& typed : {dir / "missing", std::string()}) {
     const StartOutcome outcome = RunStartCommand(Request(typed));
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"目录:" + typed + "不存在！"});
@@ -111,6 +114,54 @@ TEST_F(StartCommandTest, BookInformationIsUpdatedForEachBook) {
   (void)RunStartCommand(request);
   EXPECT_EQ(ReadBytes(dir / "books/A/bookinfo.dat"),
             Gbk("[General Information]\r\n书名=A\r\n作者=Foldwren\r\n页数=2\r\nSS号=0\r\n"));
+}
+
+// A rerun over books whose information is right already writes nothing:
+// no temporary file, no rename, every modification time kept, for one job
+// and for many. A read-only file that is right does not stop the run.
+TEST_F(StartCommandTest, ARerunOverUnchangedBooksWritesNothing) {
+  namespace fs = std::filesystem;
+  dir.Pages("books/A", 2);
+  dir.Pages("books/Sub/B", 3);
+  dir.Write("books/Sub/B/bookinfo.dat", Gbk("[General Information]\n书名=Old\n作者=X\nSS号=7\n"));
+  dir.Pages("books/C", 1);
+  const StringList files = {"books/A/bookinfo.dat", "books/Sub/B/bookinfo.dat",
+                            "books/C/bookinfo.dat", "books/bkList.dat"};
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE(jobs);
+    StartRequest request = Request(dir / "books");
+    request.updateBookInfo = true;
+    request.jobs = jobs;
+    ASSERT_TRUE(RunStartCommand(request).completed);
+    const fs::path readOnly = FsPath(dir / "books/C/bookinfo.dat");
+    fs::permissions(readOnly,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    // As the file system keeps them: some drop the fraction of a second.
+    std::vector<fs::file_time_type> times;
+    for (const std::string& file : files) {
+      fs::last_write_time(FsPath(dir / file), longAgo);
+      times.push_back(fs::last_write_time(FsPath(dir / file)));
+    }
+
+    platform::ArmFault({.kind = std::nullopt, .nth = 1 << 30});  // records all, fails none
+    const bool completed = RunStartCommand(request).completed;
+    platform::DisarmFault();
+    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_TRUE(completed);
+    for (const auto& operation : platform::FileOperationLog()) {
+      EXPECT_TRUE(operation.kind == platform::FileOperation::kOpenForReading ||
+                  operation.kind == platform::FileOperation::kRead)
+          << platform::FileOperationName(operation.kind) << " of " << operation.path;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(fs::last_write_time(FsPath(dir / files[i])), times[i]) << files[i];
+    }
+  }
+  EXPECT_EQ(ReadBytes(dir / "books/Sub/B/bookinfo.dat"),
+            Gbk("[General Information]\r\n书名=B\r\n作者=X\r\nSS号=7\r\n页数=3\r\n"));
 }
 
 TEST_F(StartCommandTest, ABookInformationErrorEndsTheRunBeforeTheCatalog) {

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"MultiString", "\"Path\"=str(7):\"a\\0b\\0\"", 7, ""},
         ValueCase{"CrLfLines", "\"Other\"=\"1\"\r\n\"Path\"=\"C:\\\\R\"\r", 1, "C:\\R"},
         ValueCase{"FirstReadableLineWins", "\"Path\"=\"unterminated\n\"Path\"=\"C:\\\\R\"", 1, "C:\\R"}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ValueCase>& row) { return std::string(row.param.name); });
 
 TEST(WineRegistryFile, FindsTheKeyWhateverItsCaseAndSkipsOthers) {
   const std::string text =

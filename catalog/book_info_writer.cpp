@@ -1,0 +1,144 @@
+#include "catalog/book_info_writer.h"
+
+#include <exception>
+#include <optional>
+#include <system_error>
+
+#include "library/paths.h"
+#include "platform/atomic_save.h"
+
+namespace shelvix {
+namespace {
+
+// Books queued per thread before the walk waits for the oldest: enough to
+// keep the threads busy while the walk reads ahead, few enough that memory
+// stays small. No file stays open while a book waits.
+constexpr std::size_t kQueuedPerThread = 32;
+
+}  // namespace
+
+struct BookInfoWriter::Job {
+  // The book, when its file is still to be read.
+  std::string folder;
+  std::string name;
+  long long pageCount = 0;
+  std::optional<BookInfoUpdate> update;
+  std::optional<platform::PreparedSave> save;
+  std::exception_ptr failure;
+  bool ready = false;  // guarded by lock_
+
+  void Prepare() {
+    try {
+      if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
+      if (update->bytes) save.emplace(update->path, *update->bytes, platform::Durability::kBatched);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+
+  void Commit() {
+    if (failure) std::rethrow_exception(failure);
+    if (save) save->Commit();
+  }
+};
+
+BookInfoWriter::BookInfoWriter(unsigned threads) : maxThreads_(threads > 1 ? threads : 0) {
+  threads_.reserve(maxThreads_);
+}
+
+BookInfoWriter::~BookInfoWriter() {
+  {
+    std::lock_guard guard(lock_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void BookInfoWriter::Update(const std::string& directory, const std::string& name,
+                            long long pageCount) {
+  auto job = std::make_unique<Job>();
+  job->folder = JoinPath(directory, name);
+  job->name = name;
+  job->pageCount = pageCount;
+  Queue(std::move(job));
+}
+
+void BookInfoWriter::Write(BookInfoUpdate update) {
+  auto job = std::make_unique<Job>();
+  job->update = std::move(update);
+  Queue(std::move(job));
+}
+
+void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
+  if (maxThreads_ == 0) {
+    job->Prepare();
+    job->Commit();
+    return;
+  }
+  {
+    std::lock_guard guard(lock_);
+    waiting_.push_back(job.get());
+  }
+  inOrder_.push_back(std::move(job));
+  StartThreadIfShort();
+  queued_.notify_one();
+  CommitReady();
+  while (inOrder_.size() > kQueuedPerThread * maxThreads_) CommitOldest();
+}
+
+void BookInfoWriter::Finish() {
+  while (!inOrder_.empty()) CommitOldest();
+}
+
+void BookInfoWriter::StartThreadIfShort() {
+  if (threads_.size() == maxThreads_) return;
+  try {
+    threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Out of threads: those there write on; without any, the walk fails.
+    if (threads_.empty()) throw;
+  }
+}
+
+void BookInfoWriter::Work() {
+  for (;;) {
+    Job* job = nullptr;
+    {
+      std::unique_lock lock(lock_);
+      queued_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      job = waiting_.front();
+      waiting_.pop_front();
+    }
+    job->Prepare();
+    {
+      std::lock_guard guard(lock_);
+      job->ready = true;
+    }
+    ready_.notify_one();
+  }
+}
+
+void BookInfoWriter::CommitOldest() {
+  Job& oldest = *inOrder_.front();
+  {
+    std::unique_lock lock(lock_);
+    ready_.wait(lock, [&] { return oldest.ready; });
+  }
+  const std::unique_ptr<Job> job = std::move(inOrder_.front());
+  inOrder_.pop_front();
+  job->Commit();
+}
+
+void BookInfoWriter::CommitReady() {
+  while (!inOrder_.empty()) {
+    {
+      std::lock_guard guard(lock_);
+      if (!inOrder_.front()->ready) return;
+    }
+    CommitOldest();
+  }
+}
+
+}  // namespace shelvix

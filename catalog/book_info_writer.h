@@ -1,0 +1,68 @@
+#pragma once
+// Brings the books' bookinfo.dat up to date while the walk goes on. A few
+// threads read each file, compose its new bytes and write and flush them to
+// a temporary file side by side, where the flushes of a disk or a share
+// overlap; the walk's thread then puts the files in place one by one in
+// catalog order, so that an error ends the generation at the same book, with
+// the same message, as updating one book at a time would, and the books
+// after it keep their old files.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/book_info.h"
+
+namespace shelvix {
+
+// Threads that write book information at most. Each waits mostly for its
+// file's flush, and a disk's journal commits the flushes that arrive
+// together in one go: 64 wrote 5,000 new files in about half the time 16 did
+// (bench/durability_main.cpp).
+inline constexpr unsigned kBookInfoThreads = 64;
+
+class BookInfoWriter {
+ public:
+  // 0 or 1 thread: each book is updated at once on the calling thread.
+  // Threads are started as books are queued, up to `threads`.
+  explicit BookInfoWriter(unsigned threads);
+  // Stops the threads; what was not put in place keeps its old file.
+  ~BookInfoWriter();
+  BookInfoWriter(const BookInfoWriter&) = delete;
+  BookInfoWriter& operator=(const BookInfoWriter&) = delete;
+
+  // Queues directory/name/bookinfo.dat, and puts in place the books before
+  // it that are ready. Throws the error of the first book that failed.
+  void Update(const std::string& directory, const std::string& name, long long pageCount);
+  // The same for an update planned from a file read before.
+  void Write(BookInfoUpdate update);
+
+  // Puts every queued book in place; throws the error of the first that
+  // failed.
+  void Finish();
+
+ private:
+  struct Job;
+
+  void Queue(std::unique_ptr<Job> job);
+  void StartThreadIfShort();
+  void Work();
+  // Waits until the oldest queued book is ready, then puts it in place.
+  void CommitOldest();
+  void CommitReady();
+
+  std::mutex lock_;
+  std::condition_variable queued_;            // a job for the threads, or stopping_
+  std::condition_variable ready_;             // a job was prepared
+  std::deque<std::unique_ptr<Job>> inOrder_;  // queued, not yet put in place
+  std::deque<Job*> waiting_;                  // queued, not yet taken by a thread
+  bool stopping_ = false;
+  const unsigned maxThreads_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace shelvix

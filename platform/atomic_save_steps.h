@@ -1,0 +1,64 @@
+#pragma once
+// The steps a save is made of, each carried out with the platform's own
+// calls (atomic_save_posix.cpp, atomic_save_win32.cpp) and first offered to
+// the fault seam. How they are put together, and what a failure of each
+// means, is decided once for every platform in atomic_save.cpp.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace shelvix::platform {
+
+// What a failed step means for the save, whatever the system's own code.
+enum class SaveFailure {
+  kNoRoom,        // the disk or the quota is full, or the folder takes no new entry
+  kAccessDenied,  // the folder or the file refuses the change
+  kMountedOver,   // the target is a mount point of its own, which no rename replaces
+  kOther,         // the device failed, the medium is read-only, and all else
+};
+
+SaveFailure ClassifySaveError(int code);
+
+// One file being saved: the target, and while the save runs its temporary
+// file or the target itself opened for writing in place. Each step returns 0
+// or the system's error code (errno, or a Win32 error code).
+class SaveSteps {
+ public:
+  // Looks at the target: the final one of a chain of links.
+  explicit SaveSteps(const std::string& path);
+  // Closes what is still open and removes a temporary file still there.
+  ~SaveSteps();
+  SaveSteps(const SaveSteps&) = delete;
+  SaveSteps& operator=(const SaveSteps&) = delete;
+
+  bool exists() const;
+  // The code the save is refused with before anything is written (the
+  // target is a folder or read-only), or 0.
+  int Refusal() const;
+
+  int CreateTemporary();  // beside the target, open for writing
+  int OpenInPlace();      // the target itself, open for writing from its start
+  // Takes the room for `size` bytes in the open file while its old bytes are
+  // still whole.
+  int Reserve(long long size);
+  int Write(std::string_view bytes);  // all of them, or an error
+  int Truncate(long long size);
+  // The old file's mode and owner onto the temporary file, where the
+  // platform has them; a new file gets the usual mode.
+  int KeepAttributes();
+  int Flush();  // the open file's bytes to the disk
+  int Close();
+  int ReplaceTargetWithTemporary(bool writeThrough);
+  void RemoveTemporary();
+  // Makes the folder's entries durable, the rename among them.
+  void FlushFolder();
+  // Leaves the target to a later FlushFileSystem.
+  void DeferFlush();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace shelvix::platform

@@ -1,0 +1,247 @@
+// Cuts the power after each operation of a command in turn, the kth in run
+// k, on the power-cut layer, until a run completes before its cut. After
+// each cut, in both states a disk can come back in, every file is its old
+// bytes or its complete new bytes (none empty, none torn, none missing that
+// existed before), and the command run again gives the files of an
+// undisturbed run. A run that completed loses nothing at a cut right after.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "editor/book_grid.h"
+#include "platform/atomic_save.h"
+#include "platform/error.h"
+#include "power_cut_mount.h"
+
+namespace shelvix::powercut {
+namespace {
+
+using test::Gbk;
+using test::TempDir;
+
+// A command that writes files on the layer.
+struct Scenario {
+  std::string name;
+  // Puts the old files in place.
+  std::function<void(const TempDir&)> setUp;
+  // Runs the command; true when it completed.
+  std::function<bool(const PowerCutMount&)> run;
+  // Long sweeps are cut into parts that run side by side, each taking one
+  // run of consecutive cuts.
+  int parts = 1;
+};
+
+struct SweepPart {
+  Scenario scenario;
+  int part;
+};
+
+void PrintTo(const SweepPart& sweep, std::ostream* out) { *out << sweep.scenario.name; }
+
+// The tree the programs see, less the stale temporary files that a save cut
+// short leaves and nothing reads.
+using Tree = FlatTree;
+
+Tree WithoutTemporaryFiles(Tree tree) {
+  std::erase_if(tree, [](const auto& entry) {
+    return platform::IsTemporaryFileName(entry.first.substr(entry.first.rfind('/') + 1));
+  });
+  return tree;
+}
+
+Tree Snapshot(const PowerCutMount& mount) { return WithoutTemporaryFiles(mount.Tree()); }
+
+std::string Describe(const std::optional<std::string>* bytes) {
+  if (!bytes) return "missing";
+  if (!*bytes) return "a folder";
+  return std::to_string((*bytes)->size()) + " bytes";
+}
+
+const std::optional<std::string>* Lookup(const Tree& tree, const std::string& path) {
+  const auto found = tree.find(path);
+  return found == tree.end() ? nullptr : &found->second;
+}
+
+bool Same(const std::optional<std::string>* a, const std::optional<std::string>* b) {
+  return a == b || (a && b && *a == *b);
+}
+
+std::set<std::string> PathsOf(std::initializer_list<const Tree*> trees) {
+  std::set<std::string> paths;
+  for (const Tree* tree : trees) {
+    for (const auto& [path, bytes] : *tree) paths.insert(path);
+  }
+  return paths;
+}
+
+// The paths whose state is neither of the allowed ones, each with what it
+// holds and what it may hold.
+std::string Mismatches(const Tree& found, const Tree& old, const Tree& complete) {
+  std::ostringstream out;
+  for (const std::string& path : PathsOf({&found, &old, &complete})) {
+    const auto* now = Lookup(found, path);
+    const auto* before = Lookup(old, path);
+    const auto* after = Lookup(complete, path);
+    if (Same(now, before) || Same(now, after)) continue;
+    out << path << ": " << Describe(now) << ", was " << Describe(before) << ", becomes "
+        << Describe(after) << "\n";
+  }
+  return out.str();
+}
+
+class PowerCutSweep {
+ public:
+  PowerCutSweep(const SweepPart& sweep, PowerCutMount& mount)
+      : scenario_(sweep.scenario), part_(sweep.part), mount_(mount) {}
+
+  void Run() {
+    scenario_.setUp(mount_.dir());
+    mount_.Command("mark");
+    old_ = Snapshot(mount_);
+    ASSERT_TRUE(scenario_.run(mount_)) << "the undisturbed run failed";
+    complete_ = Snapshot(mount_);
+    ASSERT_NE(complete_, old_) << "the command wrote nothing";
+    const long operations = mount_.Counted().operations;
+    {
+      SCOPED_TRACE("cut after the completed run");
+      mount_.Command("cut");
+      for (const char* state : {"promised", "names-ahead"}) {
+        const std::string loss = mount_.Command(std::string("power-on ") + state);
+        EXPECT_EQ(Mismatches(Snapshot(mount_), complete_, complete_), "")
+            << state << ": a completed run lost files; the cut took:\n"
+            << loss;
+      }
+    }
+    const long first = (part_ - 1) * operations / scenario_.parts + 1;
+    const long last = part_ * operations / scenario_.parts;
+    for (long k = first; k <= last && !testing::Test::HasFailure(); ++k) {
+      SCOPED_TRACE("cut after operation " + std::to_string(k) + " of " +
+                   std::to_string(operations));
+      mount_.Command("reset");
+      mount_.Command("cut-after " + std::to_string(k));
+      scenario_.run(mount_);
+      ASSERT_TRUE(mount_.Counted().cut) << "the run took fewer operations than undisturbed";
+      for (const char* state : {"promised", "names-ahead"}) CheckCut(state);
+    }
+  }
+
+ private:
+  void CheckCut(const std::string& state) {
+    const std::string loss = mount_.Command("power-on " + state);
+    SCOPED_TRACE(state + " state; the cut took:\n" + loss);
+    const Tree found = mount_.Tree();
+    EXPECT_EQ(Mismatches(WithoutTemporaryFiles(found), old_, complete_), "")
+        << "files neither old nor complete after the cut";
+    // Many cuts leave the same tree (a write whose data is lost changes
+    // nothing); the run from it is checked once.
+    if (!rerunFrom_.insert(found).second) return;
+    ASSERT_TRUE(scenario_.run(mount_)) << "the run after the cut failed";
+    EXPECT_EQ(Mismatches(Snapshot(mount_), complete_, complete_), "")
+        << "the run after the cut gave other files than an undisturbed run";
+  }
+
+  const Scenario& scenario_;
+  const int part_;
+  PowerCutMount& mount_;
+  Tree old_;
+  Tree complete_;
+  std::set<Tree> rerunFrom_;
+};
+
+bool Cli(const PowerCutMount& mount, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), SHELVIX_CLI);
+  return mount.Run(arguments).exitStatus == 0;
+}
+
+// The reader's local library with a list of its own libraries and, where
+// registered before, an older registration of ours.
+void ReaderLibrary(const TempDir& dir, bool registered) {
+  dir.Write("reader/local/liblist.dat",
+            Gbk("本地图书馆|\\本馆\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
+  if (registered) {
+    dir.Write("reader/local/书目整理/bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n"));
+    dir.Write("reader/local/书目整理/bktree.dat", "old tree\r\n");
+  }
+  dir.Write("catalog/bkList.dat",
+            Gbk("新书|Z:\\books\\新书|250||0||\r\nB|Z:\\books\\B|1||0||\r\n"));
+}
+
+bool Register(const PowerCutMount& mount) {
+  return Cli(mount,
+             {"register", "--reader", mount.dir() / "reader", mount.dir() / "catalog/bkList.dat"});
+}
+
+// Fifty books in two levels, a fifth with a book information file holding
+// an author and an SS number that only it knows, and an older catalog.
+void Books(const TempDir& dir) {
+  for (int i = 0; i < 50; ++i) {
+    const std::string book = "books/" + std::string(i % 2 ? "甲/" : "") + "书" + std::to_string(i);
+    dir.Pages(book, 1 + i % 3);
+    if (i % 5 == 0) {
+      dir.Write(book + "/bookinfo.dat",
+                Gbk("[General Information]\r\n书名=旧名\r\n作者=作者" + std::to_string(i) +
+                    "\r\n页数=1\r\nSS号=" + std::to_string(10000000 + i) + "\r\n"));
+    }
+  }
+  dir.Write("books/bkList.dat", "old catalog\r\n");
+}
+
+const Scenario kScenarios[] = {
+    {"Registration", [](const TempDir& dir) { ReaderLibrary(dir, true); }, Register},
+    {"FirstRegistration", [](const TempDir& dir) { ReaderLibrary(dir, false); }, Register},
+    {"GridSave",
+     [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
+     [](const PowerCutMount& mount) {
+       editor::GridRows rows = editor::InitialGridRows();
+       rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
+       rows[1] = {"第二本", "D:\\第二本", "3", "某人", "12345678", ""};
+       try {
+         editor::SaveGridRows(rows, mount.dir() / "bkList.dat");
+         return true;
+       } catch (const Error&) {
+         return false;
+       }
+     }},
+    {"CatalogInBookDirectory", Books,
+     [](const PowerCutMount& mount) {
+       return Cli(mount, {"generate", "--catalog-in-book-dir", "--quiet", mount.dir() / "books"});
+     }},
+    {"BookInfo", Books,
+     [](const PowerCutMount& mount) {
+       return Cli(mount, {"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet",
+                          mount.dir() / "books"});
+     },
+     8},
+};
+
+std::vector<SweepPart> SweepParts() {
+  std::vector<SweepPart> parts;
+  for (const Scenario& scenario : kScenarios) {
+    for (int part = 1; part <= scenario.parts; ++part) parts.push_back({scenario, part});
+  }
+  return parts;
+}
+
+class PowerCutSweepTest : public testing::TestWithParam<SweepPart> {};
+
+TEST_P(PowerCutSweepTest, EveryFileIsOldOrNewAndARerunCompletesIt) {
+  if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
+  PowerCutMount mount;
+  PowerCutSweep(GetParam(), mount).Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PowerCutSweepTest, testing::ValuesIn(SweepParts()),
+                         [](const auto& testCase) {
+                           const SweepPart& sweep = testCase.param;
+                           if (sweep.scenario.parts == 1) return sweep.scenario.name;
+                           return sweep.scenario.name + "_part" + std::to_string(sweep.part) +
+                                  "of" + std::to_string(sweep.scenario.parts);
+                         });
+
+}  // namespace
+}  // namespace shelvix::powercut
