@@ -6,19 +6,19 @@
 // Runs in the foreground until unmounted (fusermount3 -u MOUNTPOINT).
 
 #define FUSE_USE_VERSION 312
+#include <dirent.h>
+#include <fcntl.h>
 #include <fuse3/fuse.h>
 #include <fuse3/fuse_lowlevel.h>
 #include <linux/fuse.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -169,15 +169,16 @@ int main(int argc, char** argv) {
   operations.read = Read;
   operations.release = Release;
 
-  char* fuseArgv[] = {argv[0], const_cast<char*>("-o"), const_cast<char*>("ro,default_permissions")};
+  char* fuseArgv[] = {argv[0], const_cast<char*>("-o"),
+                      const_cast<char*>("ro,default_permissions")};
   fuse_args args = FUSE_ARGS_INIT(3, fuseArgv);
   fuse* fs = fuse_new(&args, &operations, sizeof operations, nullptr);
   if (!fs || fuse_mount(fs, argv[2]) != 0) return 1;
   // The kernel's INIT waits unread on the mounted device; from here on the
   // session reads and writes it through the hooks.
   fuse_session* session = fuse_get_session(fs);
-  const fuse_custom_io io{.writev = WriteReply, .read = ReadRequest,
-                          .splice_receive = nullptr, .splice_send = nullptr};
+  const fuse_custom_io io{
+      .writev = WriteReply, .read = ReadRequest, .splice_receive = nullptr, .splice_send = nullptr};
   if (fuse_session_custom_io(session, &io, fuse_session_fd(session)) != 0) return 1;
   fuse_set_signal_handlers(session);
   // fuse_main() would cap the worker threads at its default of 10 whatever

@@ -34,8 +34,8 @@ class TreeWriter {
   // Categories nested up to three levels; a fifth of the books stand in a
   // series folder, as the volumes of one work.
   std::string PlaceOf() {
-    static const char* const kTop[] = {"History", "中国历史", "science", "文学", "Mixed Case",
-                                       "哲学宗教", "ART", "经济"};
+    static const char* const kTop[] = {"History",    "中国历史", "science", "文学",
+                                       "Mixed Case", "哲学宗教", "ART",     "经济"};
     const unsigned tops = std::max(2u, shape_.books / 400);
     const unsigned top = Pick(tops);
     std::string path = root_ + "/" + kTop[top % 8] + std::to_string(top);
@@ -50,10 +50,14 @@ class TreeWriter {
 
   static std::string BookName(unsigned book) {
     switch (book % 4) {
-      case 0: return "Book " + std::to_string(book);
-      case 1: return "书名" + std::to_string(book);
-      case 2: return "MixedCase_" + std::to_string(book);
-      default: return "第" + std::to_string(book) + "卷 (1987)";
+      case 0:
+        return "Book " + std::to_string(book);
+      case 1:
+        return "书名" + std::to_string(book);
+      case 2:
+        return "MixedCase_" + std::to_string(book);
+      default:
+        return "第" + std::to_string(book) + "卷 (1987)";
     }
   }
 

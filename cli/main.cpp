@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   terminal.clearsLineByEscape = line == platform::ProgressLine::kEscape;
   std::ostream& out = platform::StandardOutput();
   std::ostream& err = platform::StandardError();
-  const int code = shelvix::cli::Run(platform::CommandLineArguments(argc, argv), out, err, terminal);
+  const int code =
+      shelvix::cli::Run(platform::CommandLineArguments(argc, argv), out, err, terminal);
   out.flush();
   err.flush();
   return code;

@@ -29,7 +29,9 @@ void TerminalProgress::FolderVisited(const ScanTotals& totals, const std::string
   if (shownFolder.size() > 60) {
     std::size_t start = shownFolder.size() - 57;
     // Cut between characters, not inside one.
-    while (start < shownFolder.size() && (static_cast<unsigned char>(shownFolder[start]) & 0xC0) == 0x80) ++start;
+    while (start < shownFolder.size() &&
+           (static_cast<unsigned char>(shownFolder[start]) & 0xC0) == 0x80)
+      ++start;
     shownFolder.remove_prefix(start);
   }
   const std::string line = std::to_string(totals.books) + " books, " +

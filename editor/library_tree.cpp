@@ -2,9 +2,9 @@
 
 #include "library/line_file.h"
 #include "library/reader_files.h"
+#include "library/reader_paths.h"
 #include "library/record.h"
 #include "platform/fs.h"
-#include "library/reader_paths.h"
 
 namespace shelvix::editor {
 
@@ -20,8 +20,7 @@ TreeNode LibraryTree::AddCategory(TreeNode library, std::string text) {
 
 void LoadLibraryTree(const std::string& address, LibraryTree& tree) {
   tree = LibraryTree();
-  const std::string libraryList =
-      ReaderFilePath(address, "\\" + std::string(kLibraryListFileName));
+  const std::string libraryList = ReaderFilePath(address, "\\" + std::string(kLibraryListFileName));
   if (!platform::FileExists(libraryList)) return;
   for (std::string& library : LoadLines(libraryList)) {
     const std::string categoryTree = ReaderFilePath(
@@ -36,7 +35,7 @@ std::string CategoryCatalogPath(const std::string& address, const LibraryTree& t
                                 TreeNode category) {
   const TreeNode library = tree.Parent(category).value();
   return ReaderFilePath(address, GetField(tree.Text(library), kFieldSeparator, 2) +
-                                               GetField(tree.Text(category), kFieldSeparator, 3));
+                                     GetField(tree.Text(category), kFieldSeparator, 3));
 }
 
 }  // namespace shelvix::editor

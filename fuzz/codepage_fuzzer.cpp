@@ -12,7 +12,6 @@ using namespace shelvix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  fuzz::Require(EncodeCp936(DecodeCp936(bytes)) == bytes,
-                "bytes changed on decoding and encoding");
+  fuzz::Require(EncodeCp936(DecodeCp936(bytes)) == bytes, "bytes changed on decoding and encoding");
   return 0;
 }

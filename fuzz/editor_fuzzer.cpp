@@ -11,10 +11,10 @@
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
 #include "fuzz/fuzz_support.h"
+#include "library/codepage.h"
 #include "library/line_file.h"
 #include "library/record.h"
 #include "platform/atomic_save.h"
-#include "library/codepage.h"
 #include "platform/error.h"
 
 using namespace shelvix;
@@ -38,10 +38,12 @@ void CheckGrid(std::string_view bytes) {
 
 void CheckTree(std::string_view libraryList, std::string_view categoryTree) {
   const std::string& address = fuzz::ScratchFolder();
-  platform::ReplaceFileContents(address + "/liblist.dat", libraryList, platform::Durability::kBatched);
+  platform::ReplaceFileContents(address + "/liblist.dat", libraryList,
+                                platform::Durability::kBatched);
   // Every library line names its folder as it stands; the one category
   // tree sits where the empty folder name puts it.
-  platform::ReplaceFileContents(address + "bktree.dat", categoryTree, platform::Durability::kBatched);
+  platform::ReplaceFileContents(address + "bktree.dat", categoryTree,
+                                platform::Durability::kBatched);
   const StringList libraries = LoadLines(address + "/liblist.dat");
   editor::LibraryTree tree;
   try {

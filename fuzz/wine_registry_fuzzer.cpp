@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char& c : noise) {
     if (c == '[' || c == '\n' || c == '\r') c = ' ';
   }
-  const std::string file = "WINE REGISTRY Version 2\n;; " + noise + "\n\n[Software\\\\SuperStar\\\\SSReader] 1\n\"Path\"=" +
-                           Quoted(value) + "\n\n[Other] 2\n\"Path\"=\"elsewhere\"\n";
+  const std::string file = "WINE REGISTRY Version 2\n;; " + noise +
+                           "\n\n[Software\\\\SuperStar\\\\SSReader] 1\n\"Path\"=" + Quoted(value) +
+                           "\n\n[Other] 2\n\"Path\"=\"elsewhere\"\n";
   const auto found = FindRegistryFileValue(file, kKey, "path");
   fuzz::Require(found && found->type == kRegistryString && found->text == value,
                 "a well-formed value was not read back");

@@ -84,7 +84,8 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {
-  SortByNtfsKeys(entries, [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });
+  SortByNtfsKeys(entries,
+                 [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });
 }
 
 void SortLikeNtfs(std::vector<std::string>& names) {

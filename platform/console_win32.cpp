@@ -2,8 +2,8 @@
 // UTF-16 through WriteConsoleW whatever its code page, anything else the
 // UTF-8 bytes unchanged.
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <memory>
 #include <ostream>
@@ -58,10 +58,12 @@ class ConsoleBuffer : public std::streambuf {
     if (isConsole_) {
       const std::wstring wide = Utf16(std::string_view(pending_).substr(0, end));
       DWORD n = 0;
-      written = ::WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &n, nullptr) != 0;
+      written =
+          ::WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &n, nullptr) != 0;
     } else {
       DWORD n = 0;
-      written = ::WriteFile(handle_, pending_.data(), static_cast<DWORD>(end), &n, nullptr) != 0 && n == end;
+      written = ::WriteFile(handle_, pending_.data(), static_cast<DWORD>(end), &n, nullptr) != 0 &&
+                n == end;
     }
     pending_.erase(0, end);
     return written ? 0 : -1;

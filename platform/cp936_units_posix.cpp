@@ -22,8 +22,7 @@ Converter OpenStrict(const char* name) {
   UErrorCode status = U_ZERO_ERROR;
   Converter converter(ucnv_open(name, &status));
   if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU lacks the converter ") + name);
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                      &status);
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                         &status);
   return converter;
@@ -73,11 +72,9 @@ SharedConverter& Cp936() {
   return converter;
 }
 
-
 }  // namespace
 
 long DecodeCp936Unit(std::string_view bytes) { return Cp936().DecodeOne(bytes); }
 std::string EncodeCp936Unit(char32_t c) { return Cp936().EncodeOne(c); }
-
 
 }  // namespace shelvix::platform

@@ -33,12 +33,11 @@ std::string EncodeCp936Unit(char32_t c) {
   AppendUtf16(units, c);
   char out[8];
   BOOL substituted = FALSE;
-  const int n = ::WideCharToMultiByte(kCp936, WC_NO_BEST_FIT_CHARS, units.data(),
-                                      static_cast<int>(units.size()), out,
-                                      sizeof out, nullptr, &substituted);
+  const int n =
+      ::WideCharToMultiByte(kCp936, WC_NO_BEST_FIT_CHARS, units.data(),
+                            static_cast<int>(units.size()), out, sizeof out, nullptr, &substituted);
   if (n <= 0 || substituted) return {};
   return std::string(out, n);
 }
-
 
 }  // namespace shelvix::platform

@@ -14,7 +14,8 @@ std::string TrimSystemText(std::string text) {
 }
 
 Error CannotOpenFileError(const std::string& path, int code) {
-  return Error("Cannot open file \"" + platform::AbsolutePath(path) + "\". " + SystemErrorText(code));
+  return Error("Cannot open file \"" + platform::AbsolutePath(path) + "\". " +
+               SystemErrorText(code));
 }
 
 Error CannotCreateFileError(const std::string& path, int code) {

@@ -55,14 +55,22 @@ Injection Inject(FileOperation operation, std::string_view path) {
 
 std::string_view FileOperationName(FileOperation operation) {
   switch (operation) {
-    case FileOperation::kOpenForReading: return "open for reading";
-    case FileOperation::kRead: return "read";
-    case FileOperation::kCreate: return "create";
-    case FileOperation::kWrite: return "write";
-    case FileOperation::kFlush: return "flush";
-    case FileOperation::kClose: return "close";
-    case FileOperation::kCopyPermissions: return "copy permissions";
-    case FileOperation::kRename: return "rename";
+    case FileOperation::kOpenForReading:
+      return "open for reading";
+    case FileOperation::kRead:
+      return "read";
+    case FileOperation::kCreate:
+      return "create";
+    case FileOperation::kWrite:
+      return "write";
+    case FileOperation::kFlush:
+      return "flush";
+    case FileOperation::kClose:
+      return "close";
+    case FileOperation::kCopyPermissions:
+      return "copy permissions";
+    case FileOperation::kRename:
+      return "rename";
   }
   return "?";
 }

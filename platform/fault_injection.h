@@ -29,7 +29,7 @@ std::string_view FileOperationName(FileOperation operation);
 
 struct FaultPlan {
   std::optional<FileOperation> kind = std::nullopt;  // every kind counts when empty
-  int nth = 1;                        // the first operation to fail, from 1
+  int nth = 1;                                       // the first operation to fail, from 1
   int error = 0;
   bool persistent = false;  // also fail every later operation of the kind
   bool shortWrite = false;  // a failing write stores half its bytes instead

@@ -1,5 +1,5 @@
-// Linux file system: Linux system calls (getdents64, /proc/self/exe), names as the kernel gives them
-// (UTF-8 by convention, any bytes in fact).
+// Linux file system: Linux system calls (getdents64, /proc/self/exe), names as the kernel gives
+// them (UTF-8 by convention, any bytes in fact).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -77,13 +77,14 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
       if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
         // Links are followed, as Windows follows folder links.
         struct stat target;
-        isDirectory = ::fstatat(dir.get(), entry->d_name, &target, 0) == 0 &&
-                      S_ISDIR(target.st_mode);
+        isDirectory =
+            ::fstatat(dir.get(), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
       }
       visit(name, isDirectory);
     }
   }
-  return DirIdentity{static_cast<std::uint64_t>(self.st_dev), static_cast<std::uint64_t>(self.st_ino)};
+  return DirIdentity{static_cast<std::uint64_t>(self.st_dev),
+                     static_cast<std::uint64_t>(self.st_ino)};
 }
 
 bool DirectoryExists(const std::string& path) {

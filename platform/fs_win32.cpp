@@ -7,8 +7,8 @@
 
 #include "platform/error.h"
 #include "platform/fault_injection.h"
-#include "platform/handle_win32.h"
 #include "platform/fs.h"
+#include "platform/handle_win32.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::platform {
@@ -29,10 +29,9 @@ std::wstring AsDirectory(const std::string& path) {
 std::optional<DirIdentity> IdentityOf(const std::wstring& directory) {
   // No access rights are needed to read a handle's file index; backup
   // semantics is what lets CreateFileW open a directory at all.
-  Handle dir = OpenHandle(::CreateFileW(directory.c_str(), 0,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr));
+  Handle dir = OpenHandle(
+      ::CreateFileW(directory.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (!dir || !::GetFileInformationByHandle(dir.get(), &info)) return std::nullopt;
   return DirIdentity{info.dwVolumeSerialNumber,
@@ -61,8 +60,8 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   if (!identity) return std::nullopt;
   WIN32_FIND_DATAW data;
   std::unique_ptr<void, FindCloser> find(
-      ::FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data,
-                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+      ::FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
   if (find.get() == INVALID_HANDLE_VALUE) {
     find.release();
     // An empty drive root yields no entry at all; that is an empty folder.
@@ -133,9 +132,9 @@ std::string ReadWholeFile(const std::string& path) {
   }
   // Shared with readers only: a file that another program has open for
   // writing cannot be opened.
-  Handle file = OpenHandle(::CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                         nullptr));
+  Handle file =
+      OpenHandle(::CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) throw CannotOpenFileError(path, static_cast<int>(::GetLastError()));
   std::string content;
   LARGE_INTEGER size;

@@ -72,8 +72,10 @@ const PolicyRow kRows[] = {
            fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
            const std::string folder = dir.MakeDirs("shared");
            fs::permissions(folder, fs::perms::all);
-           test::Shell("setpriv --reuid=4321 --regid=4322 --clear-groups sh -c "
-                       "'umask 0; printf \"old\\r\\n\" > " + folder + "/list.dat'");
+           test::Shell(
+               "setpriv --reuid=4321 --regid=4322 --clear-groups sh -c "
+               "'umask 0; printf \"old\\r\\n\" > " +
+               folder + "/list.dat'");
            return folder + "/list.dat";
          },
      .mode = 0666,
@@ -148,8 +150,7 @@ TEST_P(ReplacementPolicyTest, Row) {
     EXPECT_EQ(StatOf(path, "%i"), inodeBefore);
   }
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string()))
-        << entry.path();
+    EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string())) << entry.path();
   }
 }
 

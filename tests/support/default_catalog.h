@@ -25,7 +25,8 @@ class DefaultCatalog {
   }
 #else
   explicit DefaultCatalog(const TempDir& dir)
-      : path_(dir / "data/shelvix/bkList.dat"), dataHome_(std::in_place, "XDG_DATA_HOME", dir / "data") {}
+      : path_(dir / "data/shelvix/bkList.dat"),
+        dataHome_(std::in_place, "XDG_DATA_HOME", dir / "data") {}
 #endif
   DefaultCatalog(const DefaultCatalog&) = delete;
   DefaultCatalog& operator=(const DefaultCatalog&) = delete;

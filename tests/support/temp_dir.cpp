@@ -33,9 +33,11 @@ TempDir::~TempDir() {
   std::error_code ignored;
   const fs::path root = FsPath(path_);
   // Folders a test made read-only must become writable to be removed.
-  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ignored);
+  for (auto it = fs::recursive_directory_iterator(
+           root, fs::directory_options::skip_permission_denied, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (!it->is_symlink(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    if (!it->is_symlink(ignored))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
   fs::remove_all(root, ignored);
 }
@@ -75,9 +77,7 @@ std::string Native(std::string_view path) {
   return native;
 }
 
-fs::path FsPath(std::string_view utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+fs::path FsPath(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string Utf8Path(const fs::path& path) {
   const std::u8string utf8 = path.u8string();

@@ -16,7 +16,9 @@ namespace shelvix::test {
 class WinePrefix {
  public:
   explicit WinePrefix(const TempDir& dir)
-      : prefix_(dir.MakeDirs("wine")), data_(dir.MakeDirs("data")), environment_("WINEPREFIX", prefix_) {
+      : prefix_(dir.MakeDirs("wine")),
+        data_(dir.MakeDirs("data")),
+        environment_("WINEPREFIX", prefix_) {
     namespace fs = std::filesystem;
     dir.MakeDirs("wine/drive_c");
     dir.MakeDirs("wine/dosdevices");
@@ -39,8 +41,9 @@ class WinePrefix {
 
   // A system.reg of a 64-bit prefix whose 32-bit view records `pathLine`
   // (for example "\"Path\"=\"C:\\\\SSReader\"") for the reader.
-  static std::string SystemRegWithReader(std::string_view pathLine,
-                                         std::string_view key = "Software\\\\Wow6432Node\\\\SuperStar\\\\SSReader") {
+  static std::string SystemRegWithReader(
+      std::string_view pathLine,
+      std::string_view key = "Software\\\\Wow6432Node\\\\SuperStar\\\\SSReader") {
     return "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
            "[Software\\\\Wine] 1700000000\n#time=1da\n\"Version\"=\"win10\"\n\n[" +
            std::string(key) + "] 1700000000\n#time=1d9\n" + std::string(pathLine) + "\n\n";

@@ -1,8 +1,9 @@
 // The code page 936 codec, checked against byte tables.
 
+#include "library/codepage.h"
+
 #include <gtest/gtest.h>
 
-#include "library/codepage.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::platform {
@@ -40,20 +41,17 @@ TEST_P(Cp936Mapping, BothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows936, Cp936Mapping,
-    testing::Values(Mapping{"A|1", "A|1"},
-                    Mapping{"\xd6\xd0\xce\xc4", "中文"},                 // D6D0 CEC4
+    testing::Values(Mapping{"A|1", "A|1"}, Mapping{"\xd6\xd0\xce\xc4", "中文"},  // D6D0 CEC4
                     Mapping{"\xca\xe9\xc4\xbf\xd5\xfb\xc0\xed", "书目整理"},
-                    Mapping{"\x80", "€"},                                  // 80: Windows' euro
-                    Mapping{"\xa1\xa1", "\u3000"},                         // ideographic space
-                    Mapping{"\xaa\xa1", "\ue000"},                         // user-defined AAA1..
-                    Mapping{"\xfe\xfe", "\ue4c5"},                         // user-defined ..FEFE
-                    Mapping{"\xa1\x40", "\ue4c6"},                         // user-defined A140..
-                    Mapping{"\xff", "\uf8f5"},                             // FF
-                    Mapping{"\xa3\xa0", "\ue5e5"},
-                    Mapping{"\x81\x40", "丂"},                             // GBK extension
+                    Mapping{"\x80", "€"},           // 80: Windows' euro
+                    Mapping{"\xa1\xa1", "\u3000"},  // ideographic space
+                    Mapping{"\xaa\xa1", "\ue000"},  // user-defined AAA1..
+                    Mapping{"\xfe\xfe", "\ue4c5"},  // user-defined ..FEFE
+                    Mapping{"\xa1\x40", "\ue4c6"},  // user-defined A140..
+                    Mapping{"\xff", "\uf8f5"},      // FF
+                    Mapping{"\xa3\xa0", "\ue5e5"}, Mapping{"\x81\x40", "丂"},  // GBK extension
                     // Characters code page 936 lacks: GB18030's four bytes.
-                    Mapping{"\x94\x39\xfc\x36", "😀"},
-                    Mapping{"\x81\x30\x84\x36", "¥"}));
+                    Mapping{"\x94\x39\xfc\x36", "😀"}, Mapping{"\x81\x30\x84\x36", "¥"}));
 
 struct InvalidBytes {
   const char* label;
@@ -76,15 +74,18 @@ TEST_P(Cp936InvalidBytes, TravelAsEscapesAndComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Cp936InvalidBytes,
-    testing::Values(
-        InvalidBytes{"LeadWithoutTrail", "\x81", "\xed\xb2\x81"},
-        InvalidBytes{"LeadBeforeBlank", "\x81 a", "\xed\xb2\x81 a"},
-        InvalidBytes{"LeadBeforeDel", "\xb0\x7f", "\xed\xb2\xb0\x7f"},
-        // The four-byte form of U+F8F5, which code page 936 writes as FF:
-        // read as that character, it would come back as one byte.
-        InvalidBytes{"FourByteFormOfA936Character", "\x83\x39\xfe\x30",
-                     "\xed\xb2\x83" "9\xed\xb3\xbe" "0"},
-        InvalidBytes{"BrokenFourByteForm", "\x94\x39\xfc", "\xed\xb2\x94" "9\xed\xb3\xbc"}),
+    testing::Values(InvalidBytes{"LeadWithoutTrail", "\x81", "\xed\xb2\x81"},
+                    InvalidBytes{"LeadBeforeBlank", "\x81 a", "\xed\xb2\x81 a"},
+                    InvalidBytes{"LeadBeforeDel", "\xb0\x7f", "\xed\xb2\xb0\x7f"},
+                    // The four-byte form of U+F8F5, which code page 936 writes as FF:
+                    // read as that character, it would come back as one byte.
+                    InvalidBytes{"FourByteFormOfA936Character", "\x83\x39\xfe\x30",
+                                 "\xed\xb2\x83"
+                                 "9\xed\xb3\xbe"
+                                 "0"},
+                    InvalidBytes{"BrokenFourByteForm", "\x94\x39\xfc",
+                                 "\xed\xb2\x94"
+                                 "9\xed\xb3\xbc"}),
     [](const auto& row) { return row.param.label; });
 
 TEST(Cp936, EveryByteSequenceOfOneToThreeBytesRoundTrips) {

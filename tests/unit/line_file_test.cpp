@@ -101,7 +101,8 @@ TEST(LineFile, EmptyListWritesAnEmptyFile) {
 TEST(LineFile, MissingFileCannotBeOpened) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "missing.dat"); }),
-            "Cannot open file \"" + (dir / "missing.dat") + "\". " + SystemErrorText(test::kFileNotFound));
+            "Cannot open file \"" + (dir / "missing.dat") + "\". " +
+                SystemErrorText(test::kFileNotFound));
 }
 
 TEST(LineFile, DirectoryCannotBeOpened) {

@@ -1,28 +1,39 @@
 // Names as Windows orders and matches them, on every platform.
 
+#include "library/name_order.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "library/name_order.h"
 
 namespace shelvix {
 namespace {
 
 TEST(SortLikeNtfs, OrdersByUpperCasedUtf16Units) {
   std::vector<std::string> names = {
-      "b",        "A",  "_x",  "a",
-      "\xE4\xB9\xA6",          // 书 U+4E66
-      "\xF0\x9F\x93\x9A",      // 📚 U+1F4DA: a surrogate pair, below U+E000 in UTF-16
-      "\xEE\x80\x80",          // U+E000
-      "\xC3\xA9",              // é, upper-cased to É U+00C9
-      "\xC3\x89t",             // Ét
+      "b",
+      "A",
+      "_x",
+      "a",
+      "\xE4\xB9\xA6",      // 书 U+4E66
+      "\xF0\x9F\x93\x9A",  // 📚 U+1F4DA: a surrogate pair, below U+E000 in UTF-16
+      "\xEE\x80\x80",      // U+E000
+      "\xC3\xA9",          // é, upper-cased to É U+00C9
+      "\xC3\x89t",         // Ét
       "Z",
   };
   SortLikeNtfs(names);
   const std::vector<std::string> expected = {
-      "A",  "a",  "b", "Z", "_x", "\xC3\xA9", "\xC3\x89t", "\xE4\xB9\xA6", "\xF0\x9F\x93\x9A",
+      "A",
+      "a",
+      "b",
+      "Z",
+      "_x",
+      "\xC3\xA9",
+      "\xC3\x89t",
+      "\xE4\xB9\xA6",
+      "\xF0\x9F\x93\x9A",
       "\xEE\x80\x80",
   };
   EXPECT_EQ(names, expected);

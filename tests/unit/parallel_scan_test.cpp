@@ -150,7 +150,7 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
     request.keepEdits = true;
     request.bookInfoFields = true;
     request.jobs = jobs;
-      const StartOutcome outcome = RunStartCommand(request);
+    const StartOutcome outcome = RunStartCommand(request);
     ASSERT_TRUE(outcome.carriedOver);
     std::string catalog = ReadBytes(JoinPath(root, "bkList.dat"));
     std::filesystem::remove(FsPath(JoinPath(root, "bkList.dat")));

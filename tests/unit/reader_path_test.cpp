@@ -31,7 +31,8 @@ TEST(GetReaderPath, IsTheRecordedPathAsANativePath) {
       {"32-bit view of a 64-bit prefix",
        WinePrefix::SystemRegWithReader(R"("Path"="C:\\Program Files\\SSReader")"),
        wine.DriveC() + "/Program Files/SSReader"},
-      {"32-bit prefix", WinePrefix::SystemRegWithReader(R"("Path"="c:\\program files\\ssreader")", kPlainKey),
+      {"32-bit prefix",
+       WinePrefix::SystemRegWithReader(R"("Path"="c:\\program files\\ssreader")", kPlainKey),
        wine.DriveC() + "/Program Files/SSReader"},
       {"trailing backslash stays",
        WinePrefix::SystemRegWithReader(R"("Path"="C:\\Program Files\\SSReader\\")"),
@@ -67,7 +68,8 @@ TEST(FindRecordedReader, APathOnADriveThePrefixDoesNotMapIsToldNotGuessed) {
       {R"(\\SSReader)", "/SSReader", ""},  // no drive: the current one
   };
   for (const auto& c : cases) {
-    wine.WriteSystemReg(WinePrefix::SystemRegWithReader("\"Path\"=\"" + std::string(c.recorded) + "\""));
+    wine.WriteSystemReg(
+        WinePrefix::SystemRegWithReader("\"Path\"=\"" + std::string(c.recorded) + "\""));
     const RecordedReader reader = FindRecordedReader();
     EXPECT_EQ(reader.path, c.path) << c.recorded;
     EXPECT_EQ(reader.problem, c.problem) << c.recorded;
@@ -78,8 +80,9 @@ TEST(FindRecordedReader, APathOnADriveThePrefixDoesNotMapIsToldNotGuessed) {
 TEST(GetReaderPath, ReadsThe32BitViewFirst) {
   TempDir dir;
   WinePrefix wine(dir);
-  wine.WriteSystemReg(WinePrefix::SystemRegWithReader(R"("Path"="C:\\Plain")", kPlainKey) +
-                      "[Software\\\\Wow6432Node\\\\SuperStar\\\\SSReader] 1\n\"Path\"=\"C:\\\\Wow\"\n");
+  wine.WriteSystemReg(
+      WinePrefix::SystemRegWithReader(R"("Path"="C:\\Plain")", kPlainKey) +
+      "[Software\\\\Wow6432Node\\\\SuperStar\\\\SSReader] 1\n\"Path\"=\"C:\\\\Wow\"\n");
   EXPECT_EQ(GetReaderPath(), wine.DriveC() + "/Wow");
   // A 32-bit key without the value falls back to the 64-bit one.
   wine.WriteSystemReg(WinePrefix::SystemRegWithReader(R"("Path"="C:\\Plain")", kPlainKey) +
@@ -90,7 +93,8 @@ TEST(GetReaderPath, ReadsThe32BitViewFirst) {
 TEST(GetReaderPath, AValueThatIsNoStringIsAnError) {
   TempDir dir;
   WinePrefix wine(dir);
-  for (const char* line : {"\"Path\"=dword:00000001", "\"Path\"=hex:43,3a", "\"Path\"=str(7):\"C:\\\\x\\0\""}) {
+  for (const char* line :
+       {"\"Path\"=dword:00000001", "\"Path\"=hex:43,3a", "\"Path\"=str(7):\"C:\\\\x\\0\""}) {
     wine.WriteSystemReg(WinePrefix::SystemRegWithReader(line));
     try {
       GetReaderPath();
@@ -116,7 +120,8 @@ TEST(GetReaderPath, IsEmptyWithoutAPrefixOrItsRegistry) {
   ::setenv("HOME", dir.MakeDirs("home").c_str(), 1);
   dir.MakeDirs("home/.wine/dosdevices");
   std::filesystem::create_directory_symlink("/", dir / "home/.wine/dosdevices/z:");
-  dir.Write("home/.wine/system.reg", WinePrefix::SystemRegWithReader(R"("Path"="Z:\\opt\\SSReader")"));
+  dir.Write("home/.wine/system.reg",
+            WinePrefix::SystemRegWithReader(R"("Path"="Z:\\opt\\SSReader")"));
   EXPECT_EQ(GetReaderPath(), "/opt/SSReader");
   ::setenv("HOME", oldHome.c_str(), 1);
 }

@@ -1,10 +1,11 @@
 // Delimited records and directory paths.
 
+#include "library/record.h"
+
 #include <gtest/gtest.h>
 
 #include "library/paths.h"
 #include "library/reader_files.h"
-#include "library/record.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -17,9 +18,7 @@ struct FieldCase {
   std::string field;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) {
-  *os << '"' << c.record << "\" " << c.n;
-}
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << '"' << c.record << "\" " << c.n; }
 
 class GetFieldTest : public testing::TestWithParam<FieldCase> {};
 

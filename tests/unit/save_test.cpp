@@ -62,7 +62,8 @@ TEST(Save, AReadOnlyFileIsNotReplaced) {
   const std::string path = dir.Write("bkList.dat", "old\r\n");
   // 0444 on POSIX, the read-only attribute on Windows.
   using std::filesystem::perms;
-  std::filesystem::permissions(FsPath(path), perms::owner_read | perms::group_read | perms::others_read);
+  std::filesystem::permissions(FsPath(path),
+                               perms::owner_read | perms::group_read | perms::others_read);
   EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"new"}, path); }),
             "Cannot create file \"" + path + "\". " + SystemErrorText(test::kAccessDenied));
   EXPECT_EQ(ReadBytes(path), "old\r\n");

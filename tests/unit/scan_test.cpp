@@ -32,15 +32,14 @@ StringList Records(std::initializer_list<const char*> records) {
 StringList Scan(const TempDir& dir, const std::string& root = "books") {
   StringList records;
   ScanOptions options;
-  options.urlOf = [&](const std::string& path) {
-    return "R" + path.substr(dir.path().size());
-  };
+  options.urlOf = [&](const std::string& path) { return "R" + path.substr(dir.path().size()); };
   ScanBookFolders(dir / root, options, records);
   return records;
 }
 
 TEST(IsPageFileName, MatchesZeroStarDotPdgInAnyCase) {
-  for (const char* name : {"0.pdg", "000001.PDG", "0abc.Pdg", "0x.pDg"}) EXPECT_TRUE(IsPageFileName(name)) << name;
+  for (const char* name : {"0.pdg", "000001.PDG", "0abc.Pdg", "0x.pDg"})
+    EXPECT_TRUE(IsPageFileName(name)) << name;
   for (const char* name : {"1.pdg", "x0.pdg", "0pdg", ".pdg", "0.pdgx", "000001.pdf", "0.pd"}) {
     EXPECT_FALSE(IsPageFileName(name)) << name;
   }
@@ -51,12 +50,14 @@ TEST(ScanBookFolders, TheWorkedExample) {
   dir.Pages("books/A", 2);
   dir.Pages("books/Sub/B", 1);
   dir.Pages("books/Sub/C/E", 1);
-  EXPECT_EQ(Scan(dir), Records({"A|R/books/A|2||0||", "B|R/books/Sub/B|1||0||", "E|R/books/Sub/C/E|1||0||"}));
+  EXPECT_EQ(Scan(dir),
+            Records({"A|R/books/A|2||0||", "B|R/books/Sub/B|1||0||", "E|R/books/Sub/C/E|1||0||"}));
 }
 
 TEST(ScanBookFolders, WalksInNtfsOrderIgnoringCase) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows walks in the file system's own order, and \"b\" and \"B\" are one folder there";
+  GTEST_SKIP()
+      << "Windows walks in the file system's own order, and \"b\" and \"B\" are one folder there";
 #endif
   TempDir dir;
   for (const char* name : {"b", "C", "a", "B", "_x", "10", "9", "中"}) {
@@ -97,8 +98,8 @@ TEST(ScanBookFolders, NonBookSubtreesStandAtTheirFoldersPlace) {
   dir.Pages("books/c", 1);
   dir.MakeDirs("books/d/empty");
   dir.Write("books/stray.txt", "");
-  EXPECT_EQ(Scan(dir), Records({"a|R/books/a|1||0||", "x|R/books/b/x|1||0||", "z|R/books/b/y/z|1||0||",
-                                "c|R/books/c|1||0||"}));
+  EXPECT_EQ(Scan(dir), Records({"a|R/books/a|1||0||", "x|R/books/b/x|1||0||",
+                                "z|R/books/b/y/z|1||0||", "c|R/books/c|1||0||"}));
 }
 
 TEST(ScanBookFolders, EmptyAndMissingDirectoriesGiveNoRecords) {
@@ -117,8 +118,8 @@ TEST(ScanBookFolders, FollowsFolderLinksButEndsLinkCycles) {
   std::filesystem::create_directory_symlink(dir / "books/Real", dir / "books/Link");
   // A link back to an ancestor: entering it again would never end.
   std::filesystem::create_directory_symlink(dir / "books", dir / "books/Real/Loop");
-  EXPECT_EQ(Scan(dir), (StringList{"Book|R/books/Link/Book|1||0||",
-                                   "Book|R/books/Real/Book|1||0||"}));
+  EXPECT_EQ(Scan(dir),
+            (StringList{"Book|R/books/Link/Book|1||0||", "Book|R/books/Real/Book|1||0||"}));
 }
 
 TEST(ScanBookFolders, UnreadableFoldersCountAsEmpty) {
@@ -191,7 +192,8 @@ TEST(ScanBookFolders, ATreeDeeperThanAnyPathEndsWithoutACrash) {
   StringList records = Scan(dir);
   // Wine lets a path grow past MAX_PATH, so there the walk reaches the book
   // at the bottom, in the host file system's order.
-  if (test::RunningUnderWine()) std::erase_if(records, [](const std::string& r) { return r.starts_with("Book|"); });
+  if (test::RunningUnderWine())
+    std::erase_if(records, [](const std::string& r) { return r.starts_with("Book|"); });
   EXPECT_EQ(records, Records({"Near|R/books/Near|1||0||"}));
 }
 

@@ -35,32 +35,35 @@ TEST_P(WineRegistryValue, IsDecoded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, WineRegistryValue,
-    testing::Values(
-        ValueCase{"PlainString", R"("Path"="C:\\Program Files\\SSReader")", 1,
-                  "C:\\Program Files\\SSReader"},
-        ValueCase{"QuoteAndEscapes", R"("Path"="a\"b\tc\nd")", 1, "a\"b\tc\nd"},
-        // Wine writes characters above 127 as \x escapes of UTF-16 units.
-        ValueCase{"HexEscapeChinese", R"("Path"="D:\\\x8d85\x661f")", 1, "D:\\超星"},
-        ValueCase{"HexEscapeShortAndStopsAtFour", R"("Path"="\x41\x00420")", 1, "AB0"},
-        ValueCase{"SurrogatePair", R"("Path"="\xd83d\xde00")", 1, "\xF0\x9F\x98\x80"},
-        ValueCase{"LoneSurrogateBecomesReplacement", R"("Path"="a\xd800b")", 1, "a\xEF\xBF\xBD" "b"},
-        ValueCase{"Octal", R"("Path"="\101\102x")", 1, "ABx"},
-        ValueCase{"UnknownEscapeIsTheLetter", R"("Path"="\q\x")", 1, "qx"},
-        ValueCase{"RawUtf8Bytes", "\"Path\"=\"C:\\\\\xE8\xB6\x85\xE6\x98\x9F\"", 1, "C:\\超星"},
-        ValueCase{"ExpandString", R"("Path"=str(2):"%ProgramFiles%\\SSReader")", 2,
-                  "%ProgramFiles%\\SSReader"},
-        ValueCase{"NamesIgnoreCase", R"("PATH"="x")", 1, "x"},
-        ValueCase{"EmptyString", R"("Path"="")", 1, ""},
-        ValueCase{"TrailingNulsRemoved", R"("Path"="C:\\R\0\0")", 1, "C:\\R"},
-        // "C:\R" as UTF-16LE bytes with its terminator, over two lines.
-        ValueCase{"HexStringOverTwoLines", "\"Path\"=hex(1):43,00,3a,00,\\\n  5c,00,52,00,00,00", 1,
-                  "C:\\R"},
-        ValueCase{"HexExpandString", "\"Path\"=hex(2):41,00", 2, "A"},
-        ValueCase{"Dword", "\"Path\"=dword:0000002a", 4, ""},
-        ValueCase{"Binary", "\"Path\"=hex:01,02", 3, ""},
-        ValueCase{"MultiString", "\"Path\"=str(7):\"a\\0b\\0\"", 7, ""},
-        ValueCase{"CrLfLines", "\"Other\"=\"1\"\r\n\"Path\"=\"C:\\\\R\"\r", 1, "C:\\R"},
-        ValueCase{"FirstReadableLineWins", "\"Path\"=\"unterminated\n\"Path\"=\"C:\\\\R\"", 1, "C:\\R"}),
+    testing::Values(ValueCase{"PlainString", R"("Path"="C:\\Program Files\\SSReader")", 1,
+                              "C:\\Program Files\\SSReader"},
+                    ValueCase{"QuoteAndEscapes", R"("Path"="a\"b\tc\nd")", 1, "a\"b\tc\nd"},
+                    // Wine writes characters above 127 as \x escapes of UTF-16 units.
+                    ValueCase{"HexEscapeChinese", R"("Path"="D:\\\x8d85\x661f")", 1, "D:\\超星"},
+                    ValueCase{"HexEscapeShortAndStopsAtFour", R"("Path"="\x41\x00420")", 1, "AB0"},
+                    ValueCase{"SurrogatePair", R"("Path"="\xd83d\xde00")", 1, "\xF0\x9F\x98\x80"},
+                    ValueCase{"LoneSurrogateBecomesReplacement", R"("Path"="a\xd800b")", 1,
+                              "a\xEF\xBF\xBD"
+                              "b"},
+                    ValueCase{"Octal", R"("Path"="\101\102x")", 1, "ABx"},
+                    ValueCase{"UnknownEscapeIsTheLetter", R"("Path"="\q\x")", 1, "qx"},
+                    ValueCase{"RawUtf8Bytes", "\"Path\"=\"C:\\\\\xE8\xB6\x85\xE6\x98\x9F\"", 1,
+                              "C:\\超星"},
+                    ValueCase{"ExpandString", R"("Path"=str(2):"%ProgramFiles%\\SSReader")", 2,
+                              "%ProgramFiles%\\SSReader"},
+                    ValueCase{"NamesIgnoreCase", R"("PATH"="x")", 1, "x"},
+                    ValueCase{"EmptyString", R"("Path"="")", 1, ""},
+                    ValueCase{"TrailingNulsRemoved", R"("Path"="C:\\R\0\0")", 1, "C:\\R"},
+                    // "C:\R" as UTF-16LE bytes with its terminator, over two lines.
+                    ValueCase{"HexStringOverTwoLines",
+                              "\"Path\"=hex(1):43,00,3a,00,\\\n  5c,00,52,00,00,00", 1, "C:\\R"},
+                    ValueCase{"HexExpandString", "\"Path\"=hex(2):41,00", 2, "A"},
+                    ValueCase{"Dword", "\"Path\"=dword:0000002a", 4, ""},
+                    ValueCase{"Binary", "\"Path\"=hex:01,02", 3, ""},
+                    ValueCase{"MultiString", "\"Path\"=str(7):\"a\\0b\\0\"", 7, ""},
+                    ValueCase{"CrLfLines", "\"Other\"=\"1\"\r\n\"Path\"=\"C:\\\\R\"\r", 1, "C:\\R"},
+                    ValueCase{"FirstReadableLineWins",
+                              "\"Path\"=\"unterminated\n\"Path\"=\"C:\\\\R\"", 1, "C:\\R"}),
     [](const testing::TestParamInfo<ValueCase>& row) { return std::string(row.param.name); });
 
 TEST(WineRegistryFile, FindsTheKeyWhateverItsCaseAndSkipsOthers) {
@@ -103,7 +106,8 @@ TEST(WineRegistryFile, MissingOrUnreadableValuesAreAbsent) {
   // A hex value cut off after its continuation mark, at the end of the file.
   EXPECT_FALSE(FindRegistryFileValue("[Software\\\\SuperStar\\\\SSReader]\n\"Path\"=hex(1):41,\\",
                                      kKey, "Path"));
-  EXPECT_FALSE(FindRegistryFileValue("[Software\\\\SuperStar\\\\SSReader", kKey, "Path").has_value());
+  EXPECT_FALSE(
+      FindRegistryFileValue("[Software\\\\SuperStar\\\\SSReader", kKey, "Path").has_value());
   // A value of another key that follows an unreadable key line.
   EXPECT_FALSE(
       FindRegistryFileValue("[Software\\\\SuperStar\\\\SSReader\n\"Path\"=\"x\"\n", kKey, "Path"));

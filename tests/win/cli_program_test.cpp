@@ -40,10 +40,12 @@ TEST(CliProgram, GenerateWritesTheCatalogOfChineseNamesInCodePage936) {
   ASSERT_EQ(RunCli("generate --catalog-in-book-dir \"" + books + "\"", dir / "out.txt"), 0)
       << ReadBytes(dir / "out.txt");
   const std::string catalog = ReadBytes(dir / "书库/bkList.dat");
-  EXPECT_EQ(SortedLines(catalog), SortedLines(Gbk("第一本|" + (dir / "书库/第一本") + "|2||0||\r\n" +
-                                                  "第二本|" + (dir / "书库/丛书/第二本") + "|1||0||\r\n")));
+  EXPECT_EQ(SortedLines(catalog),
+            SortedLines(Gbk("第一本|" + (dir / "书库/第一本") + "|2||0||\r\n" + "第二本|" +
+                            (dir / "书库/丛书/第二本") + "|1||0||\r\n")));
   EXPECT_TRUE(catalog.ends_with("\r\n"));
-  EXPECT_EQ(ReadBytes(dir / "out.txt"), "书目整理完成！\n2 books, 3 pages, catalog " + (dir / "书库/bkList.dat") + "\n");
+  EXPECT_EQ(ReadBytes(dir / "out.txt"),
+            "书目整理完成！\n2 books, 3 pages, catalog " + (dir / "书库/bkList.dat") + "\n");
 }
 
 TEST(CliProgram, TheReaderIsFoundThroughTheRegistryAndRegistered) {
@@ -52,16 +54,20 @@ TEST(CliProgram, TheReaderIsFoundThroughTheRegistryAndRegistered) {
   dir.Write("阅读器/local/liblist.dat", Gbk("本地图书馆|\\本地\\||||\r\n"));
   const std::string reader = dir / "阅读器";
   // The reader is a 32-bit program: it records itself in the 32-bit view.
-  ASSERT_EQ(test::RunShell("reg add \"HKLM\\Software\\SuperStar\\SSReader\" /v Path /t REG_SZ /d \"" + reader +
-                           "\" /f /reg:32 >NUL"),
-            0);
+  ASSERT_EQ(
+      test::RunShell("reg add \"HKLM\\Software\\SuperStar\\SSReader\" /v Path /t REG_SZ /d \"" +
+                     reader + "\" /f /reg:32 >NUL"),
+      0);
   EXPECT_EQ(RunCli("reader-path", dir / "path.txt"), 0);
   EXPECT_EQ(ReadBytes(dir / "path.txt"), reader + "\n");
 
-  EXPECT_EQ(RunCli("generate --catalog-in-book-dir --add-to-reader \"" + (dir / "books") + "\"", dir / "out.txt"), 0)
+  EXPECT_EQ(RunCli("generate --catalog-in-book-dir --add-to-reader \"" + (dir / "books") + "\"",
+                   dir / "out.txt"),
+            0)
       << ReadBytes(dir / "out.txt");
   test::RunShell("reg delete \"HKLM\\Software\\SuperStar\\SSReader\" /f /reg:32 >NUL");
-  EXPECT_EQ(ReadBytes(dir / "阅读器/local/书目整理/bkList.dat"), ReadBytes(dir / "books/bkList.dat"));
+  EXPECT_EQ(ReadBytes(dir / "阅读器/local/书目整理/bkList.dat"),
+            ReadBytes(dir / "books/bkList.dat"));
   EXPECT_EQ(ReadBytes(dir / "阅读器/local/liblist.dat"),
             Gbk("本地图书馆|\\本地\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
 }

@@ -19,13 +19,15 @@ namespace {
 
 using test::TempDir;
 
-void RunCommand(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+void RunCommand(const std::string& command) {
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
 
 // Each test writes a key of its own, as CTest runs them side by side.
 void AddValue(const std::string& key, const std::string& type, const std::string& data,
               const std::string& view) {
-  RunCommand("reg add \"HKLM\\" + key + "\" /v Path /t " + type + " /d \"" + data + "\" /f /reg:" + view +
-      " >NUL");
+  RunCommand("reg add \"HKLM\\" + key + "\" /v Path /t " + type + " /d \"" + data +
+             "\" /f /reg:" + view + " >NUL");
 }
 
 TEST(WindowsRegistry, ThirtyTwoBitViewComesFirstThenSixtyFour) {
@@ -82,7 +84,8 @@ TEST(WindowsFileSystem, ADriveRootLosesItsSeparatorAndListsTheRoot) {
   const std::optional<DirListing> root = ReadDirectory("C:");
   ASSERT_TRUE(root);
   bool sawWindows = false;
-  for (const DirEntry& entry : root->entries) sawWindows |= entry.isDirectory && entry.name == "windows";
+  for (const DirEntry& entry : root->entries)
+    sawWindows |= entry.isDirectory && entry.name == "windows";
   EXPECT_TRUE(sawWindows);
   EXPECT_EQ(ReadDirectory("C:")->identity, ReadDirectory("C:\\")->identity);
 }
