@@ -2,8 +2,9 @@
 // UTF-16 through WriteConsoleW whatever its code page, anything else the
 // UTF-8 bytes unchanged.
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <memory>
 #include <ostream>
