@@ -93,10 +93,8 @@ void SortLikeNtfs(std::vector<std::string>& names) {
 }
 
 #ifdef _WIN32
-void SortInWalkOrder(std::vector<platform::DirEntry>&) {}
 void SortInWalkOrder(std::vector<std::string>&) {}
 #else
-void SortInWalkOrder(std::vector<platform::DirEntry>& entries) { SortLikeNtfs(entries); }
 void SortInWalkOrder(std::vector<std::string>& names) { SortLikeNtfs(names); }
 #endif
 

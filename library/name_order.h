@@ -20,10 +20,9 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries);
 void SortLikeNtfs(std::vector<std::string>& names);
 
-// The order a walk visits the entries of one folder: NTFS order on POSIX,
-// where file systems list names in no useful order; on Windows the file
-// system's own, which NTFS already keeps sorted.
-void SortInWalkOrder(std::vector<platform::DirEntry>& entries);
+// The order a walk visits the subfolders of one folder: NTFS order on
+// POSIX, where file systems list names in no useful order; on Windows the
+// file system's own, which NTFS already keeps sorted.
 void SortInWalkOrder(std::vector<std::string>& names);
 
 }  // namespace shelvix
