@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/book_grid.h"
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 
 namespace shelvix::app {
 

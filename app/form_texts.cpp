@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "library/paths.h"
+#include "formats/paths.h"
 #include "platform/fs.h"
 
 namespace shelvix::app {

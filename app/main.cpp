@@ -4,7 +4,7 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_translations.h"
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 #include "reader/reader_path.h"
 
 int main(int argc, char* argv[]) {

@@ -5,12 +5,12 @@
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
-#include "library/message_texts.h"
-#include "library/paths.h"
-#include "library/reader_files.h"
-#include "library/reader_paths.h"
+#include "formats/message_texts.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix::app {
 

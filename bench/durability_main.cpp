@@ -23,7 +23,7 @@
 
 #include "catalog/book_info.h"
 #include "catalog/book_info_writer.h"
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/atomic_save.h"
 
 using namespace shelvix;

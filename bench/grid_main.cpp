@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "editor/book_grid.h"
-#include "library/line_file.h"
-#include "library/reader_files.h"
+#include "formats/line_file.h"
+#include "formats/reader_files.h"
 #include "reader/registration.h"
 
 namespace {

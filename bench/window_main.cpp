@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/win32/main_window.h"
-#include "library/line_file.h"
-#include "library/reader_files.h"
+#include "formats/line_file.h"
+#include "formats/reader_files.h"
 #include "platform/utf16_win32.h"
 
 namespace {

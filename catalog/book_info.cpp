@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "library/ascii_case.h"
-#include "library/line_file.h"
-#include "library/paths.h"
-#include "library/reader_files.h"
-#include "library/reader_paths.h"
+#include "formats/ascii_case.h"
+#include "formats/line_file.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/string_list.h"
+#include "formats/string_list.h"
 
 namespace shelvix {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "library/paths.h"
+#include "formats/paths.h"
 #include "platform/atomic_save.h"
 
 namespace shelvix {

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "catalog/book_info.h"
-#include "library/ascii_case.h"
-#include "library/line_file.h"
-#include "library/reader_files.h"
-#include "library/record.h"
+#include "formats/ascii_case.h"
+#include "formats/line_file.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "platform/fs.h"
 
 namespace shelvix {

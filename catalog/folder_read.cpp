@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalog/scan.h"
-#include "library/name_order.h"
+#include "formats/name_order.h"
 
 namespace shelvix {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "catalog/book_info.h"
-#include "library/string_list.h"
+#include "formats/string_list.h"
 #include "platform/fs.h"
 
 namespace shelvix {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "library/paths.h"
+#include "formats/paths.h"
 
 namespace shelvix {
 namespace {

@@ -8,10 +8,10 @@
 #include "catalog/book_info_writer.h"
 #include "catalog/folder_read.h"
 #include "catalog/read_ahead.h"
-#include "library/ascii_case.h"
-#include "library/paths.h"
-#include "library/reader_files.h"
-#include "library/record.h"
+#include "formats/ascii_case.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "platform/fs.h"
 
 namespace shelvix {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/book_url.h"
 #include "catalog/carry_over.h"
-#include "library/string_list.h"
+#include "formats/string_list.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix {
 
@@ -51,7 +51,7 @@ struct ScanOptions {
   // Folders read in parallel; 0 or 1 reads them one by one on the calling
   // thread. The records are the same for any count.
   unsigned jobs = kDefaultScanJobs;
-  BookUrlMapper urlOf = DefaultBookUrlMapper();
+  BookUrlMapper urlOf = ReaderPathMapper("");
   ScanObserver* observer = nullptr;
   // When set, makes each book's record, and when it fills from bookinfo.dat
   // that file is read once per book, ahead of the walk, and used as updated.

@@ -1,11 +1,11 @@
 #include "catalog/start_command.h"
 
-#include "library/line_file.h"
-#include "library/paths.h"
-#include "library/reader_files.h"
-#include "library/reader_paths.h"
+#include "formats/line_file.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix {
 namespace {
@@ -56,7 +56,7 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   options.carryOver = carryOver ? &*carryOver : nullptr;
   options.updateBookInfo = request.updateBookInfo;
   options.observer = request.observer;
-  options.urlOf = BookUrlMapperFor(request.readerDirectory);
+  options.urlOf = ReaderPathMapper(request.readerDirectory);
   options.jobs = request.jobs;
   outcome.totals = ScanBookFolders(directory, options, records);
   if (request.updateBookInfo) platform::FlushFileSystem();

@@ -9,7 +9,7 @@
 
 #include "catalog/start_command.h"
 #include "cli/progress.h"
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 #include "reader/reader_path.h"
 #include "reader/registration.h"
 

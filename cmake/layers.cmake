@@ -1,5 +1,5 @@
 # One library per layer folder. Sources include headers by their path from
-# the top ("library/line_file.h"), but a layer's include directory holds only
+# the top ("formats/line_file.h"), but a layer's include directory holds only
 # a link to its own folder, so a header of a layer that is neither this one
 # nor one it links cannot be found: an upward include does not build.
 function(shelvix_layer target folder)

@@ -1,7 +1,7 @@
 #include "editor/book_grid.h"
 
-#include "library/line_file.h"
-#include "library/record.h"
+#include "formats/line_file.h"
+#include "formats/record.h"
 
 namespace shelvix::editor {
 

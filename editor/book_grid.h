@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/string_list.h"
+#include "formats/string_list.h"
 
 namespace shelvix::editor {
 

@@ -1,10 +1,10 @@
 #include "editor/library_tree.h"
 
-#include "library/line_file.h"
-#include "library/reader_files.h"
-#include "library/reader_paths.h"
-#include "library/record.h"
+#include "formats/line_file.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "platform/fs.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix::editor {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "catalog/book_info.h"
+#include "formats/line_file.h"
 #include "fuzz/fuzz_support.h"
-#include "library/line_file.h"
 #include "platform/fs.h"
 
 using namespace shelvix;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/codepage.h"
 #include "fuzz/fuzz_support.h"
-#include "library/codepage.h"
 
 using namespace shelvix;
 

@@ -10,10 +10,10 @@
 
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
+#include "formats/codepage.h"
+#include "formats/line_file.h"
+#include "formats/record.h"
 #include "fuzz/fuzz_support.h"
-#include "library/codepage.h"
-#include "library/line_file.h"
-#include "library/record.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/record.h"
 #include "fuzz/fuzz_support.h"
-#include "library/record.h"
 
 using namespace shelvix;
 

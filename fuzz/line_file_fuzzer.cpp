@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/line_file.h"
 #include "fuzz/fuzz_support.h"
-#include "library/line_file.h"
 #include "platform/fs.h"
 
 using namespace shelvix;

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/line_file.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "fuzz/fuzz_support.h"
-#include "library/line_file.h"
-#include "library/reader_files.h"
-#include "library/record.h"
 #include "platform/fs.h"
 #include "reader/registration.h"
 

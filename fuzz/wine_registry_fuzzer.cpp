@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "library/wine_registry_file.h"
+#include "reader/wine_registry_file.h"
 
 using namespace shelvix;
 

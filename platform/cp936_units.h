@@ -1,7 +1,7 @@
 #pragma once
 // The system's own code page 936 tables, asked one character at a time and
 // strictly: no substitute characters, no best-fit mappings. The lossless
-// codec (library/codepage.h) is built on them. Safe from any thread.
+// codec (formats/codepage.h) is built on them. Safe from any thread.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 // The Windows registry: one string value below HKEY_LOCAL_MACHINE. On POSIX
-// the reader's registry is a file of its Wine prefix (library/wine_registry.h).
+// the reader's registry is a file of its Wine prefix (reader/wine_registry.h).
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "reader/reader_path.h"
 
-#include "library/ascii_case.h"
-#include "library/reader_paths.h"
+#include "formats/ascii_case.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix {
 

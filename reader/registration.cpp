@@ -1,11 +1,11 @@
 #include "reader/registration.h"
 
-#include "library/line_file.h"
-#include "library/paths.h"
-#include "library/reader_files.h"
-#include "library/reader_paths.h"
-#include "library/record.h"
+#include "formats/line_file.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "platform/fs.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix {
 namespace {

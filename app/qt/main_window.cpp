@@ -32,7 +32,7 @@
 #include "app/qt/link_label.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 
 namespace shelvix::app {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/win32/window_text.h"
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {

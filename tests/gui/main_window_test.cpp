@@ -27,7 +27,7 @@
 #include "app/form_texts.h"
 #include "app/qt/qt_translations.h"
 #include "app/qt/start_folder.h"
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/error.h"
 #include "support/environment.h"
 #include "support/recording_dialogs.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "reader/registration.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "root/root_support.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "library/paths.h"
+#include "formats/paths.h"
 #include "platform/fs.h"
 #include "support/environment.h"
 #include "support/temp_dir.h"

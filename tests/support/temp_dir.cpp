@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "library/codepage.h"
+#include "formats/codepage.h"
 #include "platform/fs.h"
 #include "support/environment.h"
 

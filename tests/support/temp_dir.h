@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/string_list.h"
+#include "formats/string_list.h"
 
 namespace shelvix::test {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/scan.h"
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::editor {

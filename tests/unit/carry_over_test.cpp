@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalog/start_command.h"
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "support/default_catalog.h"

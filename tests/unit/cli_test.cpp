@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 #include "platform/error.h"
 #include "support/default_catalog.h"
 #include "support/system_errors.h"

@@ -1,6 +1,6 @@
 // The code page 936 codec, checked against byte tables.
 
-#include "library/codepage.h"
+#include "formats/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"

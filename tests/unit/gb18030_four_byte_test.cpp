@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "library/gb18030_four_byte.h"
+#include "formats/gb18030_four_byte.h"
 
 namespace shelvix {
 namespace {

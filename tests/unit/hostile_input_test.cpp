@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "catalog/scan.h"
-#include "library/line_file.h"
-#include "library/record.h"
+#include "formats/line_file.h"
+#include "formats/record.h"
 #include "reader/registration.h"
 #include "support/environment.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 // Line files: how bytes become lines and lines become bytes.
 
-#include "library/line_file.h"
+#include "formats/line_file.h"
 
 #include <gtest/gtest.h>
 

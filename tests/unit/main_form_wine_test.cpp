@@ -6,9 +6,9 @@
 
 #include "app/main_form.h"
 #include "catalog/start_command.h"
-#include "library/line_file.h"
-#include "library/reader_files.h"
-#include "library/record.h"
+#include "formats/line_file.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "platform/fs.h"
 #include "support/fake_form_view.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 // Names as Windows orders and matches them, on every platform.
 
-#include "library/name_order.h"
+#include "formats/name_order.h"
 
 #include <gtest/gtest.h>
 

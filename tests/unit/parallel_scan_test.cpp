@@ -13,10 +13,10 @@
 #include "bench/tree_generator.h"
 #include "catalog/read_ahead.h"
 #include "catalog/start_command.h"
-#include "library/line_file.h"
-#include "library/paths.h"
-#include "library/reader_files.h"
-#include "library/record.h"
+#include "formats/line_file.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
+#include "formats/record.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 
@@ -115,7 +115,7 @@ void CatalogueBefore(const std::string& root) {
   ScanOptions options;
   options.urlOf = [](const std::string& path) { return path; };
   ScanBookFolders(root, options, records);
-  const BookUrlMapper urlOf = DefaultBookUrlMapper();
+  const BookUrlMapper urlOf = ReaderPathMapper("");
   for (std::size_t k = 0; k < records.size(); ++k) {
     std::string& record = records[k];
     const std::string folder = GetField(record, "|", 2);
@@ -154,7 +154,7 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
     ASSERT_TRUE(outcome.carriedOver);
     std::string catalog = ReadBytes(JoinPath(root, "bkList.dat"));
     std::filesystem::remove(FsPath(JoinPath(root, "bkList.dat")));
-    const std::string rootUrl = DefaultBookUrlMapper()(root);
+    const std::string rootUrl = ReaderPathMapper("")(root);
     for (std::size_t at; (at = catalog.find(rootUrl)) != std::string::npos;) {
       catalog.replace(at, rootUrl.size(), "R");
     }

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "catalog/start_command.h"
-#include "library/reader_paths.h"
+#include "reader/reader_paths.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {

@@ -1,11 +1,11 @@
 // Delimited records and directory paths.
 
-#include "library/record.h"
+#include "formats/record.h"
 
 #include <gtest/gtest.h>
 
-#include "library/paths.h"
-#include "library/reader_files.h"
+#include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {

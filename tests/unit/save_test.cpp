@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "support/error_message.h"

@@ -1,10 +1,10 @@
 // Native paths and the paths a Windows program under Wine sees for them.
 
-#include "library/wine_paths.h"
+#include "reader/wine_paths.h"
 
 #include <gtest/gtest.h>
 
-#include "library/reader_paths.h"
+#include "reader/reader_paths.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"
 

@@ -1,6 +1,6 @@
 // The reader's registry value as Wine keeps it in system.reg.
 
-#include "library/wine_registry_file.h"
+#include "reader/wine_registry_file.h"
 
 #include <gtest/gtest.h>
 

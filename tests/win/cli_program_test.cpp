@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/fs.h"
 #include "support/environment.h"
 #include "support/temp_dir.h"

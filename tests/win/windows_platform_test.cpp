@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "catalog/scan.h"
-#include "library/line_file.h"
-#include "library/paths.h"
+#include "formats/line_file.h"
+#include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/registry.h"

@@ -12,7 +12,7 @@
 
 #include "app/form_texts.h"
 #include "app/win32/dpi.h"
-#include "library/line_file.h"
+#include "formats/line_file.h"
 #include "platform/utf16_win32.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
-#include "library/line_file.h"
+#include "formats/line_file.h"
 
-#include "library/codepage.h"
+#include "formats/codepage.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 

@@ -1,11 +1,11 @@
 // POSIX: the reader runs under Wine; its paths go through a prefix's drives.
 #include <algorithm>
 
-#include "library/ascii_case.h"
-#include "library/reader_paths.h"
-#include "library/wine_paths.h"
-#include "library/wine_registry.h"
+#include "formats/ascii_case.h"
 #include "platform/fs.h"
+#include "reader/reader_paths.h"
+#include "reader/wine_paths.h"
+#include "reader/wine_registry.h"
 
 namespace shelvix {
 namespace {
@@ -42,8 +42,7 @@ std::string NativePathOfTypedPath(std::string_view typed, const std::string& rea
   return NativePathOfWindows(DrivesOf(prefix), typed);
 }
 
-std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
-    const std::string& readerDirectory) {
+BookUrlMapper ReaderPathMapper(const std::string& readerDirectory) {
   std::vector<WineDrive> drives =
       DrivesOf(readerDirectory.empty() ? "" : EnclosingWinePrefix(readerDirectory));
   if (drives.empty()) {

@@ -1,4 +1,4 @@
-#include "library/message_texts.h"
+#include "formats/message_texts.h"
 
 namespace shelvix {
 

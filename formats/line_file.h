@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/string_list.h"
+#include "formats/string_list.h"
 #include "platform/atomic_save.h"
 
 namespace shelvix {

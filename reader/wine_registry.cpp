@@ -1,10 +1,10 @@
-#include "library/wine_registry.h"
+#include "reader/wine_registry.h"
 
-#include "library/ascii_case.h"
-#include "library/wine_registry_file.h"
+#include "formats/ascii_case.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
+#include "reader/wine_registry_file.h"
 
 namespace shelvix {
 namespace {

@@ -1,12 +1,12 @@
 // Wine prefixes are folders of a POSIX file system; built for POSIX only.
-#include "library/wine_paths.h"
+#include "reader/wine_paths.h"
 
 #include <stdlib.h>
 
 #include <algorithm>
 
-#include "library/ascii_case.h"
-#include "library/name_order.h"
+#include "formats/ascii_case.h"
+#include "formats/name_order.h"
 #include "platform/fs.h"
 
 namespace shelvix {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/string_list.h"
+#include "formats/string_list.h"
 
 namespace shelvix {
 

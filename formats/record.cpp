@@ -1,4 +1,4 @@
-#include "library/record.h"
+#include "formats/record.h"
 
 namespace shelvix {
 

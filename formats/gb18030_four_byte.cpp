@@ -1,4 +1,4 @@
-#include "library/gb18030_four_byte.h"
+#include "formats/gb18030_four_byte.h"
 
 #include <algorithm>
 #include <iterator>

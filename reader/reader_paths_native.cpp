@@ -1,8 +1,8 @@
 // Windows: the reader's paths are native paths, and the file system itself
 // matches names without regard to case.
 
-#include "library/reader_paths.h"
 #include "platform/registry.h"
+#include "reader/reader_paths.h"
 
 namespace shelvix {
 
@@ -19,7 +19,7 @@ std::string NativePathOfTypedPath(std::string_view typed, const std::string&) {
   return std::string(typed);
 }
 
-std::function<std::string(const std::string& nativePath)> ReaderPathMapper(const std::string&) {
+BookUrlMapper ReaderPathMapper(const std::string&) {
   return [](const std::string& nativePath) { return nativePath; };
 }
 

@@ -1,4 +1,4 @@
-#include "library/name_order.h"
+#include "formats/name_order.h"
 
 #include <algorithm>
 #include <cstdint>

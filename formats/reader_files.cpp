@@ -1,4 +1,4 @@
-#include "library/reader_files.h"
+#include "formats/reader_files.h"
 
 namespace shelvix {
 

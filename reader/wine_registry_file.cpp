@@ -1,9 +1,9 @@
-#include "library/wine_registry_file.h"
+#include "reader/wine_registry_file.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "library/ascii_case.h"
+#include "formats/ascii_case.h"
 #include "platform/registry.h"
 #include "platform/unicode.h"
 

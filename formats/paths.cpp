@@ -1,4 +1,4 @@
-#include "library/paths.h"
+#include "formats/paths.h"
 
 #include "platform/fs.h"
 

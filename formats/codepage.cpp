@@ -1,13 +1,13 @@
 // The lossless code page 936 codec on top of a backend's strict conversions:
 // two lookup tables, filled once, and GB18030 four-byte forms for the rest.
 
-#include "library/codepage.h"
+#include "formats/codepage.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "library/gb18030_four_byte.h"
+#include "formats/gb18030_four_byte.h"
 #include "platform/cp936_units.h"
 #include "platform/unicode.h"
 

@@ -32,12 +32,16 @@ std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath);
 // text itself.
 std::string NativePathOfTypedPath(std::string_view typed, const std::string& readerDirectory);
 
-// Maps the native absolute path of a book folder to the path under which the
-// reader installed in the native directory `readerDirectory` finds it. On
-// POSIX: through the drives of the Wine prefix holding `readerDirectory`,
-// and as "Z:\..." when it lies in none (or is empty).
-std::function<std::string(const std::string& nativePath)> ReaderPathMapper(
-    const std::string& readerDirectory);
+// Turns the native absolute path of a book folder into the path under which
+// the reader finds it: the `url` field of its catalog record.
+using BookUrlMapper = std::function<std::string(const std::string& nativePath)>;
+
+// The mapper for the reader installed in the native directory
+// `readerDirectory`. On Windows the path itself. On POSIX: through the drives
+// of the Wine prefix holding `readerDirectory` ("D:\books\A" when d: leads to
+// the folder holding "books"), and through drive Z:, the root, when it lies
+// in none or is empty ("/home/u/books/A" reads "Z:\home\u\books\A").
+BookUrlMapper ReaderPathMapper(const std::string& readerDirectory);
 
 // The native file the reader opens for `relative`, a path as its library
 // files write it ("\书目整理\", "bklist.dat"), appended as it stands to the
