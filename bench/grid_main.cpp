@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "editor/book_grid.h"
+#include "formats/catalog_record.h"
 #include "formats/line_file.h"
-#include "formats/reader_files.h"
 #include "reader/registration.h"
 
 namespace {
@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
     lines.reserve(count);
     for (long i = 0; i < count; ++i) {
       const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
-      lines.push_back(shelvix::CatalogRecord(
-          name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400));
+      lines.push_back(
+          shelvix::CatalogRecord::OfBook(
+              name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400)
+              .Line());
     }
     const std::string catalog = (dir / "bkList.dat").string();
     shelvix::SaveLines(lines, catalog);

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/win32/main_window.h"
+#include "formats/catalog_record.h"
 #include "formats/line_file.h"
-#include "formats/reader_files.h"
 #include "platform/utf16_win32.h"
 
 namespace {
@@ -102,8 +102,10 @@ void BenchGrid(long records, int repeats) {
   lines.reserve(static_cast<std::size_t>(records));
   for (long i = 0; i < records; ++i) {
     const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
-    lines.push_back(shelvix::CatalogRecord(
-        name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400));
+    lines.push_back(
+        shelvix::CatalogRecord::OfBook(
+            name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400)
+            .Line());
   }
   shelvix::SaveLines(lines, local + "\\xs\\wx.dat");
 

@@ -4,7 +4,6 @@
 
 #include "formats/ascii_case.h"
 #include "formats/line_file.h"
-#include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -51,9 +50,9 @@ StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
   return {
       "[General Information]",
       "书名=" + std::string(bookName),
-      "作者=Foldwren",
+      "作者=" + std::string(kUnknownAuthor),
       "页数=" + std::to_string(pageCount),
-      "SS号=0",
+      "SS号=" + std::string(kUnknownSsNumber),
   };
 }
 
@@ -85,16 +84,6 @@ BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, lo
   std::string bytes = EncodeLines(update.lines);
   if (!file.exists || bytes != file.bytes) update.bytes = std::move(bytes);
   return update;
-}
-
-void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
-  const BookInfoUpdate update =
-      PlanBookInfoUpdate(ReadBookInfo(JoinPath(directory, name)), name, pageCount);
-  // One book's file among thousands: its folder is flushed with the others'
-  // after the scan.
-  if (update.bytes) {
-    platform::ReplaceFileContents(update.path, *update.bytes, platform::Durability::kBatched);
-  }
 }
 
 }  // namespace shelvix

@@ -48,8 +48,4 @@ struct BookInfoUpdate {
 // From the file as read before; throws the error of that reading.
 BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, long long pageCount);
 
-// Creates or updates directory/name/bookinfo.dat; a file that is right
-// already is not written. Throws the line file errors.
-void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount);
-
 }  // namespace shelvix

@@ -15,7 +15,7 @@ namespace shelvix {
 // The new catalog against the ones it replaces.
 struct CarryOverCounts {
   std::size_t added = 0;    // books the replaced catalogs did not have
-  std::size_t kept = 0;     // books they had, which keep their edits
+  std::size_t kept = 0;     // books they had, whose edits the new records keep
   std::size_t filled = 0;   // books given an author or SS number by bookinfo.dat
   std::size_t dropped = 0;  // books they had that are no longer found
 };
@@ -55,8 +55,9 @@ class CarryOver {
 
   const bool keepEdits_;
   const bool fillFromBookInfo_;
-  // By url, letter case folded: the reader's file system does not tell
-  // "Book" from "book", so a folder renamed only so is still the same book.
+  // By url, letter case folded as Windows folds it: the reader's file
+  // system does not tell "Book" from "book", or "Книга" from "КНИГА", so a
+  // folder renamed only so is still the same book.
   std::unordered_map<std::string, Replaced> replaced_;
   CarryOverCounts counts_;
 };

@@ -9,6 +9,7 @@
 #include "catalog/folder_read.h"
 #include "catalog/read_ahead.h"
 #include "formats/ascii_case.h"
+#include "formats/catalog_record.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "formats/record.h"
@@ -113,7 +114,7 @@ class Walk {
     if (!ReadsBookInfo()) {
       records_.push_back(options_.carryOver
                              ? options_.carryOver->Record(name, url, read.pages, nullptr)
-                             : CatalogRecord(name, url, read.pages));
+                             : CatalogRecord::OfBook(name, url, read.pages).Line());
       if (bookInfo_) bookInfo_->Update(directory, name, read.pages);
       return;
     }

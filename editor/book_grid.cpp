@@ -1,5 +1,6 @@
 #include "editor/book_grid.h"
 
+#include "formats/catalog_record.h"
 #include "formats/line_file.h"
 #include "formats/record.h"
 
@@ -9,16 +10,13 @@ GridRows InitialGridRows() { return GridRows(4); }
 
 GridRows GridRowsFromLines(const StringList& lines) {
   if (lines.empty()) return GridRows(1);
-  GridRows rows(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // One pass over the line: its fields in order, the missing ones empty.
-    std::string_view rest = lines[i];
-    for (std::string& cell : rows[i]) {
-      const std::size_t end = rest.find(kFieldSeparator);
-      cell.assign(rest.substr(0, end));
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + kFieldSeparator.size());
-    }
+  GridRows rows;
+  rows.reserve(lines.size());
+  for (const std::string& line : lines) {
+    CatalogRecord record = CatalogRecord::Parse(line);
+    rows.push_back({std::move(record.bookName), std::move(record.url), std::move(record.pages),
+                    std::move(record.author), std::move(record.ssNumber),
+                    std::move(record.publicDate)});
   }
   return rows;
 }
@@ -28,14 +26,7 @@ StringList LinesFromGridRows(const GridRows& rows) {
   lines.reserve(rows.size());
   for (const GridRow& row : rows) {
     if (row[0].empty()) continue;
-    std::string& line = lines.emplace_back();
-    std::size_t size = 0;
-    for (const std::string& cell : row) size += cell.size() + 1;
-    line.reserve(size);
-    for (const std::string& cell : row) {
-      line += cell;
-      line += kFieldSeparator;
-    }
+    lines.push_back(CatalogRecord{row[0], row[1], row[2], row[3], row[4], row[5]}.Line());
   }
   return lines;
 }

@@ -1,5 +1,6 @@
 #include "editor/library_tree.h"
 
+#include "formats/library_line.h"
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
 #include "formats/record.h"
@@ -24,7 +25,7 @@ void LoadLibraryTree(const std::string& address, LibraryTree& tree) {
   if (!platform::FileExists(libraryList)) return;
   for (std::string& library : LoadLines(libraryList)) {
     const std::string categoryTree = ReaderFilePath(
-        address, GetField(library, kFieldSeparator, 2) + std::string(kCategoryTreeFileName));
+        address, LibraryLine::Parse(library).folder + std::string(kCategoryTreeFileName));
     const TreeNode node = tree.AddLibrary(std::move(library));
     for (std::string& category : LoadLines(categoryTree))
       tree.AddCategory(node, std::move(category));
@@ -34,7 +35,7 @@ void LoadLibraryTree(const std::string& address, LibraryTree& tree) {
 std::string CategoryCatalogPath(const std::string& address, const LibraryTree& tree,
                                 TreeNode category) {
   const TreeNode library = tree.Parent(category).value();
-  return ReaderFilePath(address, GetField(tree.Text(library), kFieldSeparator, 2) +
+  return ReaderFilePath(address, LibraryLine::Parse(tree.Text(library)).folder +
                                      GetField(tree.Text(category), kFieldSeparator, 3));
 }
 

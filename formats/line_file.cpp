@@ -7,9 +7,6 @@
 namespace shelvix {
 
 StringList SplitLines(std::string_view text) {
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    text = text.substr(0, nul);
-  }
   StringList lines;
   std::size_t start = 0;
   std::size_t i = 0;
@@ -40,12 +37,7 @@ std::string JoinLines(const StringList& lines) {
   return text;
 }
 
-StringList DecodeLines(std::string bytes) {
-  // Cut at the NUL before decoding, so that no byte behind it can pair with
-  // one in front.
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-  return SplitLines(DecodeCp936(bytes));
-}
+StringList DecodeLines(std::string_view bytes) { return SplitLines(DecodeCp936(bytes)); }
 
 std::string EncodeLines(const StringList& lines) { return EncodeCp936(JoinLines(lines)); }
 

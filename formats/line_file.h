@@ -1,6 +1,7 @@
 #pragma once
 // Files handled whole as lists of lines: code page 936 on disk, UTF-8 in the
-// list; CR LF, LF and CR end a line; a NUL byte ends the file.
+// list; CR LF, LF and CR end a line. Every other byte, a NUL too, is part of
+// a line: a file read and written again keeps it.
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 namespace shelvix {
 
 // Splits decoded text into lines. LF CR is two line ends; a final line break
-// adds no empty line; everything from the first NUL on is ignored.
+// adds no empty line.
 StringList SplitLines(std::string_view text);
 
 // Every line followed by CR LF; an empty list gives an empty text.
@@ -19,7 +20,7 @@ std::string JoinLines(const StringList& lines);
 
 // The lines of a file's bytes, and the bytes of lines, as the file holds
 // them.
-StringList DecodeLines(std::string bytes);
+StringList DecodeLines(std::string_view bytes);
 std::string EncodeLines(const StringList& lines);
 
 // Throws Error("Cannot open file ...").

@@ -83,6 +83,14 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+std::string NameKeyIgnoringCase(std::string_view name) {
+  std::string key;
+  key.reserve(name.size());
+  std::size_t pos = 0;
+  while (pos < name.size()) platform::AppendUtf8(key, UpperCodePoint(name, pos));
+  return key;
+}
+
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {
   SortByNtfsKeys(entries,
                  [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });

@@ -20,15 +20,13 @@ inline constexpr std::string_view kFieldListFileName = "name.lib";
 inline constexpr std::string_view kBookInfoFileName = "bookinfo.dat";
 inline constexpr std::string_view kLocalLibraryFolder = "local";
 
+// What this program writes where it knows nothing: the SS number of a
+// catalog record and of a new bookinfo.dat, and a new bookinfo.dat's author
+// (a catalog record's stays empty).
+inline constexpr std::string_view kUnknownSsNumber = "0";
+inline constexpr std::string_view kUnknownAuthor = "Foldwren";
+
 // The three lines of a field list.
 StringList FieldListLines();
-
-// The catalog record of a book: name|url|pages||0||.
-std::string CatalogRecord(std::string_view bookName, std::string_view url, long long pageCount);
-
-// A catalog record with every field given: name|url|pages|author|ssnumber|date|.
-std::string CatalogRecord(std::string_view bookName, std::string_view url, long long pageCount,
-                          std::string_view author, std::string_view ssNumber,
-                          std::string_view publicDate);
 
 }  // namespace shelvix

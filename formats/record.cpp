@@ -29,6 +29,4 @@ std::string WithoutFieldBreaks(std::string_view text) {
   return kept;
 }
 
-bool StartsWith(std::string_view line, std::string_view text) { return line.starts_with(text); }
-
 }  // namespace shelvix

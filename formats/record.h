@@ -22,7 +22,4 @@ bool FieldCanHold(std::string_view text);
 // `text` without its kFieldBreaks, the rest kept.
 std::string WithoutFieldBreaks(std::string_view text);
 
-// True when the line begins with the text.
-bool StartsWith(std::string_view line, std::string_view text);
-
 }  // namespace shelvix

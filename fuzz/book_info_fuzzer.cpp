@@ -7,12 +7,22 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/book_info.h"
+#include "catalog/book_info_writer.h"
 #include "formats/line_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/fs.h"
 
 using namespace shelvix;
+
+namespace {
+
+void UpdateBook(const std::string& directory, const std::string& name) {
+  BookInfoWriter writer(1);
+  writer.Update(directory, name, 250);
+  writer.Finish();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string directory = fuzz::ScratchFolder();
@@ -24,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ReplaceFileContents(path, bytes, platform::Durability::kBatched);
   const StringList before = LoadLines(path);
 
-  UpdateBookInfo(directory, name, 250);
+  UpdateBook(directory, name);
   const StringList after = LoadLines(path);
   fuzz::Require(after.size() >= before.size() && after.size() <= before.size() + 2,
                 "lines were lost or more than two added");
@@ -39,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(std::find(after.begin(), after.end(), "书名=书") != after.end(), "no title");
   fuzz::Require(std::find(after.begin(), after.end(), "页数=250") != after.end(), "no count");
 
-  UpdateBookInfo(directory, name, 250);
+  UpdateBook(directory, name);
   fuzz::Require(LoadLines(path) == after, "a second update changed the file");
   return 0;
 }

@@ -1,6 +1,8 @@
 // Any bytes as a line file: load, save and load again give the same lines,
-// and a file already in the saved form is saved back byte for byte.
+// a file already in the saved form is saved back byte for byte, and a NUL
+// byte is kept where it stood.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,9 +15,8 @@ using namespace shelvix;
 
 namespace {
 
-// Every line ended by CR LF, no lone CR or LF, no NUL.
+// Every line ended by CR LF, no lone CR or LF; NULs are bytes of lines.
 bool InSavedForm(const std::string& bytes) {
-  if (bytes.find('\0') != std::string::npos) return false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
@@ -34,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StringList lines = LoadLines(original);
   SaveLines(lines, saved, platform::Durability::kBatched);
   fuzz::Require(LoadLines(saved) == lines, "load, save, load changed the lines");
+  std::size_t nuls = 0;
+  for (const std::string& line : lines) nuls += std::count(line.begin(), line.end(), '\0');
+  fuzz::Require(nuls == static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0')),
+                "a NUL was lost");
   if (InSavedForm(bytes)) {
     fuzz::Require(platform::ReadWholeFile(saved) == bytes, "a saved-form file changed on saving");
   }

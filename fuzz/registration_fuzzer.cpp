@@ -1,6 +1,7 @@
 // Any bytes as the reader's library list: a registration leaves one line of
-// our library, last; every other library line stays; a second registration
-// gives the same files as the first.
+// our library, last; every other library line stays, one whose name only
+// begins with ours and one holding a NUL too; a second registration gives
+// the same files as the first.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,6 @@
 
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
-#include "formats/record.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/fs.h"
 #include "reader/registration.h"
@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StringList after = LoadLines(libraryList);
   fuzz::Require(!after.empty() && after.back() == kOwnLibraryLine, "our line is not last");
   StringList kept;
+  // Ours are the lines whose text before the first "|" is our name.
   for (const std::string& line : before) {
-    if (!StartsWith(line, kOwnLibraryName)) kept.push_back(line);
+    if (line.substr(0, line.find('|')) != kOwnLibraryName) kept.push_back(line);
   }
   kept.emplace_back(kOwnLibraryLine);
   fuzz::Require(after == kept, "another library's line was changed");

@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) in build-fuzz and runs each for a bounded time.
 #   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]
-# The corpus of each target grows in build-fuzz/corpus/<target>; a crash is
-# left there as crash-* with the input that caused it.
+# The corpus of each target grows in build-fuzz/corpus/<target>, from the
+# inputs of fuzz/seeds/<target> where there are any; a crash is left there as
+# crash-* with the input that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -25,8 +26,10 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: ${seconds}s"
+  seeds=()
+  [ -d "fuzz/seeds/$target" ] && seeds=("$PWD/fuzz/seeds/$target")
   (cd "$corpus/.." && "../bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$target-" "$target" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|property broken|SUMMARY' ) || true
+      -artifact_prefix="$target-" "$target" "${seeds[@]}" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|property broken|SUMMARY' ) || true
   if ls "$corpus/../$target-"* >/dev/null 2>&1; then
     echo "!! $target found a failing input: $(ls "$corpus/../$target-"*)"
     status=1

@@ -1,5 +1,6 @@
 #include "reader/registration.h"
 
+#include "formats/library_line.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -52,7 +53,7 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
 
   const std::string libraryList = ReaderFile(local, kLibraryListFileName);
   lines = LoadLines(libraryList);
-  std::erase_if(lines, [](const std::string& line) { return StartsWith(line, kOwnLibraryName); });
+  std::erase_if(lines, [](const std::string& line) { return IsOwnLibraryLine(line); });
   lines.emplace_back(kOwnLibraryLine);
   SaveLines(lines, libraryList);
   return {};

@@ -14,6 +14,7 @@ namespace {
 using test::Gbk;
 using test::ReadBytes;
 using test::TempDir;
+using namespace std::string_literals;
 
 TEST(BookGrid, RecordsShowAsSixCellsAndSaveBackWithSixSeparators) {
   const struct {
@@ -58,6 +59,18 @@ TEST(BookGrid, AnEmptyCatalogShowsOneEmptyRowAndSavesAnEmptyFile) {
   SaveGridRows(rows, path);
   EXPECT_EQ(ReadBytes(path), "");
   EXPECT_EQ(InitialGridRows(), GridRows(4));
+}
+
+// A NUL is a byte of its cell, and the records behind it stay.
+TEST(BookGrid, ACatalogHoldingANulSavesBackByteForByte) {
+  TempDir dir;
+  const std::string bytes = Gbk("甲\0乙|D:\\甲|2|\0|0||\r\nB|D:\\B|1|Au|7|2001|\r\n"s);
+  const std::string path = dir.Write("bklist.dat", bytes);
+  const GridRows rows = LoadGridRows(path);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "甲\0乙"s);
+  SaveGridRows(rows, path);
+  EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST(BookGrid, AScannedCatalogSavedUneditedIsTheSameBytes) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "catalog/book_info_writer.h"
 #include "platform/error.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
@@ -26,6 +27,14 @@ using test::ErrorMessageOf;
 using test::Gbk;
 using test::ReadBytes;
 using test::TempDir;
+
+// One book's file brought up to date at once, as the scan does it with one
+// job.
+void UpdateBook(const std::string& directory, const std::string& name, long long pageCount) {
+  BookInfoWriter writer(1);
+  writer.Update(directory, name, pageCount);
+  writer.Finish();
+}
 
 struct SetValueCase {
   const char* label;
@@ -105,37 +114,45 @@ INSTANTIATE_TEST_SUITE_P(
                           "[General Information]\n书名=B\n作者=X\n页数=7\nSS号=12\n", kRight},
         BookInfoBytesCase{"NoFinalLineBreak",
                           "[General Information]\r\n书名=B\r\n作者=X\r\n页数=7\r\nSS号=12", kRight},
-        BookInfoBytesCase{"BytesAfterANul", kRight + std::string("\0junk", 5), kRight}),
+        // A NUL is a byte of its line: the lines behind it stay, and a file
+        // right already is left alone.
+        BookInfoBytesCase{"ANulInALine",
+                          "[General Information]\r\n书名=B\r\n备注=a" + std::string(1, '\0') +
+                              "b\r\n作者=X\r\n页数=6\r\nSS号=12\r\n",
+                          "[General Information]\r\n书名=B\r\n备注=a" + std::string(1, '\0') +
+                              "b\r\n作者=X\r\n页数=7\r\nSS号=12\r\n"},
+        BookInfoBytesCase{"RightAlreadyWithANul", kRight + std::string("\0junk\r\n", 7),
+                          std::nullopt}),
     [](const auto& row) { return std::string(row.param.label); });
 
-TEST(UpdateBookInfo, CreatesTheFiveLinesOfANewFile) {
+TEST(UpdateBook, CreatesTheFiveLinesOfANewFile) {
   TempDir dir;
   dir.Pages("books/新书", 1);
-  UpdateBookInfo(dir / "books", "新书", 250);
+  UpdateBook(dir / "books", "新书", 250);
   EXPECT_EQ(ReadBytes(dir / "books/新书/bookinfo.dat"),
             Gbk("[General Information]\r\n书名=新书\r\n作者=Foldwren\r\n页数=250\r\nSS号=0\r\n"));
 }
 
-TEST(UpdateBookInfo, KeepsAuthorAndSsNumberOfAnExistingFile) {
+TEST(UpdateBook, KeepsAuthorAndSsNumberOfAnExistingFile) {
   TempDir dir;
   dir.Write("books/New/bookinfo.dat",
             Gbk("[General Information]\n书名=Old\n作者=X\n页数=10\nSS号=123"));
-  UpdateBookInfo(dir / "books", "New", 250);
+  UpdateBook(dir / "books", "New", 250);
   EXPECT_EQ(ReadBytes(dir / "books/New/bookinfo.dat"),
             Gbk("[General Information]\r\n书名=New\r\n作者=X\r\n页数=250\r\nSS号=123\r\n"));
 }
 
-TEST(UpdateBookInfo, AppendsAMissingPageCount) {
+TEST(UpdateBook, AppendsAMissingPageCount) {
   TempDir dir;
   dir.Write("books/B/bookinfo.dat", Gbk("[General Information]\r\n书名=B\r\n"));
-  UpdateBookInfo(dir / "books", "B", 7);
+  UpdateBook(dir / "books", "B", 7);
   EXPECT_EQ(ReadBytes(dir / "books/B/bookinfo.dat"),
             Gbk("[General Information]\r\n书名=B\r\n页数=7\r\n"));
 }
 
 // A file without read permission on POSIX; one that another program holds
 // open for writing on Windows, where reading shares with readers only.
-TEST(UpdateBookInfo, AnExistingFileThatCannotBeOpenedIsAnError) {
+TEST(UpdateBook, AnExistingFileThatCannotBeOpenedIsAnError) {
   TempDir dir;
   const std::string path = dir.Write("books/B/bookinfo.dat", "x");
 #ifdef _WIN32
@@ -147,14 +164,14 @@ TEST(UpdateBookInfo, AnExistingFileThatCannotBeOpenedIsAnError) {
   ::chmod(path.c_str(), 0);
   const int code = test::kAccessDenied;
 #endif
-  EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
+  EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
             "Cannot open file \"" + path + "\". " + SystemErrorText(code));
 }
 
-TEST(UpdateBookInfo, AFolderInItsPlaceCannotBeCreated) {
+TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
   TempDir dir;
   dir.MakeDirs("books/B/bookinfo.dat/inner");
-  EXPECT_EQ(ErrorMessageOf([&] { UpdateBookInfo(dir / "books", "B", 1); }),
+  EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
             "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " +
                 SystemErrorText(test::kIsAFolder));
 }

@@ -22,6 +22,8 @@
 namespace shelvix {
 namespace {
 
+using namespace std::string_literals;
+
 using test::FsPath;
 using test::Gbk;
 using test::ReadBytes;
@@ -176,6 +178,46 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              false,
              {"ABC|@ABC|2|Au|7|2001|", "My title|@Def|1|Bu|8||"},
+             {.kept = 2}},
+        Case{"a book whose old record holds only what the scan writes is not counted as kept",
+             {{"A", 1}, {"B", 1}},
+             {"A|@A|1||0||", "B|@B|7||0||"},
+             {},
+             true,
+             false,
+             {"A|@A|1||0||", "B|@B|1||0||"},
+             {}},
+        Case{"a title edited to the new folder name alone is not counted as kept",
+             {{"New", 1}},
+             {"New|@new|1||0||"},
+             {},
+             true,
+             false,
+             {"New|@New|1||0||"},
+             {}},
+        Case{"urls match as Windows folds the case of any letter",
+             {{"КНИГА", 2}},
+             {"Моя книга|@Книга|2|Au|7||"},
+             {},
+             true,
+             false,
+             {"Моя книга|@КНИГА|2|Au|7||"},
+             {.kept = 1}},
+        Case{"full-width letters fold too",
+             {{"ＡＢＣ", 1}},
+             {"ａｂｃ|@ａｂｃ|1|Au|7|2001|"},
+             {},
+             true,
+             false,
+             {"ＡＢＣ|@ＡＢＣ|1|Au|7|2001|"},
+             {.kept = 1}},
+        Case{"the records after a NUL keep their edits, the NUL with them",
+             {{"A", 1}, {"B", 1}},
+             {"A|@A|1|Au\0thor|1||"s, "B|@B|1|Bu|2|2020|"},
+             {},
+             true,
+             false,
+             {"A|@A|1|Au\0thor|1||"s, "B|@B|1|Bu|2|2020|"},
              {.kept = 2}},
         Case{"a folder renamed is a new book, its old record dropped",
              {{"New", 2}},
@@ -338,6 +380,26 @@ TEST_F(CarryOverRunTest, AReplacedCatalogThatCannotBeReadEndsTheRunBeforeTheScan
       << message;
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_EQ(LoadLines(dir / "books/bkList.dat"), WithUrls(c.destination));
+}
+
+// A folder where the catalog is to be replaced cannot be read, and ends the
+// run before a bookinfo.dat is written, as an unreadable catalog does.
+TEST_F(CarryOverRunTest, AFolderInThePlaceOfAReplacedCatalogEndsTheRunBeforeTheScan) {
+  for (const bool readerCopy : {false, true}) {
+    SCOPED_TRACE(readerCopy ? "the reader's copy" : "the destination");
+    std::filesystem::remove_all(FsPath(dir / "books"));
+    std::filesystem::remove_all(FsPath(dir / "reader"));
+    Case c = Books({{"A", 1}});
+    if (readerCopy) c.readerCopy = std::vector<std::string>{};
+    Build(c);
+    const std::string folder = readerCopy ? ReaderCopy() : dir / "books/bkList.dat";
+    dir.MakeDirs(readerCopy ? "reader/local/书目整理/bkList.dat" : "books/bkList.dat");
+    StartRequest request = Request(c);
+    request.updateBookInfo = true;
+    const std::string message = test::ErrorMessageOf([&] { (void)RunStartCommand(request); });
+    EXPECT_TRUE(message.starts_with("Cannot open file \"" + folder + "\"")) << message;
+    EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
+  }
 }
 
 // The catalog replaced is the one this run writes: with --output, that file.

@@ -30,17 +30,20 @@ TEST_P(SplitLinesTest, GivesTheLines) { EXPECT_EQ(SplitLines(GetParam().bytes), 
 
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, SplitLinesTest,
-    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-                    SplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
-                    SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
-                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-                    SplitCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
-                    SplitCase{"OnlyABreak", "\r\n", {""}},
-                    SplitCase{"EmptyLinesInTheMiddle", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
-                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-                    SplitCase{"NulEndsTheFile", std::string("ab\0cd\r\nef", 9), {"ab"}},
-                    SplitCase{"NulAfterABreak", std::string("a\r\n\0b", 5), {"a"}},
-                    SplitCase{"BlanksAndTabsKept", " a\t \r\n", {" a\t "}}),
+    testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"LoneLf", "a\nb\n", {"a", "b"}}, SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
+        SplitCase{"OnlyABreak", "\r\n", {""}},
+        SplitCase{"EmptyLinesInTheMiddle", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+        // A NUL is an ordinary byte of its line.
+        SplitCase{"NulInALine", std::string("ab\0cd\r\nef", 9), {std::string("ab\0cd", 5), "ef"}},
+        SplitCase{"NulAfterABreak", std::string("a\r\n\0b", 5), {"a", std::string("\0b", 2)}},
+        SplitCase{
+            "NulAlone", std::string("\0\r\n\0", 4), {std::string(1, '\0'), std::string(1, '\0')}},
+        SplitCase{"BlanksAndTabsKept", " a\t \r\n", {" a\t "}}),
     [](const auto& row) { return row.param.label; });
 
 TEST(JoinLines, EndsEveryLineWithCrLf) {
@@ -71,8 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoundTripCase{"CrLfUnchanged", "a\r\nb\r\n", "a\r\nb\r\n"},
                     RoundTripCase{"FinalLineGetsItsBreak", "a\r\nb", "a\r\nb\r\n"},
                     RoundTripCase{"LfBecomesCrLf", "a\nb\n", "a\r\nb\r\n"},
-                    RoundTripCase{"EverythingFromNulIsLost", std::string("a\r\nb\0c\r\nd", 10),
-                                  "a\r\nb\r\n"},
+                    RoundTripCase{"NulsKept", std::string("a\r\nb\0c\r\n\0\r\nd", 12),
+                                  std::string("a\r\nb\0c\r\n\0\r\nd\r\n", 14)},
+                    // A lead byte before a NUL pairs with nothing; code page
+                    // 936 text behind it still reads as text.
+                    RoundTripCase{"NulAfterALeadByte", std::string("\x81\0\xca\xe9\r\n", 6),
+                                  std::string("\x81\0\xca\xe9\r\n", 6)},
                     RoundTripCase{"EmptyStaysEmpty", "", ""},
                     // 书目整理 in code page 936, an invalid lead byte, a lone trail byte,
                     // 0x80 and 0xFF: every byte comes back.
@@ -89,6 +96,11 @@ TEST(LineFile, LoadsCodePage936AsUtf8AndWritesItBack) {
   EXPECT_EQ(lines[0], "书目整理|\\");
   SaveLines({"中文", "€"}, path);
   EXPECT_EQ(ReadBytes(path), "\xd6\xd0\xce\xc4\r\n\x80\r\n");
+}
+
+TEST(LineFile, DecodesTheTextBehindANul) {
+  EXPECT_EQ(DecodeLines(std::string("\xca\xe9\0\xc4\xbf\r\n", 7)),
+            StringList{std::string("书\0目", 7)});
 }
 
 TEST(LineFile, EmptyListWritesAnEmptyFile) {

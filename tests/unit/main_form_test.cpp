@@ -631,7 +631,7 @@ TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
   dir.Pages("books/子/Ⅻ卷", 250);
   dir.Pages("books/丙", 1);
   dir.MakeDirs("local");
-  WriteLines(dir, "local/liblist.dat", {"书目整理2|\\old\\||||"});
+  WriteLines(dir, "local/liblist.dat", {"书目整理|\\old\\||||"});
   view.texts[TextControl::edtBook] = dir / "books";
   view.texts[TextControl::edtSSReader] = dir.path();
   view.checks[CheckBox::cbxBKList] = true;

@@ -60,9 +60,16 @@ TEST(NamesEqualIgnoringCase, MatchesAsWindowsMatchesNames) {
       {"bklist.dat", "bklist.dat2", false},
       {"\xFF", "\xFE", false},  // bytes that are no UTF-8 compare as themselves
       {"\xFF", "\xFF", true},
+      {"\xFF", "\xED\xB3\xBF", true},  // a byte that is no UTF-8 is its escape U+DCFF
+      {"Книга", "КНИГА", true},
+      {"ａｂｃ", "ＡＢＣ", true},  // full-width letters
+      {"Z:\\books\\Книга", "z:\\BOOKS\\кНИГА", true},
+      {"Книга", "Книги", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NamesEqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    // The key of a lookup matches exactly as the comparison does.
+    EXPECT_EQ(NameKeyIgnoringCase(c.a) == NameKeyIgnoringCase(c.b), c.equal) << c.a << " / " << c.b;
   }
 }
 

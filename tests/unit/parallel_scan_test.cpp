@@ -13,9 +13,9 @@
 #include "bench/tree_generator.h"
 #include "catalog/read_ahead.h"
 #include "catalog/start_command.h"
+#include "formats/catalog_record.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
-#include "formats/reader_files.h"
 #include "formats/record.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
@@ -110,7 +110,8 @@ TEST(ParallelScan, BookInformationIsTheSameForAnyNumberOfJobs) {
 // A copy of the collection that was catalogued before: a third of its books
 // have an author and SS number in bookinfo.dat, a fifth were edited in the
 // catalog, one of those also has its title changed, and one book is gone.
-void CatalogueBefore(const std::string& root) {
+// Gives the number of records edited.
+std::size_t CatalogueBefore(const std::string& root) {
   StringList records;
   ScanOptions options;
   options.urlOf = [](const std::string& path) { return path; };
@@ -130,8 +131,10 @@ void CatalogueBefore(const std::string& root) {
     }
     if (k % 50 == 0) record = "Title " + std::to_string(k) + record.substr(record.find('|'));
   }
-  records.push_back(CatalogRecord("Gone", urlOf(JoinPath(root, "Gone")), 1));
+  const std::size_t edited = (records.size() + 4) / 5;
+  records.push_back(CatalogRecord::OfBook("Gone", urlOf(JoinPath(root, "Gone")), 1).Line());
   SaveLines(records, JoinPath(root, "bkList.dat"));
+  return edited;
 }
 
 TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
@@ -142,7 +145,7 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
   for (unsigned jobs : {1u, 2u, 3u, 8u, 64u}) {
     SCOPED_TRACE(jobs);
     const std::string root = Collection(dir, "jobs" + std::to_string(jobs), 150);
-    CatalogueBefore(root);
+    const std::size_t edited = CatalogueBefore(root);
     StartRequest request;
     request.bookDirectory = root;
     request.catalogInBookDirectory = true;
@@ -164,7 +167,7 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
       expectedCounts = outcome.carriedOver;
       EXPECT_EQ(expectedCounts->dropped, 1u);
       EXPECT_GT(expectedCounts->filled, 30u);
-      EXPECT_GT(expectedCounts->kept, 100u);
+      EXPECT_EQ(expectedCounts->kept, edited);
       continue;
     }
     EXPECT_EQ(catalog, expectedCatalog);

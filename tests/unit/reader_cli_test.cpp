@@ -86,7 +86,8 @@ TEST_F(ReaderCli, GenerateAddToReaderTwiceLeavesExactFiles) {
                 "remotetreetime|locallisttime|remotelisttime\r\n"
                 "list=bookname|url|pages|author|ssnumber|publicdate\r\n"));
   EXPECT_EQ(ReadBytes(Local("liblist.dat")),
-            Gbk("本地|\\本地\\|1|2|3|4\r\nZ|\\z\\||||\r\n书目整理|\\书目整理\\||||\r\n"));
+            Gbk("本地|\\本地\\|1|2|3|4\r\n书目整理2|\\x\\||||\r\nZ|\\z\\||||\r\n"
+                "书目整理|\\书目整理\\||||\r\n"));
 }
 
 TEST_F(ReaderCli, ARegistrationNoticeGoesToStandardErrorAndGivesExitOne) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "formats/paths.h"
-#include "formats/reader_files.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -76,18 +75,6 @@ TEST(Paths, ADriveRootJoinsBackToTheDrive) {
   EXPECT_EQ(JoinPath(StripTrailingSeparator("\\\\server\\share\\"), "A"), "\\\\server\\share\\A");
 }
 #endif
-
-TEST(ReaderFiles, CatalogRecordEndsWithASeparator) {
-  EXPECT_EQ(CatalogRecord("B", "D:\\books\\B", 250), "B|D:\\books\\B|250||0||");
-}
-
-TEST(ReaderFiles, FieldListLines) {
-  EXPECT_EQ(FieldListLines(),
-            (StringList{"[Fields]",
-                        "tree=category|treefilename|listfilename|localtreetime|remotetreetime|"
-                        "locallisttime|remotelisttime",
-                        "list=bookname|url|pages|author|ssnumber|publicdate"}));
-}
 
 }  // namespace
 }  // namespace shelvix

@@ -49,15 +49,21 @@ class Registration : public testing::Test {
     return dir / ("reader/local/" + std::string(name));
   }
 
+  // The user's own libraries "书目整理2" and "书目整理备份" only begin with
+  // this system's library name; a line of nothing but the name is ours.
   const std::string kOldLibraryList =
       Gbk("本地图书馆|\\本地\\||||\r\n"
           "书目整理|\\书目整理\\||||\r\n"
           "书目整理2|\\其他\\|a|b|c|d\r\n"
-          "Mine|\\mine\\|x|||\r\n");
-  // Other libraries' lines byte for byte, "书目整理2" gone, its own line last.
+          "Mine|\\mine\\|x|||\r\n"
+          "书目整理备份|\\书目整理备份\\||||\r\n"
+          "书目整理\r\n");
+  // Other libraries' lines byte for byte, its own line last.
   const std::string kNewLibraryList =
       Gbk("本地图书馆|\\本地\\||||\r\n"
+          "书目整理2|\\其他\\|a|b|c|d\r\n"
           "Mine|\\mine\\|x|||\r\n"
+          "书目整理备份|\\书目整理备份\\||||\r\n"
           "书目整理|\\书目整理\\||||\r\n");
   TempDir dir;
   std::string catalog;
