@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/start_command.h"
+#include "cli/counted.h"
 #include "cli/progress.h"
 #include "formats/message_texts.h"
 #include "reader/reader_path.h"
@@ -200,7 +201,8 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (outcome.completed) {
     out << kCompletionMessage << '\n'
-        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, ";
+        << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
+        << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
     out << "catalog " << outcome.catalogPath << '\n';
   }

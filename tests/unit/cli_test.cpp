@@ -43,8 +43,7 @@ TEST_F(CliTest, GenerateChangesNothingButTheCatalogUnlessAsked) {
   dir.Pages("books/A", 3);
   const Result result = RunCli({"generate", dir / "books"});
   EXPECT_EQ(result.code, kExitOk);
-  EXPECT_EQ(result.out,
-            "书目整理完成！\n1 books, 3 pages, catalog " + defaultCatalog.path() + "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 book, 3 pages, catalog " + defaultCatalog.path() + "\n");
   EXPECT_EQ(result.err, "");
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
@@ -172,7 +171,7 @@ TEST_F(CliTest, BooksARecordCannotHoldAreNamedOnStandardErrorAndTheRunSucceeds) 
   EXPECT_EQ(result.err, "skipped: name holds | or a line break: " + dir / "books/B|C" +
                             "\nskipped: name holds | or a line break: " + dir / "books/D\nE" +
                             "\n");
-  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 1 pages, catalog " + dir / "out.dat" + "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 book, 1 page, catalog " + dir / "out.dat" + "\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -209,14 +208,15 @@ TEST(Cli, AFailureThatIsNoErrorOfOursIsShownAsAnErrorToo) {
 TEST_F(CliTest, ProgressOnlyOnATerminal) {
   dir.Pages("books/A", 1);
   EXPECT_EQ(RunCli({"generate", dir / "books"}, {.errorIsTerminal = false}).err, "");
-  EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true}).err.find("1 folders"),
+  EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true})
+                .err.find("0 books, 1 folder: "),
             std::string::npos);
   EXPECT_EQ(RunCli({"generate", "--quiet", dir / "books"}, {.errorIsTerminal = true}).err, "");
   // A console without escape codes has its line cleared by blanks.
   const std::string blanked =
       RunCli({"generate", dir / "books"}, {.errorIsTerminal = true, .clearsLineByEscape = false})
           .err;
-  EXPECT_NE(blanked.find("1 folders"), std::string::npos);
+  EXPECT_NE(blanked.find("0 books, 1 folder: "), std::string::npos);
   EXPECT_EQ(blanked.find('\033'), std::string::npos);
   EXPECT_TRUE(blanked.ends_with(" \r")) << blanked;
 }

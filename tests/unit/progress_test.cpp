@@ -18,15 +18,15 @@ struct LineCase {
   std::string expected;
 };
 
-const std::string kFirst = "0 books, 1 folders: D:\\books\\A";
-const std::string kSecond = "1 books, 2 folders: D:\\书目";
+const std::string kFirst = "0 books, 1 folder: D:\\books\\A";
+const std::string kSecond = "1 book, 2 folders: D:\\书目";
 
 const LineCase kLines[] = {
     {"Escape", true, "\r\033[K" + kFirst + "\r\033[K" + kSecond + "\r\033[K"},
     // The blanks cover the columns of the line before: a Chinese character
     // takes two.
     {"Blanks", false,
-     "\r" + kFirst + "\r" + std::string(30, ' ') + "\r" + kSecond + "\r" + std::string(27, ' ') +
+     "\r" + kFirst + "\r" + std::string(29, ' ') + "\r" + kSecond + "\r" + std::string(26, ' ') +
          "\r"},
 };
 
