@@ -35,6 +35,8 @@ std::string CarryOverLine(const CarryOverCounts& counts);
 // folders, one a line.
 inline constexpr std::size_t kLeftOutBooksShown = 3;
 std::string LeftOutBooksNotice(const StringList& folders);
+// The same for folders that could not be read.
+std::string UnreadableFoldersNotice(const StringList& folders);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

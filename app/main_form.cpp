@@ -74,6 +74,9 @@ void TMainForm::Button2Click() {
     if (!outcome.totals.leftOut.empty()) {
       view_.ShowNotice(LeftOutBooksNotice(outcome.totals.leftOut));
     }
+    if (!outcome.totals.unreadable.empty()) {
+      view_.ShowNotice(UnreadableFoldersNotice(outcome.totals.unreadable));
+    }
   });
 }
 

@@ -44,7 +44,9 @@ constexpr std::string_view kUsage =
     "Without --catalog-in-book-dir or --output the catalog goes to the\n"
     "per-user data directory ($XDG_DATA_HOME/shelvix, ~/.local/share/shelvix).\n"
     "A book whose folder name holds \"|\" or a line break, which a catalog\n"
-    "record cannot hold, is left out and named on standard error.\n"
+    "record cannot hold, is left out and named on standard error, and so is a\n"
+    "folder that may not be read; any other failure to read a folder ends the\n"
+    "run before the catalog is written.\n"
     "\n"
     "register: copies CATALOG into the reader's local library DIR/local as its\n"
     "library \"书目整理\" and enters that library in liblist.dat.\n"
@@ -198,6 +200,9 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const std::string& notice : outcome.notices) err << notice << '\n';
   for (const std::string& folder : outcome.totals.leftOut) {
     err << "skipped: name holds | or a line break: " << folder << '\n';
+  }
+  for (const std::string& folder : outcome.totals.unreadable) {
+    err << "skipped: cannot be read: " << folder << '\n';
   }
   if (outcome.completed) {
     out << kCompletionMessage << '\n'

@@ -9,6 +9,7 @@
 
 #include "formats/message_texts.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "support/default_catalog.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -172,6 +173,30 @@ TEST_F(CliTest, BooksARecordCannotHoldAreNamedOnStandardErrorAndTheRunSucceeds) 
                             "\nskipped: name holds | or a line break: " + dir / "books/D\nE" +
                             "\n");
   EXPECT_EQ(result.out, "书目整理完成！\n1 book, 1 page, catalog " + dir / "out.dat" + "\n");
+}
+
+TEST_F(CliTest, AFolderThatMayNotBeReadIsNamedAndAFailingOneIsAnError) {
+  dir.Pages("books/A", 1);
+  dir.Pages("books/B/Book", 1);
+  platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                      .error = test::kAccessDenied,
+                      .path = dir / "books/B"});
+  const Result skipped = RunCli({"generate", "--output", dir / "out.dat", dir / "books"});
+  EXPECT_EQ(skipped.code, kExitOk);
+  EXPECT_EQ(skipped.err, "skipped: cannot be read: " + dir / "books/B" + "\n");
+  EXPECT_EQ(skipped.out, "书目整理完成！\n1 book, 1 page, catalog " + dir / "out.dat" + "\n");
+
+  platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                      .error = test::kDeviceError,
+                      .path = dir / "books/B"});
+  const Result failed = RunCli({"generate", "--output", dir / "again.dat", dir / "books"});
+  platform::DisarmFault();
+  EXPECT_EQ(failed.code, kExitError);
+  EXPECT_EQ(
+      failed.err,
+      FormatErrorBoxText(CannotReadFolderError(dir / "books/B", test::kDeviceError).what()) + "\n");
+  EXPECT_EQ(failed.out, "");
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "again.dat")));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

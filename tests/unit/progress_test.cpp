@@ -35,10 +35,12 @@ class ProgressLineTest : public testing::TestWithParam<LineCase> {};
 TEST_P(ProgressLineTest, EachLineClearsTheOneBeforeAndFinishClearsTheLast) {
   std::ostringstream err;
   TerminalProgress progress(err, GetParam().clearsByEscape);
-  progress.FolderVisited({.books = 0, .pages = 0, .folders = 1, .leftOut = {}}, "D:\\books\\A");
+  progress.FolderVisited({.books = 0, .pages = 0, .folders = 1, .leftOut = {}, .unreadable = {}},
+                         "D:\\books\\A");
   // Past the time a line is left standing before it is redrawn.
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  progress.FolderVisited({.books = 1, .pages = 9, .folders = 2, .leftOut = {}}, "D:\\书目");
+  progress.FolderVisited({.books = 1, .pages = 9, .folders = 2, .leftOut = {}, .unreadable = {}},
+                         "D:\\书目");
   progress.Finish();
   EXPECT_EQ(err.str(), GetParam().expected);
 }
