@@ -67,6 +67,11 @@ std::string UnreadableFoldersNotice(const StringList& folders) {
       "有" + std::to_string(folders.size()) + "个文件夹无法读取，其中的书未列入书目：", folders);
 }
 
+std::string CancelledNotice(std::size_t bookInfoWritten) {
+  return "书目整理已取消，未生成书目。取消前已创建或更新" + std::to_string(bookInfoWritten) +
+         "个bookinfo.dat文件，每个都是完整的。";
+}
+
 std::string HelpText() {
   return JoinWithBreaks({
              "Shelvix",

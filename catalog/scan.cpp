@@ -32,10 +32,13 @@ class Walk {
   void Run(const std::string& directory, FolderRead& root) {
     try {
       Descend(directory, root);
-    } catch (const ScanCancelled&) {
+    } catch (ScanCancelled& cancelled) {
       // The books visited before the cancel are updated, as they would be
       // one at a time; an error among them ends the walk instead.
-      if (bookInfo_) bookInfo_->Finish();
+      if (bookInfo_) {
+        bookInfo_->Finish();
+        cancelled.bookInfoWritten = bookInfo_->Written();
+      }
       throw;
     }
     if (bookInfo_) bookInfo_->Finish();

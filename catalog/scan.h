@@ -42,7 +42,10 @@ class ScanObserver {
 };
 
 // Thrown when the observer asked the walk to stop.
-struct ScanCancelled {};
+struct ScanCancelled {
+  // The bookinfo.dat files created or updated before the stop, each whole.
+  std::size_t bookInfoWritten = 0;
+};
 
 // Folders read at once by default. Reading a folder mostly waits for the
 // disk or, on a share, for round trips, so the count does not follow the

@@ -199,6 +199,38 @@ TEST_F(CliTest, AFolderThatMayNotBeReadIsNamedAndAFailingOneIsAnError) {
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "again.dat")));
 }
 
+// Ctrl+C stops the walk between two folders; the line tells what was
+// written by then.
+TEST_F(CliTest, ACancelTellsTheBookInformationFilesWrittenBeforeIt) {
+  for (const char* book : {"books/a", "books/b", "books/c"}) dir.Pages(book, 1);
+  struct Row {
+    std::vector<std::string> options;
+    std::string line;
+  };
+  const Row rows[] = {
+      {{"--bookinfo"},
+       "Cancelled before the catalog was written; 1 bookinfo.dat file created or updated, "
+       "each complete\n"},
+      // Rewritten, the first book's file holds its bytes already.
+      {{"--bookinfo"},
+       "Cancelled before the catalog was written; 0 bookinfo.dat files created or updated, "
+       "each complete\n"},
+      {{}, "Cancelled before the catalog was written\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"generate", "--jobs", "1", "--output", dir / "out.dat"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(dir / "books");
+    int asked = 0;
+    // Pressed after the first book.
+    const Result result = RunCli(args, {.interrupted = [&] { return ++asked == 2; }});
+    EXPECT_EQ(result.code, kExitNotice);
+    EXPECT_EQ(result.err, row.line);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "out.dat")));
+  }
+}
+
 TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(RunCli({"--version"}).out, "shelvix-cli 1.3.0\n");
   const Result help = RunCli({"generate", "--help"});

@@ -429,7 +429,7 @@ TEST_F(MainFormTest, ARegistrationNoticeComesAfterTheProgressBeforeTheCompletion
   EXPECT_TRUE(platform::FileExists(dir / "books/bkList.dat"));
 }
 
-TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
+TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndTellsTheBookInformationWritten) {
   dir.Pages("books/a", 1);
   dir.Pages("books/b", 1);
   dir.Pages("books/c", 1);
@@ -437,10 +437,6 @@ TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
   view.texts[TextControl::edtBook] = dir / "books";
   view.checks[CheckBox::cbxBKList] = true;
   form.Button2Click();
-  EXPECT_TRUE(view.notices.empty());
-  EXPECT_TRUE(view.errors.empty());
-  EXPECT_FALSE(view.progressShown);
-  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
   // Book information written before the stop stays, as after an error:
   // the first book's, whichever the walk visited first.
   int updated = 0;
@@ -448,6 +444,27 @@ TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
     updated += platform::FileExists(dir / (std::string(book) + "/bookinfo.dat"));
   }
   EXPECT_EQ(updated, 1);
+  EXPECT_EQ(
+      view.notices,
+      std::vector<std::string>{
+          "书目整理已取消，未生成书目。取消前已创建或更新1个bookinfo.dat文件，每个都是完整的。"});
+  EXPECT_FALSE(view.noticeOverProgress);
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_FALSE(view.progressShown);
+  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
+}
+
+TEST_F(MainFormTest, StartStoppedByTheUserWithoutBookInformationWritesAndSaysNothing) {
+  dir.Pages("books/a", 1);
+  dir.Pages("books/b", 1);
+  view.cancelAtReport = 2;
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  form.Button2Click();
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
 }
 
 TEST_F(MainFormTest, FolderPickersFillTheirFieldAndCancelChangesNothing) {
