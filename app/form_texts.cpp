@@ -43,15 +43,33 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
-std::string LeftOutBooksNotice(const StringList& folders) {
-  std::string text =
-      "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：";
+namespace {
+
+// The heading, then the first kLeftOutBooksShown folders, one a line.
+std::string FolderListNotice(std::string text, const StringList& folders) {
   for (std::size_t i = 0; i < folders.size() && i < kLeftOutBooksShown; ++i) {
     text += '\n';
     text += folders[i];
   }
   if (folders.size() > kLeftOutBooksShown) text += "\n……";
   return text;
+}
+
+}  // namespace
+
+std::string LeftOutBooksNotice(const StringList& folders) {
+  return FolderListNotice(
+      "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：", folders);
+}
+
+std::string UnreadableFoldersNotice(const StringList& folders) {
+  return FolderListNotice(
+      "有" + std::to_string(folders.size()) + "个文件夹无法读取，其中的书未列入书目：", folders);
+}
+
+std::string CancelledNotice(std::size_t bookInfoWritten) {
+  return "书目整理已取消，未生成书目。取消前已创建或更新" + std::to_string(bookInfoWritten) +
+         "个bookinfo.dat文件，每个都是完整的。";
 }
 
 std::string HelpText() {

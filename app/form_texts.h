@@ -35,6 +35,13 @@ std::string CarryOverLine(const CarryOverCounts& counts);
 // folders, one a line.
 inline constexpr std::size_t kLeftOutBooksShown = 3;
 std::string LeftOutBooksNotice(const StringList& folders);
+// The same for folders that could not be read.
+std::string UnreadableFoldersNotice(const StringList& folders);
+
+// The notice after the user stopped the Start command that was updating the
+// book information files: no catalog, and how many of those files were
+// created or updated before the stop, each whole.
+std::string CancelledNotice(std::size_t bookInfoWritten);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

@@ -61,8 +61,11 @@ void TMainForm::Button2Click() {
     StartOutcome outcome;
     try {
       outcome = RunStartCommand(request);
-    } catch (const ScanCancelled&) {
-      // The user stopped the walk: nothing was written, nothing to tell.
+    } catch (const ScanCancelled& cancelled) {
+      // The user stopped the walk before the catalog was written; only the
+      // book information files written by then are to be told of.
+      progress.Close();
+      if (request.updateBookInfo) view_.ShowNotice(CancelledNotice(cancelled.bookInfoWritten));
       return;
     }
     progress.Close();
@@ -73,6 +76,9 @@ void TMainForm::Button2Click() {
     for (const std::string& message : messages) view_.ShowNotice(message);
     if (!outcome.totals.leftOut.empty()) {
       view_.ShowNotice(LeftOutBooksNotice(outcome.totals.leftOut));
+    }
+    if (!outcome.totals.unreadable.empty()) {
+      view_.ShowNotice(UnreadableFoldersNotice(outcome.totals.unreadable));
     }
   });
 }

@@ -36,9 +36,12 @@ struct BookInfoWriter::Job {
     }
   }
 
-  void Commit() {
+  // True when a file was written.
+  bool Commit() {
     if (failure) std::rethrow_exception(failure);
-    if (save) save->Commit();
+    if (!save) return false;
+    save->Commit();
+    return true;
   }
 };
 
@@ -73,7 +76,7 @@ void BookInfoWriter::Write(BookInfoUpdate update) {
 void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
   if (maxThreads_ == 0) {
     job->Prepare();
-    job->Commit();
+    written_ += job->Commit();
     return;
   }
   {
@@ -128,7 +131,7 @@ void BookInfoWriter::CommitOldest() {
   }
   const std::unique_ptr<Job> job = std::move(inOrder_.front());
   inOrder_.pop_front();
-  job->Commit();
+  written_ += job->Commit();
 }
 
 void BookInfoWriter::CommitReady() {

@@ -45,6 +45,10 @@ class BookInfoWriter {
   // failed.
   void Finish();
 
+  // The files created or replaced so far, each whole; those that held their
+  // new bytes already are not counted.
+  std::size_t Written() const { return written_; }
+
  private:
   struct Job;
 
@@ -61,6 +65,7 @@ class BookInfoWriter {
   std::deque<std::unique_ptr<Job>> inOrder_;  // queued, not yet put in place
   std::deque<Job*> waiting_;                  // queued, not yet taken by a thread
   bool stopping_ = false;
+  std::size_t written_ = 0;  // by the walk's thread only
   const unsigned maxThreads_;
   std::vector<std::thread> threads_;
 };

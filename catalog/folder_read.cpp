@@ -1,21 +1,25 @@
 #include "catalog/folder_read.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "catalog/scan.h"
 #include "formats/name_order.h"
+#include "platform/error.h"
 
 namespace shelvix {
 namespace {
 
 // The page count and the subfolders, these in the file system's order.
-std::optional<FolderRead> List(const std::string& path) {
+std::optional<FolderRead> List(const std::string& path, platform::ListFailure& failure) {
   FolderRead read;
-  const std::optional<platform::DirIdentity> identity =
-      platform::ListDirectory(path, [&read](std::string_view name, bool isDirectory) {
+  const std::optional<platform::DirIdentity> identity = platform::ListDirectory(
+      path,
+      [&read](std::string_view name, bool isDirectory) {
         read.pages += IsPageFileName(name);
         if (isDirectory) read.subfolders.emplace_back(name);
-      });
+      },
+      &failure);
   if (!identity) return std::nullopt;
   read.identity = *identity;
   return read;
@@ -31,10 +35,15 @@ FolderRead DescendInto(FolderRead read) {
 
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
                       bool readBookInfo) {
-  std::optional<FolderRead> read = List(path);
-  if (!read || std::find(ancestors.begin(), ancestors.end(), read->identity) != ancestors.end()) {
-    return {};
+  platform::ListFailure failure;
+  std::optional<FolderRead> read = List(path, failure);
+  if (!read) {
+    if (!failure.refused) throw CannotReadFolderError(path, failure.code);
+    FolderRead refused;
+    refused.kind = FolderRead::Kind::kRefused;
+    return refused;
   }
+  if (std::find(ancestors.begin(), ancestors.end(), read->identity) != ancestors.end()) return {};
   if (read->pages == 0) return DescendInto(std::move(*read));
   read->kind = FolderRead::Kind::kBook;
   read->subfolders.clear();
@@ -42,9 +51,12 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   return std::move(*read);
 }
 
-std::optional<FolderRead> ReadBookDirectory(const std::string& path) {
-  std::optional<FolderRead> read = List(path);
-  if (!read) return std::nullopt;
+FolderRead ReadBookDirectory(const std::string& path) {
+  // Even a refusal ends the run here: without a single folder read, the
+  // catalog would only be emptied.
+  platform::ListFailure failure;
+  std::optional<FolderRead> read = List(path, failure);
+  if (!read) throw CannotReadFolderError(path, failure.code);
   read->pages = 0;
   return DescendInto(std::move(*read));
 }

@@ -3,7 +3,6 @@
 // folders does the walk enter next. Shared by the walk on the calling thread
 // and the workers that read ahead of it.
 
-#include <optional>
 #include <span>
 #include <string>
 
@@ -15,7 +14,9 @@ namespace shelvix {
 
 struct FolderRead {
   enum class Kind {
-    kSkipped,  // unreadable, or a link back into a folder on the current path
+    kSkipped,  // a link back into a folder on the current path
+    // The system refuses to list it: no access, or a path it cannot open.
+    kRefused,
     kBook,
     kFolder,  // no book: the walk descends into its subfolders
   };
@@ -29,12 +30,14 @@ struct FolderRead {
 // Reads `path`, whose ancestors up to the book directory are `ancestors`,
 // and the bookinfo.dat of a book when `readBookInfo` is set. Page files are
 // only counted, never kept, and only the subfolders of a folder the walk
-// descends into are put in order.
+// descends into are put in order. A folder that cannot be listed for any
+// other reason than a refusal throws Error ("Cannot read folder"): a disk or
+// share gone away must not pass for folders without books.
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
                       bool readBookInfo = false);
 
 // Reads the book directory, which is never a book, however many page files
-// it holds; nullopt when it cannot be read.
-std::optional<FolderRead> ReadBookDirectory(const std::string& path);
+// it holds; throws Error when it cannot be read, for whatever reason.
+FolderRead ReadBookDirectory(const std::string& path);
 
 }  // namespace shelvix

@@ -33,10 +33,13 @@ class Walk {
   void Run(const std::string& directory, FolderRead& root) {
     try {
       Descend(directory, root);
-    } catch (const ScanCancelled&) {
+    } catch (ScanCancelled& cancelled) {
       // The books visited before the cancel are updated, as they would be
       // one at a time; an error among them ends the walk instead.
-      if (bookInfo_) bookInfo_->Finish();
+      if (bookInfo_) {
+        bookInfo_->Finish();
+        cancelled.bookInfoWritten = bookInfo_->Written();
+      }
       throw;
     }
     if (bookInfo_) bookInfo_->Finish();
@@ -73,6 +76,11 @@ class Walk {
         read = ReadFolder(folder, onPath_, ReadsBookInfo());
       }
       if (read.kind == FolderRead::Kind::kSkipped) continue;
+      if (read.kind == FolderRead::Kind::kRefused) {
+        Refused(name, std::move(folder));
+        if (pending) frame.pending[index].reset();
+        continue;
+      }
       Visited(folder);
       if (read.kind == FolderRead::Kind::kBook) {
         AddBook(frame.path, name, std::move(folder), read);
@@ -138,6 +146,17 @@ class Walk {
         options_.carryOver->Record(name, url, read.pages, lines ? &*lines : nullptr));
   }
 
+  // A folder the system would not list is told of, as a book is that the
+  // catalog cannot hold; under Wine, which lists names with "|" but refuses
+  // to open them, it is such a book.
+  void Refused(const std::string& name, std::string folder) {
+    if (!FieldCanHold(name) || !FieldCanHold(options_.urlOf(folder))) {
+      totals_.leftOut.push_back(std::move(folder));
+    } else {
+      totals_.unreadable.push_back(std::move(folder));
+    }
+  }
+
   // Moves `pending` into the new frame only once nothing can throw.
   void Enter(std::string path, platform::DirIdentity identity, StringList subfolders,
              std::vector<std::unique_ptr<PendingFolder>>& pending) {
@@ -188,10 +207,9 @@ bool IsPageFileName(std::string_view name) {
 
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,
                            StringList& records) {
-  std::optional<FolderRead> root = ReadBookDirectory(directory);
-  if (!root) return {};
+  FolderRead root = ReadBookDirectory(directory);
   Walk walk(options, records);
-  walk.Run(directory, *root);
+  walk.Run(directory, root);
   return walk.totals();
 }
 

@@ -24,6 +24,10 @@ struct ScanTotals {
   // which Windows forbids in names but Linux allows): their native paths, in
   // catalog order. They have no record and their bookinfo.dat is untouched.
   StringList leftOut;
+  // Folders the system would not list (no access, or a path it cannot
+  // open), whose books, if any, are missing: their native paths, in walk
+  // order.
+  StringList unreadable;
 };
 
 // Told about the walk while it runs; may ask it to stop. Called on the
@@ -38,7 +42,10 @@ class ScanObserver {
 };
 
 // Thrown when the observer asked the walk to stop.
-struct ScanCancelled {};
+struct ScanCancelled {
+  // The bookinfo.dat files created or updated before the stop, each whole.
+  std::size_t bookInfoWritten = 0;
+};
 
 // Folders read at once by default. Reading a folder mostly waits for the
 // disk or, on a share, for round trips, so the count does not follow the
@@ -62,7 +69,9 @@ struct ScanOptions {
 // path without trailing separator) to `records`, depth first in the order
 // the folders are listed, and updates each book's bookinfo.dat right after
 // its record when asked. The directory itself is never a book; a book folder
-// ends the descent; an unreadable folder counts as empty; a folder already on
+// ends the descent; a folder the system refuses to list is left out and
+// named in the totals, any other failure to read one throws Error (the run
+// must not pass a vanished disk off as empty folders); a folder already on
 // the current path (a link cycle) is not entered again. With more than one
 // job, book information files are written by a few threads while the walk
 // goes on, but take their places in catalog order, so that an error stops

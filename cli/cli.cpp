@@ -6,10 +6,13 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "catalog/start_command.h"
+#include "cli/counted.h"
 #include "cli/progress.h"
 #include "formats/message_texts.h"
+#include "platform/interrupt.h"
 #include "reader/reader_path.h"
 #include "reader/registration.h"
 
@@ -43,7 +46,9 @@ constexpr std::string_view kUsage =
     "Without --catalog-in-book-dir or --output the catalog goes to the\n"
     "per-user data directory ($XDG_DATA_HOME/shelvix, ~/.local/share/shelvix).\n"
     "A book whose folder name holds \"|\" or a line break, which a catalog\n"
-    "record cannot hold, is left out and named on standard error.\n"
+    "record cannot hold, is left out and named on standard error, and so is a\n"
+    "folder that may not be read; any other failure to read a folder ends the\n"
+    "run before the catalog is written.\n"
     "\n"
     "register: copies CATALOG into the reader's local library DIR/local as its\n"
     "library \"书目整理\" and enters that library in liblist.dat.\n"
@@ -161,6 +166,35 @@ std::string CarryOverSummary(const StartRequest& request, const CarryOverCounts&
   return summary;
 }
 
+// Shows the walk on the progress line when there is one, and stops it when
+// the user pressed Ctrl+C.
+class GenerateObserver : public ScanObserver {
+ public:
+  GenerateObserver(TerminalProgress* progress, std::function<bool()> interrupted)
+      : progress_(progress), interrupted_(std::move(interrupted)) {}
+  void FolderVisited(const ScanTotals& totals, const std::string& folder) override {
+    if (progress_) progress_->FolderVisited(totals, folder);
+  }
+  bool CancelRequested() override { return interrupted_(); }
+
+ private:
+  TerminalProgress* progress_;
+  std::function<bool()> interrupted_;
+};
+
+// What a stopped generation leaves: no catalog, and with --bookinfo the
+// files written by then, each whole.
+std::string CancelledLine(const StartRequest& request, const ScanCancelled& cancelled) {
+  std::string line = "Cancelled before the catalog was written";
+  if (request.updateBookInfo) {
+    line += "; " +
+            Counted(static_cast<long long>(cancelled.bookInfoWritten), "bookinfo.dat file",
+                    "bookinfo.dat files") +
+            " created or updated, each complete";
+  }
+  return line;
+}
+
 // The reader's directory as it recorded it; nullopt, with the reason on
 // `err`, when the recorded path cannot be reached.
 std::optional<std::string> RecordedReaderDirectory(std::ostream& err) {
@@ -183,10 +217,20 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     parsed.request.readerDirectory = std::move(*reader);
   }
   TerminalProgress progress(err, terminal.clearsLineByEscape);
-  if (terminal.errorIsTerminal && !parsed.quiet) parsed.request.observer = &progress;
+  // Caught for the walk only: the first Ctrl+C stops it between two folders,
+  // so that the files written by then can be told of.
+  const platform::InterruptCatcher interrupt;
+  GenerateObserver observer(
+      terminal.errorIsTerminal && !parsed.quiet ? &progress : nullptr,
+      terminal.interrupted ? terminal.interrupted : [&interrupt] { return interrupt.Requested(); });
+  parsed.request.observer = &observer;
   StartOutcome outcome;
   try {
     outcome = RunStartCommand(parsed.request);
+  } catch (const ScanCancelled& cancelled) {
+    progress.Finish();
+    err << CancelledLine(parsed.request, cancelled) << '\n';
+    return kExitNotice;
   } catch (...) {
     progress.Finish();
     throw;
@@ -198,9 +242,13 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const std::string& folder : outcome.totals.leftOut) {
     err << "skipped: name holds | or a line break: " << folder << '\n';
   }
+  for (const std::string& folder : outcome.totals.unreadable) {
+    err << "skipped: cannot be read: " << folder << '\n';
+  }
   if (outcome.completed) {
     out << kCompletionMessage << '\n'
-        << outcome.totals.books << " books, " << outcome.totals.pages << " pages, ";
+        << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
+        << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
     out << "catalog " << outcome.catalogPath << '\n';
   }
@@ -275,9 +323,6 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     // An Error, or a failure nobody foresaw (no memory, a stream that
     // throws): the message, as the error box would show it.
     err << FormatErrorBoxText(error.what()) << '\n';
-    return kExitError;
-  } catch (const ScanCancelled&) {
-    err << "Cancelled\n";
     return kExitError;
   }
 }

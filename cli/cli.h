@@ -2,6 +2,7 @@
 // shelvix-cli: the commands of the window, scriptable. Runs in-process so
 // that tests see its output and exit code.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct Terminal {
   // Else blanks written over the line clear it (a Windows console without
   // virtual-terminal processing).
   bool clearsLineByEscape = true;
+  // Asked between folders whether the user pressed Ctrl+C; when empty, the
+  // generation catches Ctrl+C itself.
+  std::function<bool()> interrupted{};
 };
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "cli/counted.h"
+
 namespace shelvix::cli {
 namespace {
 
@@ -34,8 +36,9 @@ void TerminalProgress::FolderVisited(const ScanTotals& totals, const std::string
       ++start;
     shownFolder.remove_prefix(start);
   }
-  const std::string line = std::to_string(totals.books) + " books, " +
-                           std::to_string(totals.folders) + " folders: " + std::string(shownFolder);
+  const std::string line = Counted(static_cast<long long>(totals.books), "book", "books") + ", " +
+                           Counted(static_cast<long long>(totals.folders), "folder", "folders") +
+                           ": " + std::string(shownFolder);
   ClearLine();
   err_ << line << std::flush;
   shownColumns_ = Columns(line);

@@ -1,5 +1,7 @@
 #include "platform/error.h"
 
+#include <string_view>
+
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -13,14 +15,26 @@ std::string TrimSystemText(std::string text) {
   return text;
 }
 
-Error CannotOpenFileError(const std::string& path, int code) {
-  return Error("Cannot open file \"" + platform::AbsolutePath(path) + "\". " +
+namespace {
+
+// "<what> "%s". %s": the absolute path and the system's text.
+Error PathError(std::string_view what, const std::string& path, int code) {
+  return Error(std::string(what) + " \"" + platform::AbsolutePath(path) + "\". " +
                SystemErrorText(code));
 }
 
+}  // namespace
+
+Error CannotOpenFileError(const std::string& path, int code) {
+  return PathError("Cannot open file", path, code);
+}
+
 Error CannotCreateFileError(const std::string& path, int code) {
-  return Error("Cannot create file \"" + platform::AbsolutePath(path) + "\". " +
-               SystemErrorText(code));
+  return PathError("Cannot create file", path, code);
+}
+
+Error CannotReadFolderError(const std::string& path, int code) {
+  return PathError("Cannot read folder", path, code);
 }
 
 Error StreamWriteError() { return Error("Stream write error"); }

@@ -1,5 +1,6 @@
 #include "platform/fault_injection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -31,11 +32,19 @@ std::atomic<bool> armed{false};
 Injection Inject(FileOperation operation, std::string_view path) {
   FaultState& state = State();
   std::lock_guard lock(state.mutex);
+  // A folder listing is seen, and logged, only by a plan that names it.
+  if (operation == FileOperation::kListFolder &&
+      std::none_of(state.plans.begin(), state.plans.end(), [](const ArmedPlan& entry) {
+        return entry.plan.kind == FileOperation::kListFolder;
+      })) {
+    return {};
+  }
   FileOperationRecord record{operation, std::string(path)};
   Injection injection;
   for (ArmedPlan& entry : state.plans) {
     const FaultPlan& plan = entry.plan;
-    if (plan.kind && *plan.kind != operation) continue;
+    if (plan.kind ? *plan.kind != operation : operation == FileOperation::kListFolder) continue;
+    if (!plan.path.empty() && plan.path != path) continue;
     const int seen = ++entry.matching;
     if (record.injected || (seen != plan.nth && !(plan.persistent && seen > plan.nth))) continue;
     // The process dies as a killed one would: no destructors, no flushing.
@@ -71,6 +80,8 @@ std::string_view FileOperationName(FileOperation operation) {
       return "copy permissions";
     case FileOperation::kRename:
       return "rename";
+    case FileOperation::kListFolder:
+      return "list folder";
   }
   return "?";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A seam in the file operations that replace and read files, so that a test
+// A seam in the file operations that replace, read and list files, so that a test
 // can make any one of them fail and check that nothing was lost. Unarmed, a
 // check costs one relaxed atomic load.
 //
@@ -23,17 +23,25 @@ enum class FileOperation {
   kClose,
   kCopyPermissions,  // mode and owner of the old file onto the new one
   kRename,
+  kListFolder,  // opening a directory to list its entries
 };
 
 std::string_view FileOperationName(FileOperation operation);
 
 struct FaultPlan {
-  std::optional<FileOperation> kind = std::nullopt;  // every kind counts when empty
-  int nth = 1;                                       // the first operation to fail, from 1
+  // Every kind but kListFolder counts when empty: a folder that may not be
+  // read is left out rather than failed, so a sweep over every operation
+  // would end some runs well with books missing. Folder listings are logged
+  // only while a plan names them.
+  std::optional<FileOperation> kind = std::nullopt;
+  int nth = 1;  // the first operation to fail, from 1
   int error = 0;
   bool persistent = false;  // also fail every later operation of the kind
   bool shortWrite = false;  // a failing write stores half its bytes instead
   bool crash = false;       // end the process at once instead of failing
+  // When not empty, only operations on this path count: with folders read
+  // in parallel, the order of the others varies.
+  std::string path{};
 };
 
 struct FileOperationRecord {

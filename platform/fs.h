@@ -41,15 +41,28 @@ struct DirListing {
 // Reads a whole directory; nullopt when it cannot be read.
 std::optional<DirListing> ReadDirectory(const std::string& path);
 
+// Why a directory could not be listed.
+struct ListFailure {
+  int code = 0;  // the platform's error code
+  // The system refuses this one folder, and will again: the user may not
+  // read it (a drive root's "System Volume Information", a folder of mode
+  // 000), or its path is one the system cannot open (too long, or under Wine
+  // a name holding "|", which Windows forbids). Otherwise the failure lies
+  // with the disk or the share: an I/O error, a vanished mount, a broken
+  // connection, a folder that is gone.
+  bool refused = false;
+};
+
 // Lists a directory in the order the file system yields it, keeping nothing:
 // `visit` is given each entry but "." and "..", hidden ones included, with
 // its name (valid only during the call) and whether it is a directory after
 // following a symbolic link. For walks that need most names only counted.
-// Returns the directory's identity, or nullopt when it cannot be read; a
-// directory that fails midway cannot be read either, and what `visit` was
-// given by then must be dropped.
+// Returns the directory's identity, or nullopt when it cannot be read, and
+// then, when `failure` is given, why; a directory that fails midway cannot
+// be read either, and what `visit` was given by then must be dropped.
 using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)>;
-std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit);
+std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
+                                         ListFailure* failure = nullptr);
 
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);

@@ -46,15 +46,36 @@ struct LinuxDirent64 {
   char d_name[];
 };
 
+// Records why a listing failed; nullopt, for the caller to return.
+std::nullopt_t Failed(ListFailure* failure, int code) {
+  if (failure) {
+    // Mode bits, or a security module, lock the folder itself.
+    failure->refused = code == EACCES || code == EPERM || code == ENAMETOOLONG;
+    failure->code = code;
+  }
+  return std::nullopt;
+}
+
+// A link that leads nowhere, into itself or where the user may not look is
+// no folder; any other failure to look at an entry fails its folder.
+bool IsNoFolderBehindLink(int code) {
+  return code == ENOENT || code == ENOTDIR || code == ELOOP || code == EACCES || code == EPERM ||
+         code == ENAMETOOLONG;
+}
+
 }  // namespace
 
-std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit) {
+std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
+                                         ListFailure* failure) {
+  if (const auto fault = CheckFault(FileOperation::kListFolder, path); fault.error) {
+    return Failed(failure, fault.error);
+  }
   // The root stripped of its separator is "", as "D:\" becomes "D:".
   const char* native = path.empty() ? "/" : path.c_str();
   FileDescriptor dir(::open(native, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.valid()) return std::nullopt;
+  if (!dir.valid()) return Failed(failure, errno);
   struct stat self;
-  if (::fstat(dir.get(), &self) != 0) return std::nullopt;
+  if (::fstat(dir.get(), &self) != 0) return Failed(failure, errno);
   // One large buffer: a folder of a few hundred page files is read in one
   // or two calls, where readdir's small buffer would need many.
   // Kept per thread: allocated anew, it would be mapped and zeroed by the
@@ -65,7 +86,7 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
     const long n = ::syscall(SYS_getdents64, dir.get(), buffer.get(), kBufferSize);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return Failed(failure, errno);
     }
     if (n == 0) break;
     for (long offset = 0; offset < n;) {
@@ -77,8 +98,11 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
       if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
         // Links are followed, as Windows follows folder links.
         struct stat target;
-        isDirectory =
-            ::fstatat(dir.get(), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        if (::fstatat(dir.get(), entry->d_name, &target, 0) == 0) {
+          isDirectory = S_ISDIR(target.st_mode);
+        } else if (!IsNoFolderBehindLink(errno)) {
+          return Failed(failure, errno);
+        }
       }
       visit(name, isDirectory);
     }

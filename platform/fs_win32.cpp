@@ -26,14 +26,29 @@ std::wstring AsDirectory(const std::string& path) {
   return wide;
 }
 
-std::optional<DirIdentity> IdentityOf(const std::wstring& directory) {
+// Records why a listing failed; nullopt, for the caller to return.
+std::nullopt_t Failed(ListFailure* failure, DWORD code) {
+  if (failure) {
+    // Wine lists a host folder whose name holds "|" but refuses to open it
+    // as an invalid name.
+    failure->refused = code == ERROR_ACCESS_DENIED || code == ERROR_INVALID_NAME ||
+                       code == ERROR_FILENAME_EXCED_RANGE;
+    failure->code = static_cast<int>(code);
+  }
+  return std::nullopt;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::wstring& directory, ListFailure* failure) {
   // No access rights are needed to read a handle's file index; backup
   // semantics is what lets CreateFileW open a directory at all.
   Handle dir = OpenHandle(
       ::CreateFileW(directory.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
-  if (!dir || !::GetFileInformationByHandle(dir.get(), &info)) return std::nullopt;
+  // The error is taken before the handle is closed, which may set another.
+  if (!dir || !::GetFileInformationByHandle(dir.get(), &info)) {
+    return Failed(failure, ::GetLastError());
+  }
   return DirIdentity{info.dwVolumeSerialNumber,
                      static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
@@ -54,9 +69,13 @@ DWORD Attributes(const std::string& path) {
 
 }  // namespace
 
-std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit) {
+std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
+                                         ListFailure* failure) {
+  if (const auto fault = CheckFault(FileOperation::kListFolder, path); fault.error) {
+    return Failed(failure, static_cast<DWORD>(fault.error));
+  }
   const std::wstring directory = AsDirectory(path);
-  std::optional<DirIdentity> identity = IdentityOf(directory);
+  std::optional<DirIdentity> identity = IdentityOf(directory, failure);
   if (!identity) return std::nullopt;
   WIN32_FIND_DATAW data;
   std::unique_ptr<void, FindCloser> find(
@@ -65,15 +84,18 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   if (find.get() == INVALID_HANDLE_VALUE) {
     find.release();
     // An empty drive root yields no entry at all; that is an empty folder.
-    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return identity;
-    return std::nullopt;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return identity;
+    return Failed(failure, error);
   }
   do {
     const std::wstring_view name(data.cFileName);
     if (name == L"." || name == L"..") continue;
     visit(Utf8(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
   } while (::FindNextFileW(find.get(), &data));
-  if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+  if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
+    return Failed(failure, error);
+  }
   return identity;
 }
 

@@ -1,5 +1,6 @@
 #include "support/environment.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,6 +9,8 @@
 namespace shelvix::test {
 
 #ifdef _WIN32
+#include <process.h>
+
 namespace {
 std::wstring Wide(const std::string& utf8) { return FsPath(utf8).native(); }
 }  // namespace
@@ -26,6 +29,20 @@ void SetEnvironment(const std::string& name, const std::string& value) {
 void UnsetEnvironment(const std::string& name) { ::_wputenv_s(Wide(name).c_str(), L""); }
 
 int RunShell(const std::string& command) { return ::_wsystem(Wide(command).c_str()); }
+
+void RunHostShell(const std::string& script) {
+  // Wine starts a host program named by its path on drive Z: as it is.
+  ::_wspawnl(_P_WAIT, L"Z:\\bin\\sh", L"sh", L"-c", Wide(script).c_str(), nullptr);
+}
+
+std::string HostPath(const std::string& path) {
+  const std::optional<std::string> prefix = GetEnvironment("WINEPREFIX");
+  std::string host =
+      (prefix ? *prefix : GetEnvironment("HOME").value_or("") + "/.wine") + "/dosdevices/";
+  host += static_cast<char>(std::tolower(static_cast<unsigned char>(path.at(0))));
+  for (const char c : path.substr(1)) host += c == '\\' ? '/' : c;
+  return host;
+}
 #else
 std::optional<std::string> GetEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());

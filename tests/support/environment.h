@@ -27,4 +27,14 @@ class ScopedEnvironment {
 // Runs a command line through the system's shell; its exit status.
 int RunShell(const std::string& command);
 
+#ifdef _WIN32
+// Under Wine: runs a script in the host's /bin/sh and waits for it, for the
+// names Windows cannot make (a folder "a|b"). Its exit status does not reach
+// the Windows side; look at what it made.
+void RunHostShell(const std::string& script);
+// The host's path of a Windows path under Wine, through the drives of the
+// prefix ($WINEPREFIX/dosdevices/c:/...).
+std::string HostPath(const std::string& path);
+#endif
+
 }  // namespace shelvix::test

@@ -16,11 +16,13 @@ inline constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
 // Opening a folder as a file is refused like any access.
 inline constexpr int kIsAFolder = kAccessDenied;
 inline constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
+inline constexpr int kDeviceError = 1117;     // ERROR_IO_DEVICE
 #else
 inline constexpr int kFileNotFound = ENOENT;
 inline constexpr int kFolderNotFound = ENOENT;
 inline constexpr int kAccessDenied = EACCES;
 inline constexpr int kIsAFolder = EISDIR;
+inline constexpr int kDeviceError = EIO;
 #endif
 
 }  // namespace shelvix::test

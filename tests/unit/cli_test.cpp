@@ -9,6 +9,7 @@
 
 #include "formats/message_texts.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "support/default_catalog.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -43,8 +44,7 @@ TEST_F(CliTest, GenerateChangesNothingButTheCatalogUnlessAsked) {
   dir.Pages("books/A", 3);
   const Result result = RunCli({"generate", dir / "books"});
   EXPECT_EQ(result.code, kExitOk);
-  EXPECT_EQ(result.out,
-            "书目整理完成！\n1 books, 3 pages, catalog " + defaultCatalog.path() + "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 book, 3 pages, catalog " + defaultCatalog.path() + "\n");
   EXPECT_EQ(result.err, "");
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
@@ -172,7 +172,63 @@ TEST_F(CliTest, BooksARecordCannotHoldAreNamedOnStandardErrorAndTheRunSucceeds) 
   EXPECT_EQ(result.err, "skipped: name holds | or a line break: " + dir / "books/B|C" +
                             "\nskipped: name holds | or a line break: " + dir / "books/D\nE" +
                             "\n");
-  EXPECT_EQ(result.out, "书目整理完成！\n1 books, 1 pages, catalog " + dir / "out.dat" + "\n");
+  EXPECT_EQ(result.out, "书目整理完成！\n1 book, 1 page, catalog " + dir / "out.dat" + "\n");
+}
+
+TEST_F(CliTest, AFolderThatMayNotBeReadIsNamedAndAFailingOneIsAnError) {
+  dir.Pages("books/A", 1);
+  dir.Pages("books/B/Book", 1);
+  platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                      .error = test::kAccessDenied,
+                      .path = dir / "books/B"});
+  const Result skipped = RunCli({"generate", "--output", dir / "out.dat", dir / "books"});
+  EXPECT_EQ(skipped.code, kExitOk);
+  EXPECT_EQ(skipped.err, "skipped: cannot be read: " + dir / "books/B" + "\n");
+  EXPECT_EQ(skipped.out, "书目整理完成！\n1 book, 1 page, catalog " + dir / "out.dat" + "\n");
+
+  platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                      .error = test::kDeviceError,
+                      .path = dir / "books/B"});
+  const Result failed = RunCli({"generate", "--output", dir / "again.dat", dir / "books"});
+  platform::DisarmFault();
+  EXPECT_EQ(failed.code, kExitError);
+  EXPECT_EQ(
+      failed.err,
+      FormatErrorBoxText(CannotReadFolderError(dir / "books/B", test::kDeviceError).what()) + "\n");
+  EXPECT_EQ(failed.out, "");
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "again.dat")));
+}
+
+// Ctrl+C stops the walk between two folders; the line tells what was
+// written by then.
+TEST_F(CliTest, ACancelTellsTheBookInformationFilesWrittenBeforeIt) {
+  for (const char* book : {"books/a", "books/b", "books/c"}) dir.Pages(book, 1);
+  struct Row {
+    std::vector<std::string> options;
+    std::string line;
+  };
+  const Row rows[] = {
+      {{"--bookinfo"},
+       "Cancelled before the catalog was written; 1 bookinfo.dat file created or updated, "
+       "each complete\n"},
+      // Rewritten, the first book's file holds its bytes already.
+      {{"--bookinfo"},
+       "Cancelled before the catalog was written; 0 bookinfo.dat files created or updated, "
+       "each complete\n"},
+      {{}, "Cancelled before the catalog was written\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"generate", "--jobs", "1", "--output", dir / "out.dat"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(dir / "books");
+    int asked = 0;
+    // Pressed after the first book.
+    const Result result = RunCli(args, {.interrupted = [&] { return ++asked == 2; }});
+    EXPECT_EQ(result.code, kExitNotice);
+    EXPECT_EQ(result.err, row.line);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "out.dat")));
+  }
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -209,14 +265,15 @@ TEST(Cli, AFailureThatIsNoErrorOfOursIsShownAsAnErrorToo) {
 TEST_F(CliTest, ProgressOnlyOnATerminal) {
   dir.Pages("books/A", 1);
   EXPECT_EQ(RunCli({"generate", dir / "books"}, {.errorIsTerminal = false}).err, "");
-  EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true}).err.find("1 folders"),
+  EXPECT_NE(RunCli({"generate", dir / "books"}, {.errorIsTerminal = true})
+                .err.find("0 books, 1 folder: "),
             std::string::npos);
   EXPECT_EQ(RunCli({"generate", "--quiet", dir / "books"}, {.errorIsTerminal = true}).err, "");
   // A console without escape codes has its line cleared by blanks.
   const std::string blanked =
       RunCli({"generate", dir / "books"}, {.errorIsTerminal = true, .clearsLineByEscape = false})
           .err;
-  EXPECT_NE(blanked.find("1 folders"), std::string::npos);
+  EXPECT_NE(blanked.find("0 books, 1 folder: "), std::string::npos);
   EXPECT_EQ(blanked.find('\033'), std::string::npos);
   EXPECT_TRUE(blanked.ends_with(" \r")) << blanked;
 }

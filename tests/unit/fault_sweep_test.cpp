@@ -95,6 +95,8 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
     case FileOperation::kCopyPermissions:
     case FileOperation::kRename:
       return {CannotCreateFileError(target, error).what()};
+    case FileOperation::kListFolder:
+      return {CannotReadFolderError(failed.path, error).what()};
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -139,6 +140,41 @@ TEST(HostileInput, NamesARecordCannotHoldLeaveTheirBooksOutAndUntouched) {
   // The catalog reads back as the two records it holds.
   SaveLines(records, dir / "bkList.dat");
   EXPECT_EQ(LoadLines(dir / "bkList.dat"), records);
+}
+
+// Wine lists a host folder whose name holds "|" but will not open it: the
+// book is left out and named as on Linux, not dropped without a word.
+TEST(HostileInput, UnderWineAFolderNameWithABarIsLeftOutAndNamed) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Linux opens such a folder (see the test before)";
+#else
+  if (!test::RunningUnderWine()) GTEST_SKIP() << "Windows makes no name holding \"|\"";
+  TempDir dir;
+  dir.Pages("books/A", 1);
+  dir.Pages("books/Z", 1);
+  test::RunHostShell("mkdir -p '" + test::HostPath(dir / "books") + "/a|b/Inner' && touch '" +
+                     test::HostPath(dir / "books") + "/a|b/0001.pdg' '" +
+                     test::HostPath(dir / "books") + "/a|b/Inner/0001.pdg'");
+  StringList names;
+  for (const auto& entry : fs::directory_iterator(FsPath(dir / "books"))) {
+    names.push_back(test::Utf8Path(entry.path().filename()));
+  }
+  ASSERT_NE(std::find(names.begin(), names.end(), "a|b"), names.end()) << "the host made none";
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE(jobs);
+    ScanOptions options;
+    options.jobs = jobs;
+    options.urlOf = [](const std::string& path) { return path; };
+    StringList records;
+    const ScanTotals totals = ScanBookFolders(dir / "books", options, records);
+    std::sort(records.begin(), records.end());  // Wine lists in the host's order
+    EXPECT_EQ(records,
+              (StringList{"A|" + dir / "books/A" + "|1||0||", "Z|" + dir / "books/Z" + "|1||0||"}));
+    EXPECT_EQ(totals.leftOut, StringList{dir / "books/a|b"});
+    EXPECT_EQ(totals.unreadable, StringList{});
+  }
+  test::RunHostShell("rm -rf '" + test::HostPath(dir / "books") + "/a|b'");
+#endif
 }
 
 TEST(HostileInput, A100MegabyteLibraryListIsRegisteredInto) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <new>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/form_design.h"
@@ -18,9 +19,11 @@
 #include "formats/reader_files.h"
 #include "formats/record.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "platform/fs.h"
 #include "support/environment.h"
 #include "support/fake_form_view.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::app {
@@ -358,6 +361,35 @@ TEST_F(MainFormTest, BooksLeftOutOfTheCatalogAreToldAfterTheCompletionMessage) {
   EXPECT_TRUE(view.errors.empty());
 }
 
+TEST_F(MainFormTest, FoldersThatMayNotBeReadAreToldAfterTheCompletionMessage) {
+  dir.Pages("books/甲", 1);
+  std::vector<platform::FaultPlan> plans;
+  std::set<std::string> locked;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    locked.insert(dir.MakeDirs(std::string("books/") + name));
+    plans.push_back({.kind = platform::FileOperation::kListFolder,
+                     .error = test::kAccessDenied,
+                     .path = dir / (std::string("books/") + name)});
+  }
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  platform::ArmFaults(plans);
+  form.Button2Click();
+  platform::DisarmFault();
+  EXPECT_TRUE(view.errors.empty());
+  ASSERT_EQ(view.notices.size(), 2u);
+  EXPECT_EQ(view.notices[0], kCompletionMessage);
+  // The first three in the order the walk met them, which on Windows is the
+  // file system's.
+  std::vector<std::string> lines;
+  std::istringstream notice(view.notices[1]);
+  for (std::string line; std::getline(notice, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u) << view.notices[1];
+  EXPECT_EQ(lines[0], "有4个文件夹无法读取，其中的书未列入书目：");
+  for (std::size_t i = 1; i <= 3; ++i) EXPECT_TRUE(locked.contains(lines[i])) << lines[i];
+  EXPECT_EQ(lines[4], "……");
+}
+
 TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {
   view.texts[TextControl::edtBook] = dir / "nowhere";
   form.Button2Click();
@@ -397,7 +429,7 @@ TEST_F(MainFormTest, ARegistrationNoticeComesAfterTheProgressBeforeTheCompletion
   EXPECT_TRUE(platform::FileExists(dir / "books/bkList.dat"));
 }
 
-TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
+TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndTellsTheBookInformationWritten) {
   dir.Pages("books/a", 1);
   dir.Pages("books/b", 1);
   dir.Pages("books/c", 1);
@@ -405,10 +437,6 @@ TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
   view.texts[TextControl::edtBook] = dir / "books";
   view.checks[CheckBox::cbxBKList] = true;
   form.Button2Click();
-  EXPECT_TRUE(view.notices.empty());
-  EXPECT_TRUE(view.errors.empty());
-  EXPECT_FALSE(view.progressShown);
-  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
   // Book information written before the stop stays, as after an error:
   // the first book's, whichever the walk visited first.
   int updated = 0;
@@ -416,6 +444,27 @@ TEST_F(MainFormTest, StartStoppedByTheUserWritesNoCatalogAndSaysNothing) {
     updated += platform::FileExists(dir / (std::string(book) + "/bookinfo.dat"));
   }
   EXPECT_EQ(updated, 1);
+  EXPECT_EQ(
+      view.notices,
+      std::vector<std::string>{
+          "书目整理已取消，未生成书目。取消前已创建或更新1个bookinfo.dat文件，每个都是完整的。"});
+  EXPECT_FALSE(view.noticeOverProgress);
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_FALSE(view.progressShown);
+  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
+}
+
+TEST_F(MainFormTest, StartStoppedByTheUserWithoutBookInformationWritesAndSaysNothing) {
+  dir.Pages("books/a", 1);
+  dir.Pages("books/b", 1);
+  view.cancelAtReport = 2;
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  form.Button2Click();
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
 }
 
 TEST_F(MainFormTest, FolderPickersFillTheirFieldAndCancelChangesNothing) {

@@ -8,15 +8,22 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "catalog/scan.h"
+#include "platform/error.h"
+#include "platform/fault_injection.h"
+#include "support/error_message.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
 namespace {
 
+using test::ErrorMessageOf;
 using test::Native;
 using test::TempDir;
 
@@ -102,11 +109,14 @@ TEST(ScanBookFolders, NonBookSubtreesStandAtTheirFoldersPlace) {
                                 "z|R/books/b/y/z|1||0||", "c|R/books/c|1||0||"}));
 }
 
-TEST(ScanBookFolders, EmptyAndMissingDirectoriesGiveNoRecords) {
+// A book directory gone by the time it is read is an error: an empty
+// catalog would replace the one that was.
+TEST(ScanBookFolders, AnEmptyDirectoryGivesNoRecordsAndAMissingOneIsAnError) {
   TempDir dir;
   dir.MakeDirs("books");
   EXPECT_TRUE(Scan(dir).empty());
-  EXPECT_TRUE(Scan(dir, "missing").empty());
+  EXPECT_EQ(ErrorMessageOf([&] { Scan(dir, "missing"); }),
+            CannotReadFolderError(dir / "missing", test::kFolderNotFound).what());
 }
 
 TEST(ScanBookFolders, FollowsFolderLinksButEndsLinkCycles) {
@@ -122,7 +132,85 @@ TEST(ScanBookFolders, FollowsFolderLinksButEndsLinkCycles) {
             (StringList{"Book|R/books/Link/Book|1||0||", "Book|R/books/Real/Book|1||0||"}));
 }
 
-TEST(ScanBookFolders, UnreadableFoldersCountAsEmpty) {
+// A folder the user may not read is left out and named, and the walk goes
+// on; a disk or share that fails or went away ends it with an error naming
+// the folder, since its books are not known to be gone.
+struct ListingFault {
+  const char* name;
+  int code;
+  bool refused;
+};
+
+#ifdef _WIN32
+// Win32 error codes: <windows.h> stays inside the platform layer.
+const ListingFault kListingFaults[] = {
+    {"ERROR_ACCESS_DENIED", test::kAccessDenied, true},
+    {"ERROR_INVALID_NAME", 123, true},  // Wine, for a host name holding "|"
+    {"ERROR_IO_DEVICE", 1117, false},
+    {"ERROR_NOT_READY", 21, false},        // a removed disk
+    {"ERROR_NETNAME_DELETED", 64, false},  // a share gone away
+    {"ERROR_UNEXP_NET_ERR", 59, false},
+    {"ERROR_PATH_NOT_FOUND", test::kFolderNotFound, false},
+};
+#else
+const ListingFault kListingFaults[] = {
+    {"EACCES", EACCES, true},      {"EPERM", EPERM, true},    {"EIO", EIO, false},
+    {"ENOTCONN", ENOTCONN, false}, {"ENODEV", ENODEV, false}, {"ESTALE", ESTALE, false},
+    {"ENOENT", ENOENT, false},  // gone since its parent was listed
+};
+#endif
+
+TEST(ScanBookFolders, AFolderRefusedIsLeftOutAndNamedAndAnyOtherFailureIsAnError) {
+  TempDir dir;
+  dir.Pages("books/A", 1);
+  dir.Pages("books/Mid/Book", 1);
+  dir.Pages("books/Z", 1);
+  for (const ListingFault& fault : kListingFaults) {
+    for (const unsigned jobs : {1u, 8u}) {
+      SCOPED_TRACE(std::string(fault.name) + ", jobs " + std::to_string(jobs));
+      ScanOptions options;
+      options.jobs = jobs;
+      options.urlOf = [](const std::string& path) { return path; };
+      StringList records;
+      platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                          .error = fault.code,
+                          .path = dir / "books/Mid"});
+      std::optional<ScanTotals> totals;
+      std::optional<std::string> error;
+      try {
+        totals = ScanBookFolders(dir / "books", options, records);
+      } catch (const Error& e) {
+        error = e.what();
+      }
+      platform::DisarmFault();
+      if (fault.refused) {
+        ASSERT_TRUE(totals) << *error;
+        EXPECT_EQ(records, (StringList{"A|" + dir / "books/A" + "|1||0||",
+                                       "Z|" + dir / "books/Z" + "|1||0||"}));
+        EXPECT_EQ(totals->unreadable, StringList{dir / "books/Mid"});
+        EXPECT_EQ(totals->leftOut, StringList{});
+      } else {
+        EXPECT_EQ(error, CannotReadFolderError(dir / "books/Mid", fault.code).what());
+      }
+    }
+  }
+}
+
+// Without a single folder read, the catalog would only be emptied.
+TEST(ScanBookFolders, ABookDirectoryThatCannotBeListedIsAnErrorWhateverTheReason) {
+  TempDir dir;
+  dir.Pages("books/A", 1);
+  for (const ListingFault& fault : kListingFaults) {
+    SCOPED_TRACE(fault.name);
+    platform::ArmFault(
+        {.kind = platform::FileOperation::kListFolder, .error = fault.code, .path = dir / "books"});
+    EXPECT_EQ(ErrorMessageOf([&] { Scan(dir); }),
+              CannotReadFolderError(dir / "books", fault.code).what());
+    platform::DisarmFault();
+  }
+}
+
+TEST(ScanBookFolders, AFolderOfMode000IsLeftOutAndNamed) {
 #ifdef _WIN32
   GTEST_SKIP() << "a folder's mode bits do not lock it on Windows";
 #else
@@ -131,7 +219,12 @@ TEST(ScanBookFolders, UnreadableFoldersCountAsEmpty) {
   dir.Pages("books/Locked/Book", 1);
   dir.Pages("books/Open", 1);
   ::chmod((dir / "books/Locked").c_str(), 0);
-  EXPECT_EQ(Scan(dir), StringList{"Open|R/books/Open|1||0||"});
+  ScanOptions options;
+  options.urlOf = [](const std::string& path) { return path; };
+  StringList records;
+  const ScanTotals totals = ScanBookFolders(dir / "books", options, records);
+  EXPECT_EQ(records, StringList{"Open|" + dir / "books/Open" + "|1||0||"});
+  EXPECT_EQ(totals.unreadable, StringList{dir / "books/Locked"});
 #endif
 }
 

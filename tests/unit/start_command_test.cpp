@@ -177,6 +177,43 @@ TEST_F(StartCommandTest, ABookInformationErrorEndsTheRunBeforeTheCatalog) {
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/bkList.dat")));
 }
 
+// A disk or share that fails mid-scan must not shorten the catalog and the
+// reader's copy, edits and all.
+TEST_F(StartCommandTest, AFolderThatCannotBeReadEndsTheRunBeforeTheCatalogAndTheReadersCopy) {
+  dir.Pages("books/A", 1);
+  dir.Pages("books/Lost/B", 1);
+  dir.MakeDirs("reader/local");
+  const std::string catalog =
+      Gbk("A|" + Url("books/A") + "|1|作者|7||\r\nB|" + Url("books/Lost/B") + "|1|作者|8||\r\n");
+  dir.Write("books/bkList.dat", catalog);
+  dir.Write("reader/local/书目整理/bkList.dat", catalog);
+  StartRequest request = Request(dir / "books");
+  request.addToReader = true;
+  request.readerDirectory = dir / "reader";
+  request.keepEdits = true;
+  platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                      .error = test::kDeviceError,
+                      .path = dir / "books/Lost"});
+  EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
+            CannotReadFolderError(dir / "books/Lost", test::kDeviceError).what());
+  platform::DisarmFault();
+  EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), catalog);
+  EXPECT_EQ(ReadBytes(dir / "reader/local/书目整理/bkList.dat"), catalog);
+}
+
+TEST_F(StartCommandTest, AFolderThatMayNotBeReadIsNamedAndTheRunCompletes) {
+  dir.Pages("books/A", 1);
+  dir.Pages("books/Locked/B", 1);
+  platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                      .error = test::kAccessDenied,
+                      .path = dir / "books/Locked"});
+  const StartOutcome outcome = RunStartCommand(Request(dir / "books"));
+  platform::DisarmFault();
+  EXPECT_TRUE(outcome.completed);
+  EXPECT_EQ(outcome.totals.unreadable, StringList{dir / "books/Locked"});
+  EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
+}
+
 TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistration) {
   dir.Pages("books/A", 1);
   dir.MakeDirs("books/bkList.dat");

@@ -1,0 +1,45 @@
+// Ctrl+C caught for a long command, and given back afterwards.
+
+#include "platform/interrupt.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace shelvix::platform {
+namespace {
+
+#ifndef _WIN32
+void Ignored(int) {}
+
+TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
+  struct sigaction before {};
+  before.sa_handler = Ignored;
+  sigemptyset(&before.sa_mask);
+  struct sigaction saved {};
+  ::sigaction(SIGINT, &before, &saved);
+  {
+    const InterruptCatcher catcher;
+    EXPECT_FALSE(catcher.Requested());
+    std::raise(SIGINT);  // the process lives on
+    EXPECT_TRUE(catcher.Requested());
+    // The second one would end the program.
+    struct sigaction now {};
+    ::sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, Ignored);
+  // A new catcher starts without a request.
+  EXPECT_FALSE(InterruptCatcher().Requested());
+  ::sigaction(SIGINT, &saved, nullptr);
+}
+#else
+TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
+  GTEST_SKIP() << "Ctrl+C reaches the processes of a console, and the test runs have none";
+}
+#endif
+
+}  // namespace
+}  // namespace shelvix::platform
