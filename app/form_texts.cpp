@@ -43,6 +43,10 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
+std::string OverwriteChangedCatalogQuestion(const std::string& path) {
+  return "书目文件在读入表格后已被改动：\n" + path + "\n保存修改将覆盖这些改动。是否仍要保存？";
+}
+
 std::string LeftOutBooksNotice(const StringList& folders) {
   std::string text =
       "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：";

@@ -36,6 +36,10 @@ std::string CarryOverLine(const CarryOverCounts& counts);
 inline constexpr std::size_t kLeftOutBooksShown = 3;
 std::string LeftOutBooksNotice(const StringList& folders);
 
+// The question before "保存修改" overwrites a catalog file that changed on
+// disk since the grid read it: the file's path, and whether to overwrite.
+std::string OverwriteChangedCatalogQuestion(const std::string& path);
+
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();
 // memHistory: a date line and a text line per release, CR LF between lines.

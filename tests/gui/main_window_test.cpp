@@ -535,6 +535,59 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // The form decides: closed while a command shows its notice, the window
+  // stays until the command is over, then goes.
+  void aCloseDuringACommandWaitsForItsEnd() {
+    struct ClosedDuringNotice : RecordingWindow {
+      using RecordingWindow::RecordingWindow;
+      void ShowNotice(const std::string& text) override {
+        RecordingWindow::ShowNotice(text);
+        closedAtOnce = close();
+        shownMeanwhile = isVisible();
+      }
+      bool closedAtOnce = true;
+      bool shownMeanwhile = false;
+    } window([] { return std::string(); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QLineEdit*>("edtBook")->setText(Q(dir_->path() + "/none"));
+    QTest::mouseClick(window.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QCOMPARE(window.notices.size(), std::size_t{1});
+    QVERIFY(!window.closedAtOnce);
+    QVERIFY(window.shownMeanwhile);
+    QVERIFY(!window.isVisible());
+  }
+
+  void theQuestionHasYesAndNoWithNoTheDefault() {
+    QVERIFY(UseChineseQtTexts(*QCoreApplication::instance()));
+    MainWindow window([] { return std::string(); });
+    for (const bool pressYes : {false, true}) {
+      QString title, text, yes, no;
+      bool noIsDefault = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        text = box->text();
+        QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        if (pressYes) {
+          box->button(QMessageBox::Yes)->click();
+        } else {
+          QTest::keyClick(box, Qt::Key_Return);
+        }
+      });
+      QCOMPARE(window.AskQuestion("书目文件在读入表格后已被改动：\n/b/bkList.dat"), pressYes);
+      QCOMPARE(title, QString("提示"));
+      QCOMPARE(text, QString("书目文件在读入表格后已被改动：\n/b/bkList.dat"));
+      QVERIFY(noIsDefault);
+      QVERIFY2(yes.startsWith("是"), qPrintable(yes));
+      QVERIFY2(no.startsWith("否"), qPrintable(no));
+    }
+  }
+
   void rowsCannotBeAddedRemovedOrMoved() {
     auto* grid = Find<QTableView>("sgBooks");
     QAbstractItemModel* model = grid->model();

@@ -171,6 +171,37 @@ TEST_F(Win32DialogTest, TheNoticeHasNoIconTheErrorBoxTheStopIconBothBlockTheWind
   EXPECT_TRUE(IsWindowEnabled(window->handle()));
 }
 
+TEST_F(Win32DialogTest, TheQuestionIsANoticeWithYesAndNoAndNoTheDefault) {
+  for (const WPARAM answer : {IDNO, IDYES}) {
+    Seen question;
+    LRESULT preset = 0;
+    bool yesAndNo = false;
+    FontSeen yesFont;
+    OnNextTimer([&] {
+      for (HWND dialog : ThreadWindows(L"#32770")) {
+        if (!IsWindowVisible(dialog)) continue;
+        preset = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+        yesAndNo = GetDlgItem(dialog, IDYES) && GetDlgItem(dialog, IDNO) &&
+                   !GetDlgItem(dialog, IDOK) && !GetDlgItem(dialog, IDCANCEL);
+        yesFont = FontOf(GetDlgItem(dialog, IDYES));
+      }
+      AnswerDialog(window->handle(), question, answer);
+    });
+    const bool yes = window->AskQuestion("书目文件在读入表格后已被改动：\nC:\\书\\bkList.dat");
+    EXPECT_EQ(yes, answer == IDYES);
+    EXPECT_EQ(question.title, kNoticeTitle);
+    EXPECT_EQ(question.text, "书目文件在读入表格后已被改动：\r\nC:\\书\\bkList.dat");
+    EXPECT_TRUE(yesAndNo);
+    EXPECT_EQ(LOWORD(preset), IDNO);
+    EXPECT_EQ(HIWORD(preset), DC_HASDEFID);
+    EXPECT_TRUE(question.icon);
+    EXPECT_TRUE(question.ownerDisabled);
+    ExpectWindowFont(question.textFont, window->handle());
+    ExpectWindowFont(yesFont, window->handle());
+  }
+  EXPECT_TRUE(IsWindowEnabled(window->handle()));
+}
+
 TEST_F(Win32DialogTest, ABoxInAFontLargerThanTheSystemsGrowsToShowAllOfItsText) {
   // As at a higher dpi, or where the system's message font is small.
   const Font large = MakeFont({.height = 24}, WindowDpi(window->handle()));
