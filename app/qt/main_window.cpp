@@ -358,8 +358,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
 void MainWindow::ShowGridRows(const editor::GridRows& rows) { books_->SetRows(rows); }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
+  // Qt's own dialog, whose texts are Chinese as the window's are: a
+  // desktop's (GNOME's GTK chooser) would speak the system's language.
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QString::fromStdString(prompt), FolderDialogStart(), QFileDialog::ShowDirsOnly);
+      this, QString::fromStdString(prompt), FolderDialogStart(),
+      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   return QDir::toNativeSeparators(folder).toStdString();
 }
 

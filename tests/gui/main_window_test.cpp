@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -403,6 +404,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(FolderDialogStart(), Q(home.path()));
     home.MakeDirs("桌面");
     QCOMPARE(FolderDialogStart(), Q(home / "桌面"));
+  }
+
+  // Qt's own dialog in Chinese, not a desktop's in the system's language.
+  void theFolderDialogIsQtsOwnInChinese() {
+    QVERIFY(UseChineseQtTexts(*QCoreApplication::instance()));
+    MainWindow window([] { return std::string(); });
+    const test::TempDir home;
+    const test::ScopedEnvironment homeVariable("HOME", home.path());
+    home.MakeDirs("书");
+    QString title;
+    bool qtsOwn = false;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      qtsOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isVisible()) buttons << button->text();
+      }
+      dialog->selectFile(Q(home / "书"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(window.BrowseForFolder("请选择超星图书文件的路径："), home / "书");
+    QCOMPARE(title, QString("请选择超星图书文件的路径："));
+    QVERIFY(qtsOwn);
+    QVERIFY2(buttons.contains("取消"), qPrintable(buttons.join(' ')));
   }
 
   void pathFieldsKeepTheirEndClearOfTheBrowseButtons() {
