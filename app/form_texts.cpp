@@ -43,6 +43,10 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
+std::string OverwriteChangedCatalogQuestion(const std::string& path) {
+  return "书目文件在读入表格后已被改动：\n" + path + "\n保存修改将覆盖这些改动。是否仍要保存？";
+}
+
 namespace {
 
 // The heading, then the first kLeftOutBooksShown folders, one a line.

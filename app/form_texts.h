@@ -43,6 +43,10 @@ std::string UnreadableFoldersNotice(const StringList& folders);
 // created or updated before the stop, each whole.
 std::string CancelledNotice(std::size_t bookInfoWritten);
 
+// The question before "保存修改" overwrites a catalog file that changed on
+// disk since the grid read it: the file's path, and whether to overwrite.
+std::string OverwriteChangedCatalogQuestion(const std::string& path);
+
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();
 // memHistory: a date line and a text line per release, CR LF between lines.

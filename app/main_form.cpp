@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
@@ -20,6 +21,10 @@ TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
 
 template <typename Command>
 void TMainForm::Run(Command command) {
+  // A click that waited in the queue while a command ran starts no second
+  // one inside it.
+  if (running_) return;
+  running_ = true;
   try {
     command();
   } catch (const std::exception& error) {
@@ -27,6 +32,19 @@ void TMainForm::Run(Command command) {
     // message reaches the user and the window goes on.
     view_.ShowErrorBox(FormatErrorBoxText(error.what()));
   }
+  running_ = false;
+  if (std::exchange(closeRequested_, false)) {
+    view_.CloseForm();
+  } else if (missedSelection_) {
+    tvDirChange(*std::exchange(missedSelection_, std::nullopt));
+  }
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (!running_) return true;
+  // The walk sees it at its next look at the progress dialog.
+  closeRequested_ = true;
+  return false;
 }
 
 void TMainForm::FormShow() {
@@ -56,7 +74,7 @@ void TMainForm::Button2Click() {
     // know fills the rest.
     request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
-    StartProgress progress(view_, now_);
+    StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
     StartOutcome outcome;
     try {
@@ -80,6 +98,8 @@ void TMainForm::Button2Click() {
     if (!outcome.totals.unreadable.empty()) {
       view_.ShowNotice(UnreadableFoldersNotice(outcome.totals.unreadable));
     }
+    // The catalog or the reader's copy of it may be the file in the grid.
+    ReloadReplacedCategory();
   });
 }
 
@@ -132,8 +152,10 @@ void TMainForm::btnApplyAddressClick() {
 }
 
 void TMainForm::LoadLibraryTree(const std::string& address) {
-  // Filling the tree chooses nothing.
+  // Filling the tree chooses nothing, and a choice reported in the tree
+  // it replaces is gone with it.
   selected_.reset();
+  missedSelection_.reset();
   try {
     editor::LoadLibraryTree(address, tree_);
   } catch (const Error&) {
@@ -145,6 +167,12 @@ void TMainForm::LoadLibraryTree(const std::string& address) {
 }
 
 void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
+  if (running_) {
+    // As when a box of the running command gave the focus back to the
+    // tree: the form hears of it once the command is over.
+    missedSelection_ = node;
+    return;
+  }
   Run([&] {
     // A view reports only entries of the tree it was shown.
     selected_ = node && *node < tree_.size() ? node : std::nullopt;
@@ -154,9 +182,11 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
 
 void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
   Run([&] {
-    if (row < rows_.size() && column < editor::kGridColumns) {
-      rows_[row][column] = editor::CellText(text);
-    }
+    if (row >= rows_.size() || column >= editor::kGridColumns) return;
+    std::string cell = editor::CellText(text);
+    if (cell == rows_[row][column]) return;
+    rows_[row][column] = std::move(cell);
+    gridEdited_ = true;
   });
 }
 
@@ -179,7 +209,8 @@ void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {
-  rows_ = editor::LoadGridRows(path);
+  rows_ = loaded_.Load(path);
+  gridEdited_ = false;
   view_.ShowGridRows(rows_);
 }
 
@@ -188,6 +219,19 @@ void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {
   if (const std::optional<std::string> path = CategoryPath(node)) SaveBookGrid(*path);
 }
 
-void TMainForm::SaveBookGrid(const std::string& path) { editor::SaveGridRows(rows_, path); }
+void TMainForm::SaveBookGrid(const std::string& path) {
+  // Answered 否, nothing is written and the edits stay in the grid.
+  if (loaded_.ChangedOnDisk(path) && !view_.AskQuestion(OverwriteChangedCatalogQuestion(path))) {
+    return;
+  }
+  loaded_.Save(rows_, path);
+  gridEdited_ = false;
+}
+
+void TMainForm::ReloadReplacedCategory() {
+  if (gridEdited_) return;  // a save asks before it overwrites the new file
+  const std::optional<std::string> path = CategoryPath(selected_);
+  if (path && loaded_.ChangedOnDisk(*path)) LoadBookGrid(*path);
+}
 
 }  // namespace shelvix::app

@@ -2,7 +2,9 @@
 // MainForm: every command of the window and the state its controls show,
 // without a toolkit. Each handler is the one place where an error of its
 // command meets the user: it is shown in the error box and the program goes
-// on with whatever the command left.
+// on with whatever the command left. One handler runs at a time: the
+// window's events that arrive while one runs (from the loop of a box or of
+// the progress dialog) do not start another inside it.
 
 #include <functional>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "app/start_progress.h"
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
+#include "editor/loaded_catalog.h"
 #include "reader/registration.h"
 
 namespace shelvix::app {
@@ -39,6 +42,11 @@ class TMainForm {
   void btnCancelClick();
   void Label2Click();
   void Label6Click();
+  // The user asks to close the window: true when it may close now. While a
+  // command runs, that command is stopped where it can be (the walk at its
+  // next look at the progress dialog) and the form calls the view's
+  // CloseForm once it is over.
+  bool FormCloseQuery();
 
   const std::string& CatalogAddress() const { return FCatalogAddress; }
   // What tvDir shows, and the entry the user chose in it.
@@ -48,7 +56,9 @@ class TMainForm {
   const editor::GridRows& GridRows() const { return rows_; }
 
  private:
-  // Runs a command; an error it throws is shown in the error box.
+  // Runs a command unless one is running; an error it throws is shown in
+  // the error box. A close or a choice in the tree that came while it ran
+  // is done after it.
   template <typename Command>
   void Run(Command command);
   // The native path that a path field's text names: a Windows drive path
@@ -63,6 +73,9 @@ class TMainForm {
   void LoadBookGrid(const std::string& path);
   void SaveCategory(std::optional<editor::TreeNode> node);
   void SaveBookGrid(const std::string& path);
+  // After a command that may have replaced the selected category's catalog:
+  // the grid shows it anew unless it holds edits of the user's.
+  void ReloadReplacedCategory();
   // The catalog file of a category entry; none for a library entry or none.
   std::optional<std::string> CategoryPath(std::optional<editor::TreeNode> node) const;
 
@@ -75,6 +88,16 @@ class TMainForm {
   editor::LibraryTree tree_;
   std::optional<editor::TreeNode> selected_;
   editor::GridRows rows_ = editor::InitialGridRows();
+  // What the grid last read or wrote, so that a save does not overwrite a
+  // file that changed since without asking.
+  editor::LoadedCatalog loaded_;
+  bool gridEdited_ = false;  // since the grid was last loaded or saved
+
+  bool running_ = false;  // a handler runs
+  bool closeRequested_ = false;
+  // The tree's selection as the view reported it while a handler ran.
+  std::optional<std::optional<editor::TreeNode>> missedSelection_;
+  StartProgress* progress_ = nullptr;  // while the Start command runs
 };
 
 }  // namespace shelvix::app

@@ -18,8 +18,12 @@
 // - What the form shows is no user input: ShowTree and ShowGridRows report
 //   neither a selection change nor a cell edit, and after ShowTree nothing
 //   is selected.
-// - While a handler runs, input to the window is blocked, so no handler runs
-//   inside another; the window stays painted while the progress dialog is up.
+// - It reports these events also while a handler runs (from the loop of a
+//   box or of the progress dialog): the form runs one handler at a time and
+//   decides what becomes of the others. The window stays painted while the
+//   progress dialog is up.
+// - It closes the window when FormCloseQuery allows it, and when the form
+//   calls CloseForm.
 // - FormShow runs once, when the window is first shown.
 
 #include <span>
@@ -50,6 +54,12 @@ class MainFormView : public MessageBoxes {
   // through CellEdited and the next ShowGridRows, so a view may read cells
   // from them when it draws instead of copying them.
   virtual void ShowGridRows(const editor::GridRows& rows) = 0;
+
+  // A modal question titled kNoticeTitle with the buttons 是 and 否, 否 the
+  // default; true when the user chose 是.
+  virtual bool AskQuestion(const std::string& text) = 0;
+  // Closes the window, which ends the program.
+  virtual void CloseForm() = 0;
 
   // The folder dialog with `prompt` as its title; empty when cancelled.
   virtual std::string BrowseForFolder(const std::string& prompt) = 0;

@@ -4,8 +4,9 @@
 
 namespace shelvix::app {
 
-StartProgress::StartProgress(MainFormView& view, std::function<Clock::time_point()> now)
-    : view_(view), now_(std::move(now)), next_(now_() + kDelayBeforeShowing) {}
+StartProgress::StartProgress(MainFormView& view, const bool& closing,
+                             std::function<Clock::time_point()> now)
+    : view_(view), closing_(closing), now_(std::move(now)), next_(now_() + kDelayBeforeShowing) {}
 
 StartProgress::~StartProgress() { Close(); }
 
@@ -31,7 +32,7 @@ void StartProgress::FolderVisited(const ScanTotals& totals, const std::string& f
 
 bool StartProgress::CancelRequested() {
   if (!cancelled_ && shown_ && Due()) cancelled_ = view_.ProgressCancelled();
-  return cancelled_;
+  return cancelled_ || closing_;
 }
 
 }  // namespace shelvix::app

@@ -13,12 +13,14 @@ namespace shelvix::app {
 // walk has run for a moment, so a small collection flashes no dialog, and
 // then a few times a second, since redrawing for each of 100,000 folders
 // would slow the walk. It is closed when it goes out of scope, also when the
-// command ends by an error.
+// command ends by an error. The walk also stops once `closing` is set: the
+// user closed the window.
 class StartProgress : public ScanObserver {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit StartProgress(MainFormView& view, std::function<Clock::time_point()> now = Clock::now);
+  StartProgress(MainFormView& view, const bool& closing,
+                std::function<Clock::time_point()> now = Clock::now);
   ~StartProgress() override;
   StartProgress(const StartProgress&) = delete;
   StartProgress& operator=(const StartProgress&) = delete;
@@ -36,6 +38,7 @@ class StartProgress : public ScanObserver {
   bool Due();
 
   MainFormView& view_;
+  const bool& closing_;
   std::function<Clock::time_point()> now_;
   Clock::time_point next_;
   bool shown_ = false;

@@ -47,6 +47,62 @@ if pages != {"史记": "2", "Cosmos": "1"}:
 PY
 }
 
+# The installed window on an X server of its own, where fontconfig knows
+# only the fonts of the package the .deb depends on for Chinese, as on a
+# machine with no other font: it must draw with that font (its file is
+# mapped into the program once text is drawn), show the bookshelf icon, and
+# have the class its desktop entry names as StartupWMClass.
+check_window() { # DEB
+  local depends package display xvfb pid window="" font="" class problem=""
+  depends=$(dpkg-deb -f "$1" Depends)
+  [[ $depends == *"fonts-wqy-microhei | fonts-noto-cjk"* ]] || fail "no Chinese font in Depends: $depends"
+  : >"$scratch/font-files"
+  for package in fonts-wqy-microhei fonts-noto-cjk; do
+    if dpkg -s "$package" >/dev/null 2>&1; then
+      dpkg -L "$package" | grep -E '\.(ttf|ttc|otf)$' >>"$scratch/font-files" || true
+    fi
+  done
+  [ -s "$scratch/font-files" ] || fail "the package's Chinese font is not installed"
+  {
+    echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
+    sed 's|/[^/]*$||' "$scratch/font-files" | sort -u | sed 's|.*|<dir>&</dir>|'
+    echo "<cachedir>$scratch/fontconfig</cachedir></fontconfig>"
+  } >"$scratch/fonts.conf"
+
+  # Xvfb takes a free display itself and names it on descriptor 3.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  display=:$(cat "$scratch/display")
+  mkdir -p "$scratch/home"
+  env -i PATH="$PATH" HOME="$scratch/home" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+    FONTCONFIG_FILE="$scratch/fonts.conf" shelvix >"$scratch/window.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    window=$(xwininfo -display "$display" -root -tree 2>/dev/null | awk '/\("shelvix" "Shelvix"\)/ {print $1}')
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    problem="the window did not open: $(cat "$scratch/window.log")"
+  else
+    for _ in $(seq 100); do
+      font=$(grep -oFf "$scratch/font-files" "/proc/$pid/maps" | head -1) && break
+      sleep 0.1
+    done
+    [ -n "$font" ] || problem="the window drew with none of $(tr '\n' ' ' <"$scratch/font-files")"
+    class=$(xprop -display "$display" -id "$window" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
+    [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$scratch"/deb/usr/share/applications/*.desktop)" ] ||
+      problem="$problem; the window's class $class is not the desktop entry's StartupWMClass"
+    xprop -display "$display" -id "$window" _NET_WM_ICON | grep -q "Icon (" ||
+      problem="$problem; the window has no icon"
+  fi
+  kill "$pid" "$xvfb" 2>/dev/null || true
+  wait "$pid" "$xvfb" 2>/dev/null || true
+  [ -z "$problem" ] || fail "$problem"
+  echo "the window: drawn with $font, class $class, with its icon"
+}
+
 check_deb() {
   local deb version
   deb=$(only dist/shelvix_*_"$(dpkg --print-architecture)".deb)
@@ -70,6 +126,10 @@ check_deb() {
   apt_get install -y --no-install-recommends "./$deb" >/dev/null
   dpkg -L shelvix >"$scratch/installed"
   [ "$(shelvix-cli --version)" = "shelvix-cli $version" ] || fail "shelvix-cli --version"
+  # Without a display: the window's options open no window.
+  [ "$(env -u DISPLAY -u WAYLAND_DISPLAY shelvix --version)" = "shelvix $version" ] || fail "shelvix --version"
+  env -u DISPLAY -u WAYLAND_DISPLAY shelvix --help | grep -q "^Usage: shelvix " || fail "shelvix --help"
+  check_window "$deb"
   ! ldd /usr/bin/shelvix /usr/bin/shelvix-cli | grep "not found" || fail "libraries missing"
   make_books "$scratch/tree"
   shelvix-cli generate --quiet --output "$scratch/bkList.dat" "$scratch/tree/书" >/dev/null

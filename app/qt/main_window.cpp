@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -79,12 +80,16 @@ void MakeRoomForTitle(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, std::string_view title,
-                    const std::string& text) {
-  QMessageBox box(icon, Q(title), QString::fromStdString(text), QMessageBox::Ok, owner);
+// The button the user chose; `preset`, when given, is the one Enter presses.
+QMessageBox::StandardButton ShowMessageBox(
+    QWidget* owner, QMessageBox::Icon icon, std::string_view title, const std::string& text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton preset = QMessageBox::NoButton) {
+  QMessageBox box(icon, Q(title), QString::fromStdString(text), buttons, owner);
+  if (preset != QMessageBox::NoButton) box.setDefaultButton(preset);
   box.setWindowModality(Qt::ApplicationModal);
   MakeRoomForTitle(box);
-  box.exec();
+  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
@@ -353,8 +358,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
 void MainWindow::ShowGridRows(const editor::GridRows& rows) { books_->SetRows(rows); }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
+  // Qt's own dialog, whose texts are Chinese as the window's are: a
+  // desktop's (GNOME's GTK chooser) would speak the system's language.
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QString::fromStdString(prompt), FolderDialogStart(), QFileDialog::ShowDirsOnly);
+      this, QString::fromStdString(prompt), FolderDialogStart(),
+      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   return QDir::toNativeSeparators(folder).toStdString();
 }
 
@@ -369,6 +377,21 @@ void MainWindow::ShowNotice(const std::string& text) {
 
 void MainWindow::ShowErrorBox(const std::string& text) {
   ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
+}
+
+bool MainWindow::AskQuestion(const std::string& text) {
+  return ShowMessageBox(this, QMessageBox::Question, kNoticeTitle, text,
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MainWindow::CloseForm() { close(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (form_.FormCloseQuery()) {
+    QWidget::closeEvent(event);
+  } else {
+    event->ignore();
+  }
 }
 
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {

@@ -35,12 +35,15 @@ class MainWindow : public QWidget, public MainFormView {
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
+  bool AskQuestion(const std::string& text) override;
+  void CloseForm() override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -229,7 +229,7 @@ HWND MainWindow::CreateGrid(HWND parent, int id) {
         return (*shownRows_)[row][column];
       },
       [this](std::size_t row, std::size_t column, const std::string& text) {
-        Run([&] { form_.CellEdited(row, column, text); });
+        form_.CellEdited(row, column, text);
       });
   grid_->SetRowCount(shownRows_->size());
   return grid_->handle();
@@ -348,27 +348,12 @@ void MainWindow::ChangeDpi(UINT dpi, const RECT& suggested) {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
-template <typename Handler>
-void MainWindow::Run(Handler handler) {
-  if (busy_) return;
-  busy_ = true;
-  handler();
-  busy_ = false;
-  if (treeSelectionMissed_) {
-    treeSelectionMissed_ = false;
-    ReportTreeSelection();
-  }
-  // Closing while the command ran cancelled it; the window goes now.
-  if (closeRequested_) DestroyWindow(window_);
-}
-
 void MainWindow::Command(int id, int code) {
   if (code != BN_CLICKED) return;  // also STN_CLICKED
   const auto design = FormControls();
   const auto index = static_cast<std::size_t>(id - kFirstControlId);
   if (id < kFirstControlId || index >= design.size() || !design[index].click) return;
-  const ClickHandler click = design[index].click;
-  Run([&] { (form_.*click)(); });
+  (form_.*design[index].click)();
 }
 
 void MainWindow::Notify(const NMHDR& header) {
@@ -377,31 +362,13 @@ void MainWindow::Notify(const NMHDR& header) {
     ShowPage(static_cast<std::size_t>(TabCtrl_GetCurSel(tabs)));
   } else if (header.hwndFrom == Control("tvDir") && header.code == TVN_SELCHANGEDW) {
     if (fillingTree_) return;  // filling the tree is no choice of the user's
-    if (busy_) {
-      // As when a box of the handler gave the focus back to the tree: the
-      // form hears of it once the handler is over.
-      treeSelectionMissed_ = true;
-      return;
-    }
     const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
     std::optional<editor::TreeNode> node;
     if (change.itemNew.hItem) node = static_cast<editor::TreeNode>(change.itemNew.lParam);
-    Run([&] { form_.tvDirChange(node); });
+    form_.tvDirChange(node);
   } else if (grid_) {
     grid_->HandleNotify(header);
   }
-}
-
-void MainWindow::ReportTreeSelection() {
-  HWND tree = Control("tvDir");
-  TVITEMW item{};
-  item.mask = TVIF_PARAM;
-  item.hItem = TreeView_GetSelection(tree);
-  std::optional<editor::TreeNode> node;
-  if (item.hItem && TreeView_GetItem(tree, &item)) {
-    node = static_cast<editor::TreeNode>(item.lParam);
-  }
-  Run([&] { form_.tvDirChange(node); });
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -418,19 +385,15 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SHOWWINDOW:
       if (wParam && !shown_) {
         shown_ = true;
-        Run([&] { form_.FormShow(); });
+        form_.FormShow();
       }
       break;
     case WM_DPICHANGED:
       ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
-      if (busy_) {
-        // The command ends at its next look at the progress dialog.
-        closeRequested_ = true;
-        return 0;
-      }
-      DestroyWindow(window);
+      // While a command runs, the form closes the window once it is over.
+      if (form_.FormCloseQuery()) DestroyWindow(window);
       return 0;
     case WM_DESTROY:
       if (destroyed) destroyed();
@@ -521,6 +484,12 @@ void MainWindow::ShowErrorBox(const std::string& text) {
   win32::ShowErrorBox(window_, text, fonts_->Window());
 }
 
+bool MainWindow::AskQuestion(const std::string& text) {
+  return AskQuestionBox(window_, text, fonts_->Window());
+}
+
+void MainWindow::CloseForm() { DestroyWindow(window_); }
+
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {
   if (!progress_) progress_ = std::make_unique<ProgressDialog>(window_, fonts_->Window(), dpi_);
   progress_->Show(summary, folder);
@@ -529,7 +498,7 @@ void MainWindow::ShowProgress(const std::string& summary, const std::string& fol
 
 bool MainWindow::ProgressCancelled() {
   PumpMessages();
-  return closeRequested_ || (progress_ && progress_->Cancelled());
+  return progress_ && progress_->Cancelled();
 }
 
 void MainWindow::CloseProgress() { progress_.reset(); }

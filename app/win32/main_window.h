@@ -58,6 +58,8 @@ class MainWindow : public MainFormView {
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
+  bool AskQuestion(const std::string& text) override;
+  void CloseForm() override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
@@ -81,12 +83,6 @@ class MainWindow : public MainFormView {
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
-  // Tells the form which entry the tree has selected now.
-  void ReportTreeSelection();
-  // Runs a handler of the form unless one is running; a click that was
-  // queued while a command ran does not start a second one.
-  template <typename Handler>
-  void Run(Handler handler);
   // Lets the window's messages through while a command runs.
   void PumpMessages();
 
@@ -101,11 +97,7 @@ class MainWindow : public MainFormView {
   std::unique_ptr<Splitter> splitter_;  // the bar between the panes of the splitter
   int leftPaneWidth_ = 0;               // of the splitter, at 96 dpi
   bool fillingTree_ = false;
-  // The tree's selection changed while a handler ran.
-  bool treeSelectionMissed_ = false;
   bool shown_ = false;
-  bool busy_ = false;
-  bool closeRequested_ = false;
   std::unique_ptr<ProgressDialog> progress_;
 };
 

@@ -106,24 +106,30 @@ LRESULT CALLBACK WatchWindowsMade(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(making ? making->hook : nullptr, code, wParam, lParam);
 }
 
-void Show(HWND owner, const std::string& text, std::string_view title, UINT icon, HFONT font) {
+// The button the user pressed.
+int Show(HWND owner, const std::string& text, std::string_view title, UINT style, HFONT font) {
   BoxInMaking making{font};
   making.hook = SetWindowsHookExW(WH_CBT, WatchWindowsMade, nullptr, GetCurrentThreadId());
   BoxInMaking* outer = std::exchange(boxInMaking, &making);
-  MessageBoxW(owner, platform::Utf16(text).c_str(), platform::Utf16(title).c_str(),
-              MB_OK | MB_APPLMODAL | icon);
+  const int pressed = MessageBoxW(owner, platform::Utf16(text).c_str(),
+                                  platform::Utf16(title).c_str(), MB_APPLMODAL | style);
   boxInMaking = outer;
   if (making.hook) UnhookWindowsHookEx(making.hook);
+  return pressed;
 }
 
 }  // namespace
 
 void ShowNoticeBox(HWND owner, const std::string& text, HFONT font) {
-  Show(owner, text, kNoticeTitle, 0, font);
+  Show(owner, text, kNoticeTitle, MB_OK, font);
 }
 
 void ShowErrorBox(HWND owner, const std::string& text, HFONT font) {
-  Show(owner, text, kApplicationTitle, MB_ICONSTOP, font);
+  Show(owner, text, kApplicationTitle, MB_OK | MB_ICONSTOP, font);
+}
+
+bool AskQuestionBox(HWND owner, const std::string& text, HFONT font) {
+  return Show(owner, text, kNoticeTitle, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, font) == IDYES;
 }
 
 }  // namespace shelvix::app::win32

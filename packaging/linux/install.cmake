@@ -75,8 +75,11 @@ add_dependencies(shelvix_package_contents shelvix_generated_files)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's Chinese texts are data no library links, so shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+# Data no library links, so shlibdeps cannot see them: Qt's Chinese texts, a
+# font with Chinese (without one every Chinese text of the window shows as
+# boxes), and the icon theme whose index lets Qt find the window's icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

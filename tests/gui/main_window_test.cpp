@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -405,6 +406,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(FolderDialogStart(), Q(home / "桌面"));
   }
 
+  // Qt's own dialog in Chinese, not a desktop's in the system's language.
+  void theFolderDialogIsQtsOwnInChinese() {
+    QVERIFY(UseChineseQtTexts(*QCoreApplication::instance()));
+    MainWindow window([] { return std::string(); });
+    const test::TempDir home;
+    const test::ScopedEnvironment homeVariable("HOME", home.path());
+    home.MakeDirs("书");
+    QString title;
+    bool qtsOwn = false;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      qtsOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isVisible()) buttons << button->text();
+      }
+      dialog->selectFile(Q(home / "书"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(window.BrowseForFolder("请选择超星图书文件的路径："), home / "书");
+    QCOMPARE(title, QString("请选择超星图书文件的路径："));
+    QVERIFY(qtsOwn);
+    QVERIFY2(buttons.contains("取消"), qPrintable(buttons.join(' ')));
+  }
+
   void pathFieldsKeepTheirEndClearOfTheBrowseButtons() {
     const std::string longPath = dir_->path() + "/wine/drive_c/Program Files/SSReader";
     for (const auto& [field, button] :
@@ -532,6 +560,59 @@ class MainWindowTest : public QObject {
       QCOMPARE(shownTitle, title);
       // A title bar spends about 100 px on its icon and buttons.
       QVERIFY2(width >= window.fontMetrics().horizontalAdvance(title) + 120, qPrintable(title));
+    }
+  }
+
+  // The form decides: closed while a command shows its notice, the window
+  // stays until the command is over, then goes.
+  void aCloseDuringACommandWaitsForItsEnd() {
+    struct ClosedDuringNotice : RecordingWindow {
+      using RecordingWindow::RecordingWindow;
+      void ShowNotice(const std::string& text) override {
+        RecordingWindow::ShowNotice(text);
+        closedAtOnce = close();
+        shownMeanwhile = isVisible();
+      }
+      bool closedAtOnce = true;
+      bool shownMeanwhile = false;
+    } window([] { return std::string(); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QLineEdit*>("edtBook")->setText(Q(dir_->path() + "/none"));
+    QTest::mouseClick(window.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QCOMPARE(window.notices.size(), std::size_t{1});
+    QVERIFY(!window.closedAtOnce);
+    QVERIFY(window.shownMeanwhile);
+    QVERIFY(!window.isVisible());
+  }
+
+  void theQuestionHasYesAndNoWithNoTheDefault() {
+    QVERIFY(UseChineseQtTexts(*QCoreApplication::instance()));
+    MainWindow window([] { return std::string(); });
+    for (const bool pressYes : {false, true}) {
+      QString title, text, yes, no;
+      bool noIsDefault = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        text = box->text();
+        QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        if (pressYes) {
+          box->button(QMessageBox::Yes)->click();
+        } else {
+          QTest::keyClick(box, Qt::Key_Return);
+        }
+      });
+      QCOMPARE(window.AskQuestion("书目文件在读入表格后已被改动：\n/b/bkList.dat"), pressYes);
+      QCOMPARE(title, QString("提示"));
+      QCOMPARE(text, QString("书目文件在读入表格后已被改动：\n/b/bkList.dat"));
+      QVERIFY(noIsDefault);
+      QVERIFY2(yes.startsWith("是"), qPrintable(yes));
+      QVERIFY2(no.startsWith("否"), qPrintable(no));
     }
   }
 

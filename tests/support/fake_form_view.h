@@ -2,6 +2,7 @@
 // The main window's controls as plain values, so that TMainForm runs without
 // a display. Its design-time state is the form design's, as a window's is.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,13 +42,16 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     progressShown = true;
     progressReports.push_back({summary, folder});
     if (cancelAtReport && progressReports.size() >= cancelAtReport) cancelPressed = true;
+    if (whileProgressShown) whileProgressShown();
   }
   bool ProgressCancelled() override { return cancelPressed; }
   void ShowNotice(const std::string& text) override {
     noticeOverProgress = noticeOverProgress || progressShown;
     RecordingDialogs::ShowNotice(text);
+    if (whileNoticeShown) whileNoticeShown();
   }
   void CloseProgress() override { progressShown = false; }
+  void CloseForm() override { ++closed; }
 
   std::map<app::TextControl, std::string> texts;
   std::map<app::CheckBox, bool> checks;
@@ -63,6 +67,11 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::vector<std::pair<std::string, std::string>> progressReports;
   std::size_t cancelAtReport = 0;
   bool cancelPressed = false;
+  // What the user does while the progress dialog or a notice is up, as a
+  // window's event loop would hand it to the form.
+  std::function<void()> whileProgressShown;
+  std::function<void()> whileNoticeShown;
+  int closed = 0;  // times the form closed the window
 };
 
 }  // namespace shelvix::test

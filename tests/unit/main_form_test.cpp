@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <set>
 #include <sstream>
@@ -703,6 +705,168 @@ TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
   EXPECT_EQ(test::FileNames(dir / "local/书目整理"),
             (StringList{"bkList.dat", "bktree.dat", "name.lib"}));
   EXPECT_TRUE(view.errors.empty());
+}
+
+// The grid overwrites only bytes it read or wrote itself. A catalog that
+// changed on disk since asks first; 否 writes nothing and keeps the edits,
+// 是 writes the grid.
+TEST_F(MainFormTest, ASaveIntoACatalogChangedSinceTheGridReadItAsksFirst) {
+  Apply(MakeLocalLibrary());
+  const std::string wx = dir / "local/xs/wx.dat";
+  const std::string yq = dir / "local/xs/yq.dat";
+  const std::string original = ReadBytes(wx);
+  const struct {
+    const char* change;
+    const char* category;
+    std::function<void()> make;
+    bool asks;
+  } cases[] = {
+      {"none", "武侠||wx.dat||||", [] {}, false},
+      {"the same bytes written again", "武侠||wx.dat||||",
+       [&] { dir.Write("local/xs/wx.dat", original); }, false},
+      {"other records", "武侠||wx.dat||||",
+       [&] { WriteLines(dir, "local/xs/wx.dat", {"新书|Z:\\b\\新书|1||0||"}); }, true},
+      {"a page count, the size kept", "武侠||wx.dat||||",
+       [&] {
+         WriteLines(dir, "local/xs/wx.dat",
+                    {"射雕|Z:\\b\\射雕|301||0||", "天龙|Z:\\b\\天龙|420||0||"});
+       },
+       true},
+      {"removed", "武侠||wx.dat||||", [&] { std::filesystem::remove(test::FsPath(wx)); }, false},
+      // Chosen while missing, the grid kept 武侠's rows.
+      {"created after the category was chosen", "言情||yq.dat||||",
+       [&] { WriteLines(dir, "local/xs/yq.dat", {"别人的|Z:\\b\\别人的|5||0||"}); }, true},
+  };
+  for (const auto& c : cases) {
+    dir.Write("local/xs/wx.dat", original);
+    std::filesystem::remove(test::FsPath(yq));
+    Choose("武侠||wx.dat||||");
+    Choose(c.category);
+    const std::string path = std::string(c.category).starts_with("武侠") ? wx : yq;
+    c.make();
+    const bool existed = platform::FileExists(path);
+    const std::string before = existed ? ReadBytes(path) : "";
+    form.CellEdited(0, 0, "改了");
+    view.questions.clear();
+    form.btnSaveClick();
+    if (c.asks) {
+      EXPECT_EQ(view.questions, std::vector<std::string>{OverwriteChangedCatalogQuestion(path)})
+          << c.change;
+      EXPECT_EQ(ReadBytes(path), before) << c.change;
+      EXPECT_EQ(form.GridRows()[0][0], "改了") << c.change;
+      view.answer = true;
+      form.btnSaveClick();
+      view.answer = false;
+    }
+    EXPECT_TRUE(ReadBytes(path).starts_with(Gbk("改了|"))) << c.change;
+    // Written by the grid: the next save has nothing to ask.
+    const std::size_t asked = view.questions.size();
+    form.btnSaveClick();
+    EXPECT_EQ(view.questions.size(), asked) << c.change;
+  }
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// The reader's copy in the grid, then "开始" registers a new catalog over it:
+// an unedited grid shows the new one, an edited grid keeps its rows and a
+// save asks before it overwrites the new catalog.
+TEST_F(MainFormTest, AStartThatReplacesTheCatalogInTheGridShowsItAnewUnlessTheGridHoldsEdits) {
+  dir.Pages("books/甲", 1);
+  dir.Write("local/liblist.dat", "");
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.texts[TextControl::edtSSReader] = dir.path();
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  form.Button2Click();
+  ASSERT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+  Apply(dir / "local");
+  Choose(kOwnCategoryLine);
+  ASSERT_EQ(form.GridRows().size(), 1u);
+
+  dir.Pages("books/乙", 1);
+  dir.Pages("books/丙", 1);
+  form.Button2Click();
+  EXPECT_EQ(form.GridRows().size(), 3u);
+  EXPECT_EQ(view.gridRows, form.GridRows());
+
+  form.CellEdited(0, 3, "金庸");
+  const editor::GridRows edited = form.GridRows();
+  dir.Pages("books/丁", 1);
+  form.Button2Click();
+  EXPECT_EQ(form.GridRows(), edited);
+  const std::string catalog =
+      editor::CategoryCatalogPath(form.CatalogAddress(), form.Tree(), *form.SelectedEntry());
+  const std::string rescanned = ReadBytes(catalog);
+  EXPECT_EQ(LoadLines(catalog).size(), 4u);
+  form.btnSaveClick();
+  EXPECT_EQ(view.questions, std::vector<std::string>{OverwriteChangedCatalogQuestion(catalog)});
+  EXPECT_EQ(ReadBytes(catalog), rescanned);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// One handler at a time. What the window reports while "开始" runs (from the
+// progress dialog's loop): a click or an edit is dropped, a choice in the
+// tree is done once the command is over.
+TEST_F(MainFormTest, WhileStartRunsClicksAndEditsAreDroppedAndATreeChoiceWaitsForIt) {
+  Apply(MakeLocalLibrary());
+  dir.Pages("books/甲", 1);
+  dir.Pages("books/乙", 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  view.whileProgressShown = [&] {
+    form.Button2Click();
+    form.btnSaveClick();
+    form.CellEdited(0, 0, "改了");
+    Choose("武侠||wx.dat||||");
+    EXPECT_EQ(form.GridRows(), editor::InitialGridRows());
+    EXPECT_FALSE(form.SelectedEntry());
+  };
+  form.Button2Click();
+  EXPECT_EQ(view.progressReports.size(), 2u);
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+  EXPECT_EQ(form.SelectedEntry(), FindEntry(view.tree, "武侠||wx.dat||||"));
+  EXPECT_EQ(form.GridRows().size(), 2u);
+  EXPECT_EQ(form.GridRows()[0][0], "射雕");
+  EXPECT_EQ(view.closed, 0);
+}
+
+TEST_F(MainFormTest, AWindowClosedWhileStartRunsClosesWhenTheCommandIsOver) {
+  dir.Pages("books/a", 1);
+  dir.Pages("books/b", 1);
+  dir.Pages("books/c", 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxSSReader] = false;
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxBookinfo] = false;
+  // During the walk: it stops at its next look, as "取消" would stop it.
+  view.whileProgressShown = [&] { EXPECT_FALSE(form.FormCloseQuery()); };
+  form.Button2Click();
+  EXPECT_EQ(view.closed, 1);
+  EXPECT_EQ(view.progressReports.size(), 1u);
+  EXPECT_FALSE(view.progressShown);
+  EXPECT_FALSE(platform::FileExists(dir / "books/bkList.dat"));
+  EXPECT_TRUE(view.notices.empty());
+
+  // While its completion notice is up: the catalog is written, the window
+  // closes after the notice, and a tree choice of that moment is not done.
+  Apply(MakeLocalLibrary());
+  view.whileProgressShown = nullptr;
+  view.whileNoticeShown = [&] {
+    EXPECT_FALSE(form.FormCloseQuery());
+    Choose("武侠||wx.dat||||");
+  };
+  form.Button2Click();
+  EXPECT_EQ(view.closed, 2);
+  EXPECT_TRUE(platform::FileExists(dir / "books/bkList.dat"));
+  EXPECT_FALSE(form.SelectedEntry());
+
+  // No command running: the window closes at once, and later commands run.
+  view.whileNoticeShown = nullptr;
+  EXPECT_TRUE(form.FormCloseQuery());
+  Choose("武侠||wx.dat||||");
+  EXPECT_EQ(form.GridRows().size(), 2u);
+  EXPECT_EQ(view.closed, 2);
 }
 
 }  // namespace

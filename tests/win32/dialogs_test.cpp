@@ -171,6 +171,40 @@ TEST_F(Win32DialogTest, TheNoticeHasNoIconTheErrorBoxTheStopIconBothBlockTheWind
   EXPECT_TRUE(IsWindowEnabled(window->handle()));
 }
 
+TEST_F(Win32DialogTest, TheQuestionIsANoticeWithYesAndNoAndNoTheDefault) {
+  const auto isDefault = [](HWND button) {
+    return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  for (const WPARAM answer : {IDNO, IDYES}) {
+    Seen question;
+    bool yesAndNo = false, noIsDefault = false, yesIsDefault = true;
+    FontSeen yesFont;
+    OnNextTimer([&] {
+      for (HWND dialog : ThreadWindows(L"#32770")) {
+        if (!IsWindowVisible(dialog)) continue;
+        HWND yes = GetDlgItem(dialog, IDYES), no = GetDlgItem(dialog, IDNO);
+        yesAndNo = yes && no && !GetDlgItem(dialog, IDOK) && !GetDlgItem(dialog, IDCANCEL);
+        noIsDefault = isDefault(no);
+        yesIsDefault = isDefault(yes);
+        yesFont = FontOf(yes);
+      }
+      AnswerDialog(window->handle(), question, answer);
+    });
+    const bool yes = window->AskQuestion("书目文件在读入表格后已被改动：\nC:\\书\\bkList.dat");
+    EXPECT_EQ(yes, answer == IDYES);
+    EXPECT_EQ(question.title, kNoticeTitle);
+    EXPECT_EQ(question.text, "书目文件在读入表格后已被改动：\nC:\\书\\bkList.dat");
+    EXPECT_TRUE(yesAndNo);
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_FALSE(yesIsDefault);
+    EXPECT_TRUE(question.icon);
+    EXPECT_TRUE(question.ownerDisabled);
+    ExpectWindowFont(question.textFont, window->handle());
+    ExpectWindowFont(yesFont, window->handle());
+  }
+  EXPECT_TRUE(IsWindowEnabled(window->handle()));
+}
+
 TEST_F(Win32DialogTest, ABoxInAFontLargerThanTheSystemsGrowsToShowAllOfItsText) {
   // As at a higher dpi, or where the system's message font is small.
   const Font large = MakeFont({.height = 24}, WindowDpi(window->handle()));

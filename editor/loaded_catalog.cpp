@@ -1,0 +1,46 @@
+#include "editor/loaded_catalog.h"
+
+#include "formats/line_file.h"
+#include "platform/atomic_save.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+
+namespace shelvix::editor {
+
+LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
+  // FNV-1a, 64 bits on every platform: a catalog changed to other bytes of
+  // the same size is told apart but for a chance of one in 2^64.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char byte : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+  }
+  return {bytes.size(), hash};
+}
+
+GridRows LoadedCatalog::Load(const std::string& path) {
+  std::string bytes = platform::ReadWholeFile(path);
+  const Version version = VersionOf(bytes);
+  GridRows rows = GridRowsFromLines(DecodeLines(std::move(bytes)));
+  path_ = path;
+  version_ = version;
+  return rows;
+}
+
+void LoadedCatalog::Save(const GridRows& rows, const std::string& path) {
+  const std::string bytes = EncodeLines(LinesFromGridRows(rows));
+  platform::ReplaceFileContents(path, bytes);
+  path_ = path;
+  version_ = VersionOf(bytes);
+}
+
+bool LoadedCatalog::ChangedOnDisk(const std::string& path) const {
+  if (!platform::FileExists(path)) return false;
+  if (path != path_) return true;
+  try {
+    return VersionOf(platform::ReadWholeFile(path)) != version_;
+  } catch (const Error&) {
+    return true;
+  }
+}
+
+}  // namespace shelvix::editor
