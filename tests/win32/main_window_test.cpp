@@ -304,6 +304,26 @@ TEST_F(Win32WindowTest, KeysAsOnWindowsCtrlTabChangesTabsEnterPressesTheFocusedB
   EXPECT_EQ(WindowText(Control("edtBook")), "C:\\图书");
 }
 
+TEST_F(Win32WindowTest, TheBrowseButtonsStayDrawnOverTheirFields) {
+  const std::pair<std::string_view, std::string_view> pairs[] = {{"edtBook", "btnBook"},
+                                                                 {"edtSSReader", "btnSSReader"}};
+  const auto expectButtonsDrawn = [&](std::string_view after) {
+    for (const auto& [field, button] : pairs) {
+      const std::vector<COLORREF> shown = test::ShownPixels(Control(button));
+      EXPECT_TRUE(shown == test::RepaintedPixels(Control(button))) << button << " after " << after;
+    }
+  };
+  expectButtonsDrawn("showing");
+  for (const auto& [field, button] : pairs) Type(Control(field), L"C:\\图书\\第一卷");
+  expectButtonsDrawn("typing");
+  for (const auto& [field, button] : pairs) {
+    SetWindowTextW(Control(field), L"C:\\Program Files\\SSReader\\第二卷\\第三册");
+  }
+  expectButtonsDrawn("setting the text");
+  ShowWindow(window->handle(), SW_MAXIMIZE);
+  expectButtonsDrawn("maximising");
+}
+
 TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
   window->chosenFolder = "D:\\SSReader";
   Press(*window, "btnSSReader");
