@@ -160,6 +160,12 @@ HWND MainWindow::Control(std::string_view name) const {
 
 HWND MainWindow::Control(const ControlDesign& control) const { return controls_[IndexOf(control)]; }
 
+const ControlDesign* MainWindow::DesignOf(HWND window) const {
+  const auto index = static_cast<std::size_t>(GetDlgCtrlID(window) - kFirstControlId);
+  if (!window || index >= controls_.size() || controls_[index] != window) return nullptr;
+  return &FormControls()[index];
+}
+
 void MainWindow::CreateChildren(std::string_view parent, HWND parentWindow) {
   for (const ControlDesign* child : ChildrenOf(parent)) {
     HWND created = CreateControl(*child, parentWindow);
@@ -450,6 +456,14 @@ bool MainWindow::TranslateKeyboard(MSG& message) {
     const auto current = static_cast<std::size_t>(TabCtrl_GetCurSel(Control(PageControl())));
     ShowPage((current + step) % count);
     return true;
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+    // Enter in a field with a handler of its own runs it ("书目地址").
+    if (const ControlDesign* field = DesignOf(message.hwnd); field && field->enter) {
+      const ClickHandler enter = field->enter;
+      Run([&] { (form_.*enter)(); });
+      return true;
+    }
   }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
       IsChild(window_, message.hwnd)) {

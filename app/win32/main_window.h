@@ -35,6 +35,8 @@ class MainWindow : public MainFormView {
   HWND Control(std::string_view name) const;
   // The window a control of the design became, named or not.
   HWND Control(const ControlDesign& control) const;
+  // The design of the control that became `window`; none for another window.
+  const ControlDesign* DesignOf(HWND window) const;
   // The window's identifier of a named control, also for another process.
   static int ControlId(std::string_view name);
   const BookGridView& Grid() const { return *grid_; }

@@ -324,6 +324,23 @@ TEST_F(Win32WindowTest, TheBrowseButtonsStayDrawnOverTheirFields) {
   expectButtonsDrawn("maximising");
 }
 
+TEST_F(Win32WindowTest, EnterInTheAddressFieldAppliesTheAddress) {
+  MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n"));
+  window->SetActivePage(Page::tsDirEdit);
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  SetFocus(Control("edtAddr"));
+  MSG enter{Control("edtAddr"), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(window->TranslateKeyboard(enter));
+  EXPECT_TRUE(TreeView_GetRoot(Control("tvDir")));
+  EXPECT_TRUE(window->notices.empty());
+  // A field without a handler of its own leaves Enter to the dialog keys.
+  window->SetActivePage(Page::tsCatalog);
+  MSG inBookField{Control("edtBook"), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  window->TranslateKeyboard(inBookField);
+  EXPECT_TRUE(window->notices.empty());
+  EXPECT_TRUE(window->prompts.empty());
+}
+
 TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
   window->chosenFolder = "D:\\SSReader";
   Press(*window, "btnSSReader");
