@@ -317,6 +317,21 @@ void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
   LeaveCoveredRoom(children, controls_, dpi_);
 }
 
+POINT MainWindow::MinimumSize() const {
+  // The room of the tab sheet that needs the most, with the tabs and the
+  // frame around it.
+  RECT room{};
+  for (const ControlDesign* sheet : Sheets()) {
+    const Size least = MinimumSheetSize(sheet->name);
+    room.right = std::max<LONG>(room.right, Scale(least.width, dpi_));
+    room.bottom = std::max<LONG>(room.bottom, Scale(least.height, dpi_));
+  }
+  TabCtrl_AdjustRect(Control(PageControl()), TRUE, &room);
+  AdjustWindowRectEx(&room, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
+  return {room.right - room.left, room.bottom - room.top};
+}
+
 std::size_t MainWindow::PageCount() const { return Sheets().size(); }
 
 void MainWindow::ShowPage(std::size_t index) {
@@ -427,6 +442,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         Run([&] { form_.FormShow(); });
       }
       break;
+    case WM_GETMINMAXINFO:
+      if (!grid_) break;  // while the window is being made
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = MinimumSize();
+      return 0;
     case WM_DPICHANGED:
       ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

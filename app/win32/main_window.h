@@ -78,6 +78,8 @@ class MainWindow : public MainFormView {
   void LayOut();
   // Places the controls that stand on `parent` in `room`, its client area.
   void LayOutChildren(const ControlDesign* parent, RECT room);
+  // The least outer size at which no control of any tab sheet is cut off.
+  POINT MinimumSize() const;
   void ShowPage(std::size_t index);
   std::size_t PageCount() const;
   void ChangeDpi(UINT dpi, const RECT& suggested);

@@ -484,6 +484,40 @@ TEST_F(Win32WindowTest, FillingTheTreeChoosesNothingAndALibraryKeepsTheGrid) {
   EXPECT_TRUE(window->errors.empty());
 }
 
+TEST_F(Win32WindowTest, AtItsMinimumSizeNoControlIsCutOff) {
+  SetWindowPos(window->handle(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT frame;
+  GetWindowRect(window->handle(), &frame);
+  EXPECT_LE(frame.right - frame.left, kWindowDesign.width);
+  EXPECT_LE(frame.bottom - frame.top, kWindowDesign.height);
+  for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+    SCOPED_TRACE(std::string(sheet->name));
+    window->SetActivePage(test::PageOf(sheet->name));
+    HWND room = window->Control(*sheet);
+    RECT client;
+    GetClientRect(room, &client);
+    for (const ControlDesign& control : FormControls()) {
+      if (SheetOf(control) != sheet->name) continue;
+      RECT place;
+      GetWindowRect(window->Control(control), &place);
+      MapWindowPoints(nullptr, room, reinterpret_cast<POINT*>(&place), 2);
+      const std::string name(control.name.empty() ? control.caption : control.name);
+      EXPECT_FALSE(IsRectEmpty(&place)) << name;
+      EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= client.right &&
+                  place.bottom <= client.bottom)
+          << name;
+    }
+  }
+  // The widest control lies right at the edge: a narrower window would cut it.
+  HWND warning = window->Control(*ChildrenOf("ToolBar1").back());
+  RECT client;
+  GetClientRect(Control("tsDirEdit"), &client);
+  RECT place;
+  GetWindowRect(warning, &place);
+  MapWindowPoints(nullptr, Control("tsDirEdit"), reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.right, client.right);
+}
+
 TEST_F(Win32WindowTest, ANewDpiScalesPlacesFontsAndGrid) {
   RECT suggested;
   GetWindowRect(window->handle(), &suggested);
