@@ -224,6 +224,9 @@ HWND MainWindow::CreateSplitter(const ControlDesign& design, HWND parent, int id
     RECT room;
     GetClientRect(panes, &room);
     LayOutChildren(&design, room);
+    // Moving the panes copies what they showed; painted afresh, the grid's
+    // lines and its cell editor stand where they now belong.
+    RedrawWindow(panes, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   });
   return panes;
 }

@@ -518,6 +518,36 @@ TEST_F(Win32WindowTest, AtItsMinimumSizeNoControlIsCutOff) {
   EXPECT_EQ(place.right, client.right);
 }
 
+TEST_F(Win32WindowTest, DraggingTheSplitterLeavesTreeAndGridPaintedAsTheyAre) {
+  std::string catalog;
+  for (int i = 0; i < 40; ++i) catalog += "书" + std::to_string(i) + "|Z:\\b\\" + std::to_string(i) + "|300||0||\r\n";
+  MakeLibrary(Gbk(catalog));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ClickCell(2, 1);
+  HWND panes = Control("Splitter1");
+  HWND bar = GetWindow(panes, GW_CHILD);
+  while (bar && (bar == Control("tvDir") || bar == Grid())) bar = GetWindow(bar, GW_HWNDNEXT);
+  ASSERT_TRUE(bar);
+  for (const int by : {80, -120}) {
+    SCOPED_TRACE(by);
+    const RECT before = PlaceInParent(Control("tvDir"));
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+    // As the pointer moves: a step at a time, painted between steps. The
+    // pointer is seen from the bar, which moves with it.
+    const LONG grabbed = PlaceInParent(bar).left + 1;
+    for (int step = 1; step <= 4; ++step) {
+      const int x = grabbed + by * step / 4 - PlaceInParent(bar).left;
+      SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 10));
+      test::ShownPixels(panes);
+    }
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(1, 10));
+    EXPECT_EQ(PlaceInParent(Control("tvDir")).right, before.right + by);
+    const std::vector<COLORREF> shown = test::ShownPixels(panes);
+    EXPECT_TRUE(shown == test::RepaintedPixels(panes));
+  }
+}
+
 TEST_F(Win32WindowTest, ANewDpiScalesPlacesFontsAndGrid) {
   RECT suggested;
   GetWindowRect(window->handle(), &suggested);
