@@ -568,5 +568,35 @@ TEST_F(Win32WindowTest, ANewDpiScalesPlacesFontsAndGrid) {
   EXPECT_EQ(row.bottom - row.top, 27 + 1);
 }
 
+TEST_F(Win32WindowTest, AtAnyDpiControlsSideBySideInTheDesignStaySideBySide) {
+  for (const UINT dpi : {120u, 144u, 168u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested;
+    GetWindowRect(window->handle(), &suggested);
+    SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    for (const ControlDesign& control : FormControls()) {
+      if (control.align != Align::none || control.kind == ControlKind::tabSheet) continue;
+      for (const ControlDesign* other : ChildrenOf(control.parent)) {
+        if (other == &control || other->align != Align::none) continue;
+        const Place& a = control.place;
+        const Place& b = other->place;
+        const bool overlapInDesign = a.left < b.left + b.width && b.left < a.left + a.width &&
+                                     a.top < b.top + b.height && b.top < a.top + a.height;
+        if (overlapInDesign) continue;
+        const RECT placeA = PlaceInParent(window->Control(control));
+        const RECT placeB = PlaceInParent(window->Control(*other));
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &placeA, &placeB))
+            << control.caption << control.name << " and " << other->caption << other->name;
+      }
+    }
+    // Nothing stands over "取消修改": it keeps all of its window.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(Control("btnCancel"), region), ERROR);
+    DeleteObject(region);
+  }
+}
+
 }  // namespace
 }  // namespace shelvix::app::win32
