@@ -5,6 +5,27 @@
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
+namespace {
+
+// The system's edit draws with its parent's clipping (CS_PARENTDC): as it
+// is typed in it paints over the controls that stand over it, the "浏览"
+// buttons at the end of the path fields. This one is clipped to itself,
+// its window region included.
+const wchar_t* SelfClippedEditClass() {
+  static constexpr wchar_t kName[] = L"ShelvixEdit";
+  static const bool registered = [] {
+    WNDCLASSEXW edit{};
+    edit.cbSize = sizeof edit;
+    if (!GetClassInfoExW(nullptr, L"EDIT", &edit)) return false;
+    edit.style &= ~static_cast<UINT>(CS_PARENTDC);
+    edit.hInstance = GetModuleHandleW(nullptr);
+    edit.lpszClassName = kName;
+    return RegisterClassExW(&edit) != 0;
+  }();
+  return registered ? kName : L"EDIT";
+}
+
+}  // namespace
 
 HWND CreateChild(HWND parent, const wchar_t* windowClass, int id, std::string_view text,
                  DWORD style, DWORD extendedStyle, HFONT font) {
@@ -21,8 +42,8 @@ HWND CreateLabel(HWND parent, int id, std::string_view caption, HFONT font) {
 }
 
 HWND CreateEdit(HWND parent, int id, std::string_view text, HFONT font) {
-  return CreateChild(parent, L"EDIT", id, text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                     font);
+  return CreateChild(parent, SelfClippedEditClass(), id, text, WS_TABSTOP | ES_AUTOHSCROLL,
+                     WS_EX_CLIENTEDGE, font);
 }
 
 HWND CreateButton(HWND parent, int id, std::string_view caption, HFONT font) {

@@ -15,10 +15,10 @@ inline int Scale(int designPixels, UINT dpi) {
   return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi);
 }
 
+// The edges are scaled, not the width and height: controls that meet in
+// the design meet at any dpi, neither overlapping nor apart.
 inline RECT ScaleRect(int left, int top, int width, int height, UINT dpi) {
-  const int x = Scale(left, dpi);
-  const int y = Scale(top, dpi);
-  return {x, y, x + Scale(width, dpi), y + Scale(height, dpi)};
+  return {Scale(left, dpi), Scale(top, dpi), Scale(left + width, dpi), Scale(top + height, dpi)};
 }
 
 }  // namespace shelvix::app::win32

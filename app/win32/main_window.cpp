@@ -160,6 +160,12 @@ HWND MainWindow::Control(std::string_view name) const {
 
 HWND MainWindow::Control(const ControlDesign& control) const { return controls_[IndexOf(control)]; }
 
+const ControlDesign* MainWindow::DesignOf(HWND window) const {
+  const auto index = static_cast<std::size_t>(GetDlgCtrlID(window) - kFirstControlId);
+  if (!window || index >= controls_.size() || controls_[index] != window) return nullptr;
+  return &FormControls()[index];
+}
+
 void MainWindow::CreateChildren(std::string_view parent, HWND parentWindow) {
   for (const ControlDesign* child : ChildrenOf(parent)) {
     HWND created = CreateControl(*child, parentWindow);
@@ -218,6 +224,9 @@ HWND MainWindow::CreateSplitter(const ControlDesign& design, HWND parent, int id
     RECT room;
     GetClientRect(panes, &room);
     LayOutChildren(&design, room);
+    // Moving the panes copies what they showed; painted afresh, the grid's
+    // lines and its cell editor stand where they now belong.
+    RedrawWindow(panes, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   });
   return panes;
 }
@@ -311,6 +320,21 @@ void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
   LeaveCoveredRoom(children, controls_, dpi_);
 }
 
+POINT MainWindow::MinimumSize() const {
+  // The room of the tab sheet that needs the most, with the tabs and the
+  // frame around it.
+  RECT room{};
+  for (const ControlDesign* sheet : Sheets()) {
+    const Size least = MinimumSheetSize(sheet->name);
+    room.right = std::max<LONG>(room.right, Scale(least.width, dpi_));
+    room.bottom = std::max<LONG>(room.bottom, Scale(least.height, dpi_));
+  }
+  TabCtrl_AdjustRect(Control(PageControl()), TRUE, &room);
+  AdjustWindowRectEx(&room, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
+  return {room.right - room.left, room.bottom - room.top};
+}
+
 std::size_t MainWindow::PageCount() const { return Sheets().size(); }
 
 void MainWindow::ShowPage(std::size_t index) {
@@ -388,6 +412,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         form_.FormShow();
       }
       break;
+    case WM_GETMINMAXINFO:
+      if (!grid_) break;  // while the window is being made
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = MinimumSize();
+      return 0;
     case WM_DPICHANGED:
       ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -413,6 +441,14 @@ bool MainWindow::TranslateKeyboard(MSG& message) {
     const auto current = static_cast<std::size_t>(TabCtrl_GetCurSel(Control(PageControl())));
     ShowPage((current + step) % count);
     return true;
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+    // Enter in a field with a handler of its own runs it ("书目地址").
+    if (const ControlDesign* field = DesignOf(message.hwnd); field && field->enter) {
+      const ClickHandler enter = field->enter;
+      Run([&] { (form_.*enter)(); });
+      return true;
+    }
   }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
       IsChild(window_, message.hwnd)) {

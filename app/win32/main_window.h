@@ -35,6 +35,8 @@ class MainWindow : public MainFormView {
   HWND Control(std::string_view name) const;
   // The window a control of the design became, named or not.
   HWND Control(const ControlDesign& control) const;
+  // The design of the control that became `window`; none for another window.
+  const ControlDesign* DesignOf(HWND window) const;
   // The window's identifier of a named control, also for another process.
   static int ControlId(std::string_view name);
   const BookGridView& Grid() const { return *grid_; }
@@ -78,6 +80,8 @@ class MainWindow : public MainFormView {
   void LayOut();
   // Places the controls that stand on `parent` in `room`, its client area.
   void LayOutChildren(const ControlDesign* parent, RECT room);
+  // The least outer size at which no control of any tab sheet is cut off.
+  POINT MinimumSize() const;
   void ShowPage(std::size_t index);
   std::size_t PageCount() const;
   void ChangeDpi(UINT dpi, const RECT& suggested);

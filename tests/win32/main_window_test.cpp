@@ -304,6 +304,43 @@ TEST_F(Win32WindowTest, KeysAsOnWindowsCtrlTabChangesTabsEnterPressesTheFocusedB
   EXPECT_EQ(WindowText(Control("edtBook")), "C:\\图书");
 }
 
+TEST_F(Win32WindowTest, TheBrowseButtonsStayDrawnOverTheirFields) {
+  const std::pair<std::string_view, std::string_view> pairs[] = {{"edtBook", "btnBook"},
+                                                                 {"edtSSReader", "btnSSReader"}};
+  const auto expectButtonsDrawn = [&](std::string_view after) {
+    for (const auto& [field, button] : pairs) {
+      const std::vector<COLORREF> shown = test::ShownPixels(Control(button));
+      EXPECT_TRUE(shown == test::RepaintedPixels(Control(button))) << button << " after " << after;
+    }
+  };
+  expectButtonsDrawn("showing");
+  for (const auto& [field, button] : pairs) Type(Control(field), L"C:\\图书\\第一卷");
+  expectButtonsDrawn("typing");
+  for (const auto& [field, button] : pairs) {
+    SetWindowTextW(Control(field), L"C:\\Program Files\\SSReader\\第二卷\\第三册");
+  }
+  expectButtonsDrawn("setting the text");
+  ShowWindow(window->handle(), SW_MAXIMIZE);
+  expectButtonsDrawn("maximising");
+}
+
+TEST_F(Win32WindowTest, EnterInTheAddressFieldAppliesTheAddress) {
+  MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n"));
+  window->SetActivePage(Page::tsDirEdit);
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  SetFocus(Control("edtAddr"));
+  MSG enter{Control("edtAddr"), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(window->TranslateKeyboard(enter));
+  EXPECT_TRUE(TreeView_GetRoot(Control("tvDir")));
+  EXPECT_TRUE(window->notices.empty());
+  // A field without a handler of its own leaves Enter to the dialog keys.
+  window->SetActivePage(Page::tsCatalog);
+  MSG inBookField{Control("edtBook"), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  window->TranslateKeyboard(inBookField);
+  EXPECT_TRUE(window->notices.empty());
+  EXPECT_TRUE(window->prompts.empty());
+}
+
 TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
   window->chosenFolder = "D:\\SSReader";
   Press(*window, "btnSSReader");
@@ -447,6 +484,70 @@ TEST_F(Win32WindowTest, FillingTheTreeChoosesNothingAndALibraryKeepsTheGrid) {
   EXPECT_TRUE(window->errors.empty());
 }
 
+TEST_F(Win32WindowTest, AtItsMinimumSizeNoControlIsCutOff) {
+  SetWindowPos(window->handle(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT frame;
+  GetWindowRect(window->handle(), &frame);
+  EXPECT_LE(frame.right - frame.left, kWindowDesign.width);
+  EXPECT_LE(frame.bottom - frame.top, kWindowDesign.height);
+  for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
+    SCOPED_TRACE(std::string(sheet->name));
+    window->SetActivePage(test::PageOf(sheet->name));
+    HWND room = window->Control(*sheet);
+    RECT client;
+    GetClientRect(room, &client);
+    for (const ControlDesign& control : FormControls()) {
+      if (SheetOf(control) != sheet->name) continue;
+      RECT place;
+      GetWindowRect(window->Control(control), &place);
+      MapWindowPoints(nullptr, room, reinterpret_cast<POINT*>(&place), 2);
+      const std::string name(control.name.empty() ? control.caption : control.name);
+      EXPECT_FALSE(IsRectEmpty(&place)) << name;
+      EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= client.right &&
+                  place.bottom <= client.bottom)
+          << name;
+    }
+  }
+  // The widest control lies right at the edge: a narrower window would cut it.
+  HWND warning = window->Control(*ChildrenOf("ToolBar1").back());
+  RECT client;
+  GetClientRect(Control("tsDirEdit"), &client);
+  RECT place;
+  GetWindowRect(warning, &place);
+  MapWindowPoints(nullptr, Control("tsDirEdit"), reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.right, client.right);
+}
+
+TEST_F(Win32WindowTest, DraggingTheSplitterLeavesTreeAndGridPaintedAsTheyAre) {
+  std::string catalog;
+  for (int i = 0; i < 40; ++i) catalog += "书" + std::to_string(i) + "|Z:\\b\\" + std::to_string(i) + "|300||0||\r\n";
+  MakeLibrary(Gbk(catalog));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ClickCell(2, 1);
+  HWND panes = Control("Splitter1");
+  HWND bar = GetWindow(panes, GW_CHILD);
+  while (bar && (bar == Control("tvDir") || bar == Grid())) bar = GetWindow(bar, GW_HWNDNEXT);
+  ASSERT_TRUE(bar);
+  for (const int by : {80, -120}) {
+    SCOPED_TRACE(by);
+    const RECT before = PlaceInParent(Control("tvDir"));
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+    // As the pointer moves: a step at a time, painted between steps. The
+    // pointer is seen from the bar, which moves with it.
+    const LONG grabbed = PlaceInParent(bar).left + 1;
+    for (int step = 1; step <= 4; ++step) {
+      const int x = grabbed + by * step / 4 - PlaceInParent(bar).left;
+      SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 10));
+      test::ShownPixels(panes);
+    }
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(1, 10));
+    EXPECT_EQ(PlaceInParent(Control("tvDir")).right, before.right + by);
+    const std::vector<COLORREF> shown = test::ShownPixels(panes);
+    EXPECT_TRUE(shown == test::RepaintedPixels(panes));
+  }
+}
+
 TEST_F(Win32WindowTest, ANewDpiScalesPlacesFontsAndGrid) {
   RECT suggested;
   GetWindowRect(window->handle(), &suggested);
@@ -465,6 +566,36 @@ TEST_F(Win32WindowTest, ANewDpiScalesPlacesFontsAndGrid) {
   RECT row;
   ListView_GetItemRect(Grid(), 0, &row, LVIR_BOUNDS);
   EXPECT_EQ(row.bottom - row.top, 27 + 1);
+}
+
+TEST_F(Win32WindowTest, AtAnyDpiControlsSideBySideInTheDesignStaySideBySide) {
+  for (const UINT dpi : {120u, 144u, 168u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested;
+    GetWindowRect(window->handle(), &suggested);
+    SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    for (const ControlDesign& control : FormControls()) {
+      if (control.align != Align::none || control.kind == ControlKind::tabSheet) continue;
+      for (const ControlDesign* other : ChildrenOf(control.parent)) {
+        if (other == &control || other->align != Align::none) continue;
+        const Place& a = control.place;
+        const Place& b = other->place;
+        const bool overlapInDesign = a.left < b.left + b.width && b.left < a.left + a.width &&
+                                     a.top < b.top + b.height && b.top < a.top + a.height;
+        if (overlapInDesign) continue;
+        const RECT placeA = PlaceInParent(window->Control(control));
+        const RECT placeB = PlaceInParent(window->Control(*other));
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &placeA, &placeB))
+            << control.caption << control.name << " and " << other->caption << other->name;
+      }
+    }
+    // Nothing stands over "取消修改": it keeps all of its window.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(Control("btnCancel"), region), ERROR);
+    DeleteObject(region);
+  }
 }
 
 }  // namespace

@@ -63,6 +63,48 @@ RECT PlaceInParent(HWND control) {
 
 namespace {
 
+// Paints what is waiting to be painted, as the message loop would.
+void PaintPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+std::vector<COLORREF> ShownPixels(HWND control) {
+  PaintPending();
+  HWND top = GetAncestor(control, GA_ROOT);
+  RECT place;
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&place), 2);
+  const int width = place.right - place.left;
+  const int height = place.bottom - place.top;
+  HDC screen = GetDC(top);
+  HDC copy = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+  SelectObject(copy, previous);
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof format.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<COLORREF> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  GetDIBits(copy, bitmap, 0, static_cast<UINT>(height), pixels.data(), &format, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(top, screen);
+  return pixels;
+}
+
+std::vector<COLORREF> RepaintedPixels(HWND control) {
+  RedrawWindow(control, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  return ShownPixels(control);
+}
+
+namespace {
+
 std::map<UINT_PTR, std::function<void()>>& PendingTimers() {
   static std::map<UINT_PTR, std::function<void()>> timers;
   return timers;

@@ -44,6 +44,12 @@ std::string CellText(HWND grid, int row, int column);
 // The place of a control in its parent's client area.
 RECT PlaceInParent(HWND control);
 
+// What the screen shows where the control stands, once every window of
+// the thread has painted what it had to.
+std::vector<COLORREF> ShownPixels(HWND control);
+// The control painted afresh, with its children: what it should show.
+std::vector<COLORREF> RepaintedPixels(HWND control);
+
 // Calls `action` from the message loop of whatever modal loop runs next,
 // once, after about `delayMs`.
 void OnNextTimer(std::function<void()> action, UINT delayMs = 20);
