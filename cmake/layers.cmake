@@ -12,6 +12,8 @@ function(shelvix_layer target folder)
   add_library(${target} STATIC ${ARGN})
   target_include_directories(${target} PUBLIC ${root})
   shelvix_warnings(${target})
+  # The tests name the layer they test by its folder.
+  set_property(GLOBAL PROPERTY shelvix_layer_${name} ${target})
 endfunction()
 
 # Warnings on every target of the project; errors where SHELVIX_WERROR is on.
@@ -27,6 +29,13 @@ option(SHELVIX_WERROR "Treat compiler warnings as errors" ${shelvix_werror_defau
 function(shelvix_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+    # GCC 12 inlines its own std::string code at -O3 (Release) into a
+    # memcpy it then reports as overlapping, for "literal" + std::string
+    # and the like: a false positive of that compiler (GCC bug 105329).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(SHELVIX_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
