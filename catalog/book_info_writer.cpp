@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "formats/paths.h"
-#include "platform/atomic_save.h"
 
 namespace shelvix {
 namespace {
@@ -27,17 +26,21 @@ struct BookInfoWriter::Job {
   std::exception_ptr failure;
   bool ready = false;  // guarded by lock_
 
-  void Prepare() {
+  void Prepare(platform::SaveBatch& batch) {
     try {
       if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
-      if (update->bytes) save.emplace(update->path, *update->bytes, platform::Durability::kBatched);
+      if (update->bytes) save.emplace(update->path, *update->bytes, batch);
     } catch (...) {
       failure = std::current_exception();
     }
   }
 
-  void Commit() {
-    if (failure) std::rethrow_exception(failure);
+  void Commit(platform::SaveBatch& batch) {
+    if (failure) {
+      // The books before it are put in place first.
+      batch.Finish();
+      std::rethrow_exception(failure);
+    }
     if (save) save->Commit();
   }
 };
@@ -72,8 +75,8 @@ void BookInfoWriter::Write(BookInfoUpdate update) {
 
 void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
   if (maxThreads_ == 0) {
-    job->Prepare();
-    job->Commit();
+    job->Prepare(batch_);
+    job->Commit(batch_);
     return;
   }
   {
@@ -89,6 +92,7 @@ void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
 
 void BookInfoWriter::Finish() {
   while (!inOrder_.empty()) CommitOldest();
+  batch_.Finish();
 }
 
 void BookInfoWriter::StartThreadIfShort() {
@@ -111,7 +115,7 @@ void BookInfoWriter::Work() {
       job = waiting_.front();
       waiting_.pop_front();
     }
-    job->Prepare();
+    job->Prepare(batch_);
     {
       std::lock_guard guard(lock_);
       job->ready = true;
@@ -128,7 +132,7 @@ void BookInfoWriter::CommitOldest() {
   }
   const std::unique_ptr<Job> job = std::move(inOrder_.front());
   inOrder_.pop_front();
-  job->Commit();
+  job->Commit(batch_);
 }
 
 void BookInfoWriter::CommitReady() {

@@ -225,24 +225,27 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
                                << FileOperationName(firstFailure->kind) << " of "
                                << firstFailure->path;
 
-  // The files saved before the failing step stay written; the failing one
-  // and those after it are as they were.
+  // The files whose saves began before the failing one's stay written; it
+  // and those after it are as they were. A save batch puts its files in
+  // place only after all of them were written, so the order that counts is
+  // the one in which the saves began: their first step after the reads.
   const auto failedAt = static_cast<std::size_t>(failed - log.begin());
+  auto writes = [](const platform::FileOperationRecord& r) {
+    return r.kind != FileOperation::kOpenForReading && r.kind != FileOperation::kRead;
+  };
+  auto began = [&](const std::string& path) {
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      if (writes(log[i]) && TargetOf(log[i].path) == path) return i;
+    }
+    return log.size();
+  };
+  // Each command saves a file once at most; a failed read ends it where
+  // it happens.
+  const std::size_t failedBegan = writes(*failed) ? began(TargetOf(failed->path)) : failedAt;
   for (const auto& [file, bytes] : after) {
-    const std::string path = dir / file;
-    bool saved = false;
-    bool touched = false;
-    for (std::size_t i = 0; i <= failedAt; ++i) {
-      touched = touched || TargetOf(log[i].path) == path;
-      // A replacement ends with the rename, a write in place with the close.
-      saved = saved ||
-              (i < failedAt && log[i].path == path &&
-               (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
-    }
-    if (saved) {
+    if (began(dir / file) < failedBegan) {
       EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
-    }
-    if (!saved || !touched) {
+    } else {
       EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
     }
   }
