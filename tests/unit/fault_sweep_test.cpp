@@ -160,6 +160,12 @@ const FallbackRow kRenameFailures[] = {
     {kOtherDevice, false},
     {kDeviceError, false},
 };
+const FallbackRow kWriteFailures[] = {
+    {kDiskFull, true},
+    {{"ERROR_HANDLE_DISK_FULL", 39}, true},
+    {kDeviceError, false},
+    {kDenied, false},
+};
 #else
 const FallbackRow kTemporaryFailures[] = {
     {kDiskFull, true},     {{"EDQUOT", EDQUOT}, true}, {kDenied, true}, {kNotPermitted, true},
@@ -170,6 +176,14 @@ const FallbackRow kRenameFailures[] = {
     {kDenied, false},
     {kOtherDevice, false},
     {kDeviceError, false},
+};
+// A temporary file made, but with no room for its bytes: exFAT through FUSE
+// cannot take the room ahead.
+const FallbackRow kWriteFailures[] = {
+    {kDiskFull, true},
+    {{"EDQUOT", EDQUOT}, true},
+    {kDeviceError, false},
+    {kDenied, false},
 };
 #endif
 
@@ -398,8 +412,14 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
 }
 
 // Saves "new" over "old" (or as a new file) with the first operation of
-// `kind` failing with each row's error, and checks the outcome the row asks.
-void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows) {
+// `kind` failing with each row's error, and checks the outcome the row asks;
+// a refused save ends with `refusal`'s message.
+void CheckFallback(
+    FileOperation kind, std::span<const FallbackRow> rows,
+    const std::function<std::string(const std::string&, int)>& refusal = [](const std::string& path,
+                                                                            int code) {
+      return CannotCreateFileError(path, code).what();
+    }) {
   for (const FallbackRow& row : rows) {
     for (const bool exists : {true, false}) {
       SCOPED_TRACE(row.fault.name + (exists ? " over an old file" : " as a new file"));
@@ -424,7 +444,7 @@ void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows) {
         EXPECT_TRUE(inPlace) << "not written in place";
         EXPECT_EQ(ReadBytes(path), "new");
       } else {
-        EXPECT_EQ(error, CannotCreateFileError(path, row.fault.code).what());
+        EXPECT_EQ(error, refusal(path, row.fault.code));
         EXPECT_FALSE(inPlace) << "written in place";
         EXPECT_EQ(fs::exists(FsPath(path)) ? std::optional(ReadBytes(path)) : std::nullopt,
                   exists ? std::optional<std::string>("old") : std::nullopt);
@@ -440,6 +460,11 @@ TEST(SavePolicy, ATemporaryFileThatCannotBeMadeFallsBackOnlyWhereTheFolderRefuse
 
 TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
   CheckFallback(FileOperation::kRename, kRenameFailures);
+}
+
+TEST(SavePolicy, ATemporaryFileWithoutRoomForItsBytesFallsBackLikeAFullFolder) {
+  CheckFallback(FileOperation::kWrite, kWriteFailures,
+                [](const std::string&, int) { return StreamWriteError().what(); });
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};
