@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -158,6 +162,46 @@ TEST(SaveBatch, PutsInPlaceOnlyItsOwnSaves) {
 #endif
   EXPECT_EQ(FileNames(dir / "a"), StringList{"bookinfo.dat"});
 }
+
+#ifndef _WIN32
+StringList TemporaryFilesIn(const std::string& folder) {
+  StringList found;
+  for (const std::string& name : FileNames(folder)) {
+    if (platform::IsTemporaryFileName(name)) found.push_back(folder + "/" + name);
+  }
+  return found;
+}
+
+// A run killed after its files were written, before the batch put them in
+// place, leaves the old files and the temporary ones; a later save of the
+// files removes these once they are stale.
+TEST(SaveBatch, ARunKilledBeforeItsRenamesLeavesTemporaryFilesALaterSaveRemoves) {
+  TempDir dir;
+  const StringList files = {dir.Write("a/bookinfo.dat", "old"), dir.Write("b/bookinfo.dat", "old")};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::SaveBatch batch;
+    for (const std::string& file : files) {
+      platform::PreparedSave save(file, "new", batch);
+      save.Commit();
+    }
+    std::_Exit(0);  // as under kill -9: no destructor removes anything
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(ReadBytes(file), "old");
+    const StringList left = TemporaryFilesIn(dir / file.substr(dir.path().size() + 1, 1));
+    ASSERT_EQ(left.size(), 1u) << "a local file system is flushed whole, so the save waits";
+    std::filesystem::last_write_time(
+        left[0], std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+    SaveLines({"new"}, file);
+    EXPECT_EQ(TemporaryFilesIn(dir / file.substr(dir.path().size() + 1, 1)), StringList{});
+  }
+}
+#endif
 
 TEST(Save, TemporaryFileNames) {
   EXPECT_TRUE(platform::IsTemporaryFileName(".bkList.dat.shelvix-a1B2c3"));
