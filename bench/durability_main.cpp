@@ -40,7 +40,6 @@ void Writer(const std::string& folder, int count) {
   BookInfoWriter writer(kBookInfoThreads);
   for (int i = 0; i < count; ++i) writer.Update(folder, std::to_string(i), 250);
   writer.Finish();
-  platform::FlushFileSystem();
 }
 
 void EachFlushed(const std::string& folder, int count) {

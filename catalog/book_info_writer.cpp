@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "formats/paths.h"
-#include "platform/atomic_save.h"
 
 namespace shelvix {
 namespace {
@@ -27,18 +26,23 @@ struct BookInfoWriter::Job {
   std::exception_ptr failure;
   bool ready = false;  // guarded by lock_
 
-  void Prepare() {
+  void Prepare(platform::SaveBatch& batch) {
     try {
       if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
-      if (update->bytes) save.emplace(update->path, *update->bytes, platform::Durability::kBatched);
+      if (update->bytes) save.emplace(update->path, *update->bytes, batch);
     } catch (...) {
       failure = std::current_exception();
     }
   }
 
-  // True when a file was written.
-  bool Commit() {
-    if (failure) std::rethrow_exception(failure);
+  // True when a file was written (or, in a batch that waits, will be by its
+  // end).
+  bool Commit(platform::SaveBatch& batch) {
+    if (failure) {
+      // The books before it are put in place first.
+      batch.Finish();
+      std::rethrow_exception(failure);
+    }
     if (!save) return false;
     save->Commit();
     return true;
@@ -75,8 +79,8 @@ void BookInfoWriter::Write(BookInfoUpdate update) {
 
 void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
   if (maxThreads_ == 0) {
-    job->Prepare();
-    written_ += job->Commit();
+    job->Prepare(batch_);
+    written_ += job->Commit(batch_);
     return;
   }
   {
@@ -92,6 +96,7 @@ void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
 
 void BookInfoWriter::Finish() {
   while (!inOrder_.empty()) CommitOldest();
+  batch_.Finish();
 }
 
 void BookInfoWriter::StartThreadIfShort() {
@@ -114,7 +119,7 @@ void BookInfoWriter::Work() {
       job = waiting_.front();
       waiting_.pop_front();
     }
-    job->Prepare();
+    job->Prepare(batch_);
     {
       std::lock_guard guard(lock_);
       job->ready = true;
@@ -131,7 +136,7 @@ void BookInfoWriter::CommitOldest() {
   }
   const std::unique_ptr<Job> job = std::move(inOrder_.front());
   inOrder_.pop_front();
-  written_ += job->Commit();
+  written_ += job->Commit(batch_);
 }
 
 void BookInfoWriter::CommitReady() {

@@ -1,11 +1,13 @@
 #pragma once
 // Brings the books' bookinfo.dat up to date while the walk goes on. A few
-// threads read each file, compose its new bytes and write and flush them to
-// a temporary file side by side, where the flushes of a disk or a share
-// overlap; the walk's thread then puts the files in place one by one in
-// catalog order, so that an error ends the generation at the same book, with
-// the same message, as updating one book at a time would, and the books
-// after it keep their old files.
+// threads read each file, compose its new bytes and write them to a
+// temporary file side by side, where the flushes of a share overlap; the
+// walk's thread then puts the files in place one by one in catalog order, so
+// that an error ends the generation at the same book, with the same message,
+// as updating one book at a time would, and the books after it keep their
+// old files. The writer's save batch makes them durable: on a local disk
+// with one flush before the renames and one after, whatever the number of
+// books.
 
 #include <condition_variable>
 #include <deque>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "catalog/book_info.h"
+#include "platform/atomic_save.h"
 
 namespace shelvix {
 
@@ -41,8 +44,8 @@ class BookInfoWriter {
   // The same for an update planned from a file read before.
   void Write(BookInfoUpdate update);
 
-  // Puts every queued book in place; throws the error of the first that
-  // failed.
+  // Puts every queued book in place and makes them durable; throws the
+  // error of the first that failed.
   void Finish();
 
   // The files created or replaced so far, each whole; those that held their
@@ -59,6 +62,8 @@ class BookInfoWriter {
   void CommitOldest();
   void CommitReady();
 
+  // Before the threads, which prepare its saves.
+  platform::SaveBatch batch_;
   std::mutex lock_;
   std::condition_variable queued_;            // a job for the threads, or stopping_
   std::condition_variable ready_;             // a job was prepared

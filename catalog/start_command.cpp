@@ -3,7 +3,6 @@
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
-#include "platform/atomic_save.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
 
@@ -59,7 +58,6 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   options.urlOf = ReaderPathMapper(request.readerDirectory);
   options.jobs = request.jobs;
   outcome.totals = ScanBookFolders(directory, options, records);
-  if (request.updateBookInfo) platform::FlushFileSystem();
 
   if (carryOver) outcome.carriedOver = carryOver->Counts();
 

@@ -3,8 +3,16 @@
 
 #include "platform/atomic_save.h"
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+
 #include "platform/atomic_save_steps.h"
 #include "platform/error.h"
+#include "platform/unicode.h"
 
 namespace shelvix::platform {
 namespace {
@@ -29,37 +37,107 @@ void WriteInPlace(SaveSteps& steps, const std::string& requestedPath, std::strin
   if (!written || !closed) throw StreamWriteError();
 }
 
+// A batch waits for this many saves at most, or this long, before it puts
+// them in place: memory stays small however many books there are, and no
+// temporary file of a live run grows as old as a stale one.
+constexpr std::size_t kMostWaiting = 20000;
+constexpr std::chrono::minutes kLongestWait{1};
+
+bool IsAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 }  // namespace
+
+bool IsTemporaryFileOf(std::string_view entry, std::string_view name) {
+  constexpr std::size_t kSuffix = 6;
+  const std::size_t tail = kTemporaryFileMarker.size() + kSuffix;
+  if (entry.size() != 1 + name.size() + tail || entry.front() != '.') return false;
+  const std::string_view suffix = entry.substr(entry.size() - kSuffix);
+  return entry.substr(1 + name.size(), kTemporaryFileMarker.size()) == kTemporaryFileMarker &&
+         std::all_of(suffix.begin(), suffix.end(), IsAlphanumeric) &&
+         SameNameIgnoringCase(entry.substr(1, name.size()), name);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const long x = ReadUtf8(a, i);
+    const long y = ReadUtf8(b, j);
+    if (x != y && (x < 0 || y < 0 ||
+                   UpperCase(static_cast<char32_t>(x)) != UpperCase(static_cast<char32_t>(y)))) {
+      return false;
+    }
+  }
+  return i == a.size() && j == b.size();
+}
 
 PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, Durability durability)
     : steps_(std::make_unique<SaveSteps>(path)),
       requestedPath_(path),
       bytes_(bytes),
       durability_(durability) {
-  if (const int code = steps_->Refusal()) throw CannotCreateFileError(path, code);
+  Prepare(true);
+}
+
+PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, SaveBatch& batch)
+    : steps_(std::make_unique<SaveSteps>(path)),
+      requestedPath_(path),
+      bytes_(bytes),
+      batch_(&batch),
+      fileSystem_(steps_->FileSystemKey()) {
+  Prepare(!batch.FlushesFileSystem(fileSystem_, *steps_));
+}
+
+void PreparedSave::Prepare(bool flush) {
+  if (const int code = steps_->Refusal()) throw CannotCreateFileError(requestedPath_, code);
+  steps_->ExamineFolder();
   if (const int code = steps_->CreateTemporary()) {
     if (steps_->exists() && WriteInPlaceInstead(ClassifySaveError(code))) {
       inPlace_ = true;
       return;
     }
-    throw CannotCreateFileError(path, code);
+    throw CannotCreateFileError(requestedPath_, code);
   }
+  // A file system that cannot take the room ahead (exFAT through FUSE) only
+  // tells at the write that the disk is full: that is no room too.
+  auto failed = [&](int code) {
+    if (!steps_->exists() || ClassifySaveError(code) != SaveFailure::kNoRoom) {
+      throw StreamWriteError();
+    }
+    steps_->RemoveTemporary();
+    inPlace_ = true;
+  };
   // On the way out by an error the steps close and remove the temporary file.
-  if (steps_->Write(bytes) != 0) throw StreamWriteError();
-  if (const int code = steps_->KeepAttributes()) throw CannotCreateFileError(path, code);
+  if (const int code = steps_->Write(bytes_)) return failed(code);
+  if (const int code = steps_->KeepAttributes()) {
+    throw CannotCreateFileError(requestedPath_, code);
+  }
   // Flushed before the rename, which a file system may carry out first.
-  if (steps_->Flush() != 0) throw StreamWriteError();
-  if (steps_->Close() != 0) throw StreamWriteError();
+  if (flush) {
+    if (const int code = steps_->Flush()) return failed(code);
+  }
+  if (const int code = steps_->Close()) return failed(code);
+  flushed_ = flush;
 }
 
 PreparedSave::~PreparedSave() = default;
 
 void PreparedSave::Commit() {
   if (inPlace_) {
+    // The saves before it take their places first, as one by one they would.
+    if (batch_) batch_->PutWaitingInPlace();
     WriteInPlace(*steps_, requestedPath_, bytes_);
     return;
   }
-  const bool flushNow = durability_ == Durability::kFlushToDisk;
+  if (!flushed_) {
+    batch_->Wait(std::move(steps_), requestedPath_, fileSystem_);
+    return;
+  }
+  // Saves of the batch waiting on another file system go first.
+  if (batch_) batch_->PutWaitingInPlace();
+  const bool flushNow = !batch_ && durability_ == Durability::kFlushToDisk;
   if (const int code = steps_->ReplaceTargetWithTemporary(flushNow)) {
     steps_->RemoveTemporary();
     if (steps_->exists() && ClassifySaveError(code) == SaveFailure::kMountedOver) {
@@ -68,16 +146,108 @@ void PreparedSave::Commit() {
     }
     throw CannotCreateFileError(requestedPath_, code);
   }
-  if (flushNow) {
-    steps_->FlushFolder();
-  } else {
-    steps_->DeferFlush();
-  }
+  if (flushNow) steps_->FlushFolder();
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes, Durability durability) {
   PreparedSave save(path, bytes, durability);
   save.Commit();
+}
+
+struct SaveBatch::State {
+  struct FileSystem {
+    std::string folder;  // one folder on it, to flush it by
+    bool flushedWhole = false;
+    bool touched = false;  // written to since it was last flushed
+  };
+  struct Waiting {
+    std::unique_ptr<SaveSteps> steps;
+    std::string requestedPath;
+    std::string fileSystem;
+  };
+
+  std::mutex mutex;  // the file systems: saves are prepared on several threads
+  std::map<std::string, FileSystem> fileSystems;
+  // Saves written but not flushed, in the order they were committed.
+  std::deque<Waiting> waiting;
+  std::chrono::steady_clock::time_point waitingSince;
+};
+
+SaveBatch::SaveBatch() : state_(std::make_unique<State>()) {}
+
+SaveBatch::~SaveBatch() = default;
+
+bool SaveBatch::FlushesFileSystem(const std::string& key, const SaveSteps& steps) {
+  std::lock_guard lock(state_->mutex);
+  auto [found, added] = state_->fileSystems.try_emplace(key);
+  State::FileSystem& fileSystem = found->second;
+  if (added) {
+    fileSystem.folder = steps.Folder();
+    fileSystem.flushedWhole = !key.empty() && steps.FileSystemFlushedWhole();
+  }
+  fileSystem.touched = true;
+  return fileSystem.flushedWhole;
+}
+
+void SaveBatch::Wait(std::unique_ptr<SaveSteps> steps, const std::string& requestedPath,
+                     const std::string& fileSystem) {
+  if (state_->waiting.empty()) state_->waitingSince = std::chrono::steady_clock::now();
+  state_->waiting.push_back({std::move(steps), requestedPath, fileSystem});
+  if (state_->waiting.size() >= kMostWaiting ||
+      std::chrono::steady_clock::now() - state_->waitingSince >= kLongestWait) {
+    PutWaitingInPlace();
+  }
+}
+
+// The flush before the renames makes the waiting files' bytes durable, so
+// that no rename, which a journal may commit at any time, can install a file
+// whose bytes are not on the disk. Where it fails each file is flushed on
+// its own, and a file that cannot be is where the batch stops.
+void SaveBatch::PutWaitingInPlace() {
+  std::deque<State::Waiting> waiting;
+  waiting.swap(state_->waiting);
+  if (waiting.empty()) return;
+  std::map<std::string, bool> flushedWhole;
+  {
+    std::lock_guard lock(state_->mutex);
+    for (const State::Waiting& save : waiting) {
+      if (flushedWhole.count(save.fileSystem)) continue;
+      flushedWhole[save.fileSystem] =
+          FlushFileSystemOf(state_->fileSystems.at(save.fileSystem).folder) == 0;
+    }
+  }
+  try {
+    for (State::Waiting& save : waiting) {
+      SaveSteps& steps = *save.steps;
+      if (!flushedWhole[save.fileSystem] && steps.FlushClosedTemporary() != 0) {
+        throw StreamWriteError();
+      }
+      if (const int code = steps.ReplaceTargetWithTemporary(false)) {
+        throw CannotCreateFileError(save.requestedPath, code);
+      }
+      save.steps.reset();
+    }
+  } catch (...) {
+    // The saves before the failed one stay in place, and are made durable.
+    FlushFileSystems();
+    throw;
+  }
+}
+
+void SaveBatch::FlushFileSystems() {
+  std::lock_guard lock(state_->mutex);
+  for (auto& [key, fileSystem] : state_->fileSystems) {
+    if (!fileSystem.touched) continue;
+    // Its failure has no file to name: every file's bytes were flushed
+    // before its rename, so at worst a rename is lost and the old file stays.
+    FlushFileSystemOf(fileSystem.folder);
+    fileSystem.touched = false;
+  }
+}
+
+void SaveBatch::Finish() {
+  PutWaitingInPlace();
+  FlushFileSystems();
 }
 
 }  // namespace shelvix::platform

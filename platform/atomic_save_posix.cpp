@@ -1,16 +1,19 @@
 // POSIX: a temporary file made with mkstemp beside the target, fsync, then
 // rename(2), which replaces the target in one step on every local file system.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <map>
+#include <ctime>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
@@ -53,6 +56,29 @@ mode_t NewFileMode() {
 // errno after a call that returned `result`, 0 when it succeeded.
 int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
+// A file system without modes or owners of its own (FAT and exFAT through
+// FUSE answer ENOSYS, the kernel's FAT EPERM): there is nothing to keep.
+bool HasNoModes(int error) { return error == ENOSYS || error == ENOTSUP || error == EPERM; }
+
+// Local file systems of the kernel, whose syncfs(2) writes everything they
+// hold to the disk. Others are left out on purpose: FUSE, which passes no
+// syncfs to its daemon, and shares, whose servers it need not reach.
+bool FlushedWholeBySyncfs(decltype(statfs::f_type) type) {
+  switch (static_cast<unsigned long>(type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // F2FS
+    case 0x4D44:      // vfat, msdos
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+    case 0x01021994:  // tmpfs, which holds nothing a cut would keep
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SaveFailure ClassifySaveError(int code) {
@@ -90,6 +116,51 @@ SaveSteps::~SaveSteps() {
 }
 
 bool SaveSteps::exists() const { return state_->exists; }
+
+std::string SaveSteps::Folder() const { return DirectoryOf(state_->path); }
+
+std::string SaveSteps::FileSystemKey() const {
+  struct stat st;
+  if (::stat(Folder().c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev);
+}
+
+bool SaveSteps::FileSystemFlushedWhole() const {
+  struct statfs fs;
+  return ::statfs(Folder().c_str(), &fs) == 0 && FlushedWholeBySyncfs(fs.f_type);
+}
+
+void SaveSteps::ExamineFolder() {
+  const std::string folder = Folder();
+  const std::string name = BaseNameOf(state_->path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  bool listedAsIs = false;
+  std::string otherCase;
+  std::vector<std::string> temporaries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == name) {
+      listedAsIs = true;
+    } else if (IsTemporaryFileOf(entryName, name)) {
+      temporaries.emplace_back(entryName);
+    } else if (state_->exists && entryName.size() == name.size() &&
+               SameNameIgnoringCase(entryName, name)) {
+      otherCase = entryName;
+    }
+  }
+  const std::time_t staleBefore = std::time(nullptr) - kStaleTemporaryAge.count() * 60;
+  for (const std::string& temporary : temporaries) {
+    struct stat st;
+    if (::fstatat(::dirfd(dir), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_mtime < staleBefore) {
+      ::unlinkat(::dirfd(dir), temporary.c_str(), 0);
+    }
+  }
+  ::closedir(dir);
+  // A rename would give the entry the name as it was asked for.
+  if (state_->exists && !listedAsIs && !otherCase.empty()) state_->path = folder + "/" + otherCase;
+}
 
 int SaveSteps::Refusal() const {
   if (!state_->exists) return 0;
@@ -166,14 +237,15 @@ int SaveSteps::KeepAttributes() {
     const auto fault = CheckFault(FileOperation::kCopyPermissions, state_->openPath);
     return fault.error ? fault.error : ErrorOf(call());
   };
-  if (!state_->exists) return seamOr([&] { return ::fchmod(state_->fd, NewFileMode()); });
-  if (const int error = seamOr([&] { return ::fchmod(state_->fd, old.st_mode & 07777); })) {
-    return error;
+  const mode_t mode = state_->exists ? old.st_mode & 07777 : NewFileMode();
+  if (const int error = seamOr([&] { return ::fchmod(state_->fd, mode); })) {
+    return HasNoModes(error) ? 0 : error;
   }
+  if (!state_->exists) return 0;
   // Only root may give a file away; others keep their own ownership.
   if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
     const int error = seamOr([&] { return ::fchown(state_->fd, old.st_uid, old.st_gid); });
-    if (error != 0 && error != EPERM) return error;
+    if (error != 0 && !HasNoModes(error)) return error;
   }
   // A change of owner clears the set-ID bits; put them back where allowed.
   if ((old.st_mode & 06000) != 0) ::fchmod(state_->fd, old.st_mode & 07777);
@@ -185,6 +257,17 @@ int SaveSteps::Flush() {
     return fault.error;
   }
   return ErrorOf(::fsync(state_->fd));
+}
+
+int SaveSteps::FlushClosedTemporary() {
+  if (const auto fault = CheckFault(FileOperation::kFlush, state_->temporary); fault.error) {
+    return fault.error;
+  }
+  const int fd = ::open(state_->temporary.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ErrorOf(::fsync(fd));
+  ::close(fd);
+  return error;
 }
 
 int SaveSteps::Close() {
@@ -206,6 +289,10 @@ int SaveSteps::ReplaceTargetWithTemporary(bool /*writeThrough*/) {
 }
 
 void SaveSteps::RemoveTemporary() {
+  if (state_->fd >= 0 && state_->openPath == state_->temporary) {
+    ::close(state_->fd);
+    state_->fd = -1;
+  }
   if (state_->temporary.empty()) return;
   ::unlink(state_->temporary.c_str());
   state_->temporary.clear();
@@ -218,48 +305,15 @@ void SaveSteps::FlushFolder() {
   ::close(fd);
 }
 
-namespace {
-
-// A folder on each file system that kBatched saves wrote to since the last
-// FlushFileSystem.
-struct UnflushedFileSystems {
-  std::mutex mutex;
-  std::map<dev_t, std::string> folders;
-};
-
-UnflushedFileSystems& Unflushed() {
-  static UnflushedFileSystems unflushed;
-  return unflushed;
-}
-
-}  // namespace
-
-void SaveSteps::DeferFlush() {
-  std::string folder = DirectoryOf(state_->path);
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) return;
-  UnflushedFileSystems& unflushed = Unflushed();
-  std::lock_guard lock(unflushed.mutex);
-  unflushed.folders.try_emplace(st.st_dev, std::move(folder));
-}
-
-// One syncfs writes a file system's folders with everything else it holds,
-// where flushing thousands of folders one by one would wait for the disk as
-// often. Its failure has no file to name: each file's bytes were flushed
-// before its rename, so at worst a rename is lost and the old file stays.
-void FlushFileSystem() {
-  std::map<dev_t, std::string> folders;
-  {
-    UnflushedFileSystems& unflushed = Unflushed();
-    std::lock_guard lock(unflushed.mutex);
-    folders.swap(unflushed.folders);
-  }
-  for (const auto& [device, folder] : folders) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    ::syncfs(fd);
-    ::close(fd);
-  }
+// One syncfs writes a file system's folders and files with everything else
+// it holds, where flushing thousands of files one by one would wait for the
+// disk as often.
+int FlushFileSystemOf(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ErrorOf(::syncfs(fd));
+  ::close(fd);
+  return error;
 }
 
 }  // namespace shelvix::platform

@@ -4,6 +4,7 @@
 // the fault seam. How they are put together, and what a failure of each
 // means, is decided once for every platform in atomic_save.cpp.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,24 @@ enum class SaveFailure {
 
 SaveFailure ClassifySaveError(int code);
 
+// A temporary file left beside a file by a run that died is removed by a
+// later save of the file once nothing has written to it for this long. A
+// live run writes its temporary file in one go and puts it in place within
+// seconds, or within a SaveBatch's longest wait: well inside this, also
+// with a share's clock some minutes off.
+inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
+
+// Whether `entry` is the name of one of our temporary files for the file
+// named `name`, in any case of its letters.
+bool IsTemporaryFileOf(std::string_view entry, std::string_view name);
+
+// Whether two names are the same to a file system that ignores case.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// Makes everything written to the file system that holds `folder` durable,
+// or on Windows the folder's entries; 0 or the system's error code.
+int FlushFileSystemOf(const std::string& folder);
+
 // One file being saved: the target, and while the save runs its temporary
 // file or the target itself opened for writing in place. Each step returns 0
 // or the system's error code (errno, or a Win32 error code).
@@ -33,10 +52,21 @@ class SaveSteps {
   SaveSteps& operator=(const SaveSteps&) = delete;
 
   bool exists() const;
+  // The folder the target is in.
+  std::string Folder() const;
+  // Tells the target's file system apart from others; "" when unknown.
+  std::string FileSystemKey() const;
+  // Whether one flush of the whole file system (FlushFileSystemOf) reaches
+  // the disk: on Linux a local file system of the kernel's own.
+  bool FileSystemFlushedWhole() const;
   // The code the save is refused with before anything is written (the
   // target is a folder or read-only), or 0.
   int Refusal() const;
 
+  // Lists the target's folder: removes our temporary files of the target
+  // that nothing wrote to for kStaleTemporaryAge, and where the file system
+  // holds the target under another case of its name, replaces under that.
+  void ExamineFolder();
   int CreateTemporary();  // beside the target, open for writing
   int OpenInPlace();      // the target itself, open for writing from its start
   // Takes the room for `size` bytes in the open file while its old bytes are
@@ -48,13 +78,15 @@ class SaveSteps {
   // platform has them; a new file gets the usual mode.
   int KeepAttributes();
   int Flush();  // the open file's bytes to the disk
+  // The closed temporary file's bytes to the disk, where a flush of its
+  // whole file system failed.
+  int FlushClosedTemporary();
   int Close();
   int ReplaceTargetWithTemporary(bool writeThrough);
+  // Closes the temporary file where still open, and removes it.
   void RemoveTemporary();
   // Makes the folder's entries durable, the rename among them.
   void FlushFolder();
-  // Leaves the target to a later FlushFileSystem.
-  void DeferFlush();
 
  private:
   struct State;

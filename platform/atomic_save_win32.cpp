@@ -14,8 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <set>
+#include <vector>
 
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
@@ -89,19 +88,6 @@ int Rewind(HANDLE file) {
   return ErrorOf(::SetFilePointerEx(file, start, nullptr, FILE_BEGIN));
 }
 
-// The folders of files saved kBatched, flushed together by FlushFileSystem.
-// Flushing a whole volume needs administrator rights on Windows, so each
-// folder is.
-struct UnflushedFolders {
-  std::mutex mutex;
-  std::set<std::wstring> folders;
-};
-
-UnflushedFolders& Unflushed() {
-  static UnflushedFolders unflushed;
-  return unflushed;
-}
-
 }  // namespace
 
 SaveFailure ClassifySaveError(int code) {
@@ -139,6 +125,50 @@ SaveSteps::~SaveSteps() {
 }
 
 bool SaveSteps::exists() const { return state_->attributes != INVALID_FILE_ATTRIBUTES; }
+
+std::string SaveSteps::Folder() const {
+  return Utf8(state_->path.substr(0, NameStart(state_->path)));
+}
+
+// Flushing a whole volume needs administrator rights on Windows, so each
+// folder counts as a file system of its own.
+std::string SaveSteps::FileSystemKey() const { return Folder(); }
+
+bool SaveSteps::FileSystemFlushedWhole() const { return false; }
+
+void SaveSteps::ExamineFolder() {
+  const std::wstring folder = state_->path.substr(0, NameStart(state_->path));
+  const std::wstring name = state_->path.substr(NameStart(state_->path));
+  WIN32_FIND_DATAW found;
+  // The name as the folder holds it, which a rename would change.
+  if (exists()) {
+    const HANDLE search = ::FindFirstFileW(state_->path.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      ::FindClose(search);
+      state_->path = folder + found.cFileName;
+    }
+  }
+  const std::wstring pattern = folder + L'.' + name + Utf16(kTemporaryFileMarker) + L'*';
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  const unsigned long long staleBefore =
+      ticks(now) - static_cast<unsigned long long>(kStaleTemporaryAge.count()) * 60 * 10000000;
+  std::vector<std::wstring> stale;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        IsTemporaryFileOf(Utf8(found.cFileName), Utf8(name)) &&
+        ticks(found.ftLastWriteTime) < staleBefore) {
+      stale.push_back(folder + found.cFileName);
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  for (const std::wstring& file : stale) ::DeleteFileW(file.c_str());
+}
 
 int SaveSteps::Refusal() const {
   if (!exists()) return 0;
@@ -224,6 +254,16 @@ int SaveSteps::Flush() {
   return ErrorOf(::FlushFileBuffers(state_->file.get()));
 }
 
+int SaveSteps::FlushClosedTemporary() {
+  if (const auto fault = CheckFault(FileOperation::kFlush, Utf8(state_->temporary)); fault.error) {
+    return fault.error;
+  }
+  Handle file = OpenHandle(::CreateFileW(state_->temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  return ErrorOf(::FlushFileBuffers(file.get()));
+}
+
 int SaveSteps::Close() {
   const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
   const int result = ErrorOf(::CloseHandle(state_->file.release()));
@@ -244,6 +284,7 @@ int SaveSteps::ReplaceTargetWithTemporary(bool writeThrough) {
 
 void SaveSteps::RemoveTemporary() {
   if (state_->temporary.empty()) return;
+  state_->file.reset();
   ::DeleteFileW(state_->temporary.c_str());
   state_->temporary.clear();
 }
@@ -251,28 +292,13 @@ void SaveSteps::RemoveTemporary() {
 // The rename was written through.
 void SaveSteps::FlushFolder() {}
 
-void SaveSteps::DeferFlush() {
-  UnflushedFolders& unflushed = Unflushed();
-  std::lock_guard lock(unflushed.mutex);
-  unflushed.folders.insert(state_->path.substr(0, NameStart(state_->path)));
-}
-
-// Each file's bytes were flushed before its rename, so a folder that cannot
-// be flushed at worst loses a rename, and the old file stays.
-void FlushFileSystem() {
-  std::set<std::wstring> folders;
-  {
-    UnflushedFolders& unflushed = Unflushed();
-    std::lock_guard lock(unflushed.mutex);
-    folders.swap(unflushed.folders);
-  }
-  for (const std::wstring& folder : folders) {
-    Handle handle =
-        OpenHandle(::CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (handle) ::FlushFileBuffers(handle.get());
-  }
+int FlushFileSystemOf(const std::string& folder) {
+  Handle handle =
+      OpenHandle(::CreateFileW(Utf16(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) return LastError();
+  return ErrorOf(::FlushFileBuffers(handle.get()));
 }
 
 }  // namespace shelvix::platform

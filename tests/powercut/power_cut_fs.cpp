@@ -16,6 +16,9 @@
 //   count           "N on" or "N off": operations counted, and whether powered
 //   tree            the tree as the programs see it, as Serialize writes it
 //   sync            make everything durable, as syncfs(2) and sync(2) promise
+//   flush-delay MS  wait MS milliseconds in each flush from now on, as a slow
+//                   device does (each fsync, fsync of a folder and sync)
+//   flushes         the flushes served since the last mark or reset
 //   power-on STATE  serve the disk of the last cut as STATE (promised or
 //                   names-ahead, see CrashState); the answer lists what the cut
 //                   took, as DescribeLoss writes it
@@ -35,6 +38,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -42,6 +46,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "durable_tree.h"
 
@@ -74,6 +79,14 @@ FlatTree gSeenAtCut;
 std::map<CrashState, DurableTree> gDiskAtCut;
 std::map<std::uint64_t, Handle> gHandles;
 std::uint64_t gNextHandle = 1;
+long gFlushes = 0;
+std::chrono::milliseconds gFlushDelay{0};
+
+// A flush as a device serves it: one at a time, each taking its while.
+void Flushed() {
+  ++gFlushes;
+  if (gFlushDelay.count() > 0) std::this_thread::sleep_for(gFlushDelay);
+}
 
 void Cut() {
   gSeenAtCut = gTree.Flatten();
@@ -101,10 +114,12 @@ std::string Command(const std::string& line) {
     gTree.SyncAll();
     gMarked = gTree;
     gCounted = 0;
+    gFlushes = 0;
   } else if (verb == "reset") {
     gTree = gMarked;
     gPowered = true;
     gCounted = 0;
+    gFlushes = 0;
     gCutAfter.reset();
   } else if (verb == "cut-after") {
     gCounted = 0;
@@ -115,8 +130,13 @@ std::string Command(const std::string& line) {
     return "ok\n" + Serialize(gTree.Flatten());
   } else if (verb == "count") {
     return "ok\n" + std::to_string(gCounted) + (gPowered ? " on\n" : " off\n");
+  } else if (verb == "flush-delay") {
+    gFlushDelay = std::chrono::milliseconds(std::stol(argument));
+  } else if (verb == "flushes") {
+    return "ok\n" + std::to_string(gFlushes) + "\n";
   } else if (verb == "sync") {
     if (Counted([] {
+          Flushed();
           gTree.SyncAll();
           return 0;
         }) != 0) {
@@ -284,6 +304,7 @@ int Fallocate(const char* path, int mode, off_t offset, off_t length, fuse_file_
 
 int Fsync(const char* path, int, fuse_file_info* info) {
   return CountedOnNode(path, info, [&](NodeId id) {
+    Flushed();
     gTree.SyncData(id);
     return 0;
   });
@@ -291,6 +312,7 @@ int Fsync(const char* path, int, fuse_file_info* info) {
 
 int FsyncDir(const char* path, int, fuse_file_info* info) {
   return CountedOnNode(path, info, [&](NodeId id) {
+    Flushed();
     gTree.SyncEntries(id);
     return 0;
   });

@@ -48,7 +48,7 @@ std::optional<std::string> WhyNoFuse() {
   return std::nullopt;
 }
 
-PowerCutMount::PowerCutMount() {
+PowerCutMount::PowerCutMount(SeenAs seenAs) : seenAs_(seenAs) {
   const pid_t parent = ::getpid();
   layer_ = ::fork();
   if (layer_ < 0) throw std::runtime_error("cannot start the power-cut layer");
@@ -117,9 +117,14 @@ ProgramRun PowerCutMount::Run(const std::vector<std::string>& arguments) const {
   std::vector<std::string> environment = {
       "LD_PRELOAD=" SHELVIX_SYNC_FORWARDER,
       "SHELVIX_POWERCUT_CONTROL=" + (mountPoint_ / ".powercut")};
+  if (seenAs_ == SeenAs::kLocalDisk)
+    environment.emplace_back("SHELVIX_POWERCUT_SEEN_AS=local-disk");
+  if (seenAs_ == SeenAs::kLocalDiskIgnoringSyncfs) {
+    environment.emplace_back("SHELVIX_POWERCUT_SEEN_AS=local-disk-ignoring-syncfs");
+  }
   for (char** variable = environ; *variable; ++variable) {
     const std::string_view entry(*variable);
-    if (!entry.starts_with("LD_PRELOAD=") && !entry.starts_with("SHELVIX_POWERCUT_CONTROL=")) {
+    if (!entry.starts_with("LD_PRELOAD=") && !entry.starts_with("SHELVIX_POWERCUT_")) {
       environment.emplace_back(entry);
     }
   }

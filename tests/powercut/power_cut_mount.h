@@ -21,10 +21,17 @@ struct ProgramRun {
   std::string output;
 };
 
+// What the programs run on the layer take it for (sync_forwarder.cpp).
+enum class SeenAs {
+  kFuse,                     // what it is: each file flushed before its rename
+  kLocalDisk,                // a file system of the kernel that syncfs flushes whole
+  kLocalDiskIgnoringSyncfs,  // the same, with a syncfs that does nothing
+};
+
 class PowerCutMount {
  public:
   // Mounts the layer on a new empty folder; throws when it does not come up.
-  PowerCutMount();
+  explicit PowerCutMount(SeenAs seenAs = SeenAs::kFuse);
   ~PowerCutMount();
   PowerCutMount(const PowerCutMount&) = delete;
   PowerCutMount& operator=(const PowerCutMount&) = delete;
@@ -52,6 +59,7 @@ class PowerCutMount {
  private:
   test::TempDir scratch_;  // the programs' output, outside the layer
   test::TempDir mountPoint_;
+  SeenAs seenAs_;
   pid_t layer_ = -1;
 };
 

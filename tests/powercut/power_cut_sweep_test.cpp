@@ -4,6 +4,9 @@
 // bytes or its complete new bytes (none empty, none torn, none missing that
 // existed before), and the command run again gives the files of an
 // undisturbed run. A run that completed loses nothing at a cut right after.
+// Book information is swept on both of its paths: as the layer is, a FUSE
+// mount, each file flushed before its rename; and taken for a local disk,
+// whose syncfs the layer's sync stands for, the files flushed together.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,7 @@ struct Scenario {
   // Long sweeps are cut into parts that run side by side, each taking one
   // run of consecutive cuts.
   int parts = 1;
+  SeenAs seenAs = SeenAs::kFuse;
 };
 
 struct SweepPart {
@@ -99,50 +103,58 @@ class PowerCutSweep {
   PowerCutSweep(const SweepPart& sweep, PowerCutMount& mount)
       : scenario_(sweep.scenario), part_(sweep.part), mount_(mount) {}
 
-  void Run() {
+  // What the first cut that did not hold took, or "" when every one held.
+  std::string Run() {
     scenario_.setUp(mount_.dir());
     mount_.Command("mark");
     old_ = Snapshot(mount_);
-    ASSERT_TRUE(scenario_.run(mount_)) << "the undisturbed run failed";
+    if (!scenario_.run(mount_)) return "the undisturbed run failed";
     complete_ = Snapshot(mount_);
-    ASSERT_NE(complete_, old_) << "the command wrote nothing";
+    if (complete_ == old_) return "the command wrote nothing";
     const long operations = mount_.Counted().operations;
-    {
-      SCOPED_TRACE("cut after the completed run");
-      mount_.Command("cut");
-      for (const char* state : {"promised", "names-ahead"}) {
-        const std::string loss = mount_.Command(std::string("power-on ") + state);
-        EXPECT_EQ(Mismatches(Snapshot(mount_), complete_, complete_), "")
-            << state << ": a completed run lost files; the cut took:\n"
-            << loss;
+    mount_.Command("cut");
+    for (const char* state : {"promised", "names-ahead"}) {
+      const std::string loss = mount_.Command(std::string("power-on ") + state);
+      if (const std::string wrong = Mismatches(Snapshot(mount_), complete_, complete_);
+          !wrong.empty()) {
+        return std::string(state) + ": a completed run lost files:\n" + wrong + "the cut took:\n" +
+               loss;
       }
     }
     const long first = (part_ - 1) * operations / scenario_.parts + 1;
     const long last = part_ * operations / scenario_.parts;
-    for (long k = first; k <= last && !testing::Test::HasFailure(); ++k) {
-      SCOPED_TRACE("cut after operation " + std::to_string(k) + " of " +
-                   std::to_string(operations));
+    for (long k = first; k <= last; ++k) {
+      const std::string where =
+          "cut after operation " + std::to_string(k) + " of " + std::to_string(operations) + ", ";
       mount_.Command("reset");
       mount_.Command("cut-after " + std::to_string(k));
       scenario_.run(mount_);
-      ASSERT_TRUE(mount_.Counted().cut) << "the run took fewer operations than undisturbed";
-      for (const char* state : {"promised", "names-ahead"}) CheckCut(state);
+      if (!mount_.Counted().cut) return where + "the run took fewer operations than undisturbed";
+      for (const char* state : {"promised", "names-ahead"}) {
+        if (const std::string wrong = CheckCut(state); !wrong.empty()) return where + wrong;
+      }
     }
+    return "";
   }
 
  private:
-  void CheckCut(const std::string& state) {
+  std::string CheckCut(const std::string& state) {
     const std::string loss = mount_.Command("power-on " + state);
-    SCOPED_TRACE(state + " state; the cut took:\n" + loss);
+    const std::string context = state + " state; the cut took:\n" + loss;
     const Tree found = mount_.Tree();
-    EXPECT_EQ(Mismatches(WithoutTemporaryFiles(found), old_, complete_), "")
-        << "files neither old nor complete after the cut";
+    if (const std::string wrong = Mismatches(WithoutTemporaryFiles(found), old_, complete_);
+        !wrong.empty()) {
+      return context + "files neither old nor complete after the cut:\n" + wrong;
+    }
     // Many cuts leave the same tree (a write whose data is lost changes
     // nothing); the run from it is checked once.
-    if (!rerunFrom_.insert(found).second) return;
-    ASSERT_TRUE(scenario_.run(mount_)) << "the run after the cut failed";
-    EXPECT_EQ(Mismatches(Snapshot(mount_), complete_, complete_), "")
-        << "the run after the cut gave other files than an undisturbed run";
+    if (!rerunFrom_.insert(found).second) return "";
+    if (!scenario_.run(mount_)) return context + "the run after the cut failed";
+    if (const std::string wrong = Mismatches(Snapshot(mount_), complete_, complete_);
+        !wrong.empty()) {
+      return context + "the run after the cut gave other files than an undisturbed run:\n" + wrong;
+    }
+    return "";
   }
 
   const Scenario& scenario_;
@@ -191,6 +203,11 @@ void Books(const TempDir& dir) {
   dir.Write("books/bkList.dat", "old catalog\r\n");
 }
 
+bool GenerateWithBookInfo(const PowerCutMount& mount) {
+  return Cli(mount,
+             {"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet", mount.dir() / "books"});
+}
+
 const Scenario kScenarios[] = {
     {"Registration", [](const TempDir& dir) { ReaderLibrary(dir, true); }, Register},
     {"FirstRegistration", [](const TempDir& dir) { ReaderLibrary(dir, false); }, Register},
@@ -211,12 +228,8 @@ const Scenario kScenarios[] = {
      [](const PowerCutMount& mount) {
        return Cli(mount, {"generate", "--catalog-in-book-dir", "--quiet", mount.dir() / "books"});
      }},
-    {"BookInfo", Books,
-     [](const PowerCutMount& mount) {
-       return Cli(mount, {"generate", "--bookinfo", "--catalog-in-book-dir", "--quiet",
-                          mount.dir() / "books"});
-     },
-     8},
+    {"BookInfo", Books, GenerateWithBookInfo, 8},
+    {"BookInfoOnALocalDisk", Books, GenerateWithBookInfo, 8, SeenAs::kLocalDisk},
 };
 
 std::vector<SweepPart> SweepParts() {
@@ -231,8 +244,37 @@ class PowerCutSweepTest : public testing::TestWithParam<SweepPart> {};
 
 TEST_P(PowerCutSweepTest, EveryFileIsOldOrNewAndARerunCompletesIt) {
   if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
-  PowerCutMount mount;
-  PowerCutSweep(GetParam(), mount).Run();
+  PowerCutMount mount(GetParam().scenario.seenAs);
+  EXPECT_EQ(PowerCutSweep(GetParam(), mount).Run(), "");
+}
+
+// The sweep can fail: the files flushed together, on a disk whose syncfs
+// does nothing, are renamed over the old ones with no bytes on the disk.
+TEST(PowerCutSweep, FindsTheBookInformationLostWhereSyncfsDoesNothing) {
+  if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
+  PowerCutMount mount(SeenAs::kLocalDiskIgnoringSyncfs);
+  const Scenario scenario{"BookInfo", Books, GenerateWithBookInfo};
+  const std::string found = PowerCutSweep({scenario, 1}, mount).Run();
+  EXPECT_NE(found.find("/bookinfo.dat: "), std::string::npos) << found;
+}
+
+// Taken for a local disk, the layer sees two syncs for all the book
+// information and the catalog's own flushes (its file and its folder); as
+// the FUSE mount it is, a flush per new or changed file besides.
+TEST(PowerCutSweep, ALocalDiskIsFlushedTwiceForAllTheBookInformation) {
+  if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
+  for (const SeenAs seenAs : {SeenAs::kLocalDisk, SeenAs::kFuse}) {
+    PowerCutMount mount(seenAs);
+    Books(mount.dir());
+    mount.Command("mark");
+    ASSERT_TRUE(GenerateWithBookInfo(mount));
+    const long flushes = std::stol(mount.Command("flushes"));
+    if (seenAs == SeenAs::kLocalDisk) {
+      EXPECT_EQ(flushes, 2 + 2);
+    } else {
+      EXPECT_EQ(flushes, 50 + 1 + 2) << "50 files, one sync, the catalog";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PowerCutSweepTest, testing::ValuesIn(SweepParts()),

@@ -162,6 +162,12 @@ const FallbackRow kRenameFailures[] = {
     {kOtherDevice, false},
     {kDeviceError, false},
 };
+const FallbackRow kWriteFailures[] = {
+    {kDiskFull, true},
+    {{"ERROR_HANDLE_DISK_FULL", 39}, true},
+    {kDeviceError, false},
+    {kDenied, false},
+};
 #else
 const FallbackRow kTemporaryFailures[] = {
     {kDiskFull, true},     {{"EDQUOT", EDQUOT}, true}, {kDenied, true}, {kNotPermitted, true},
@@ -172,6 +178,14 @@ const FallbackRow kRenameFailures[] = {
     {kDenied, false},
     {kOtherDevice, false},
     {kDeviceError, false},
+};
+// A temporary file made, but with no room for its bytes: exFAT through FUSE
+// cannot take the room ahead.
+const FallbackRow kWriteFailures[] = {
+    {kDiskFull, true},
+    {{"EDQUOT", EDQUOT}, true},
+    {kDeviceError, false},
+    {kDenied, false},
 };
 #endif
 
@@ -227,24 +241,27 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
                                << FileOperationName(firstFailure->kind) << " of "
                                << firstFailure->path;
 
-  // The files saved before the failing step stay written; the failing one
-  // and those after it are as they were.
+  // The files whose saves began before the failing one's stay written; it
+  // and those after it are as they were. A save batch puts its files in
+  // place only after all of them were written, so the order that counts is
+  // the one in which the saves began: their first step after the reads.
   const auto failedAt = static_cast<std::size_t>(failed - log.begin());
+  auto writes = [](const platform::FileOperationRecord& r) {
+    return r.kind != FileOperation::kOpenForReading && r.kind != FileOperation::kRead;
+  };
+  auto began = [&](const std::string& path) {
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      if (writes(log[i]) && TargetOf(log[i].path) == path) return i;
+    }
+    return log.size();
+  };
+  // Each command saves a file once at most; a failed read ends it where
+  // it happens.
+  const std::size_t failedBegan = writes(*failed) ? began(TargetOf(failed->path)) : failedAt;
   for (const auto& [file, bytes] : after) {
-    const std::string path = dir / file;
-    bool saved = false;
-    bool touched = false;
-    for (std::size_t i = 0; i <= failedAt; ++i) {
-      touched = touched || TargetOf(log[i].path) == path;
-      // A replacement ends with the rename, a write in place with the close.
-      saved = saved ||
-              (i < failedAt && log[i].path == path &&
-               (log[i].kind == FileOperation::kRename || log[i].kind == FileOperation::kClose));
-    }
-    if (saved) {
+    if (began(dir / file) < failedBegan) {
       EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
-    }
-    if (!saved || !touched) {
+    } else {
       EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
     }
   }
@@ -397,8 +414,14 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
 }
 
 // Saves "new" over "old" (or as a new file) with the first operation of
-// `kind` failing with each row's error, and checks the outcome the row asks.
-void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows) {
+// `kind` failing with each row's error, and checks the outcome the row asks;
+// a refused save ends with `refusal`'s message.
+void CheckFallback(
+    FileOperation kind, std::span<const FallbackRow> rows,
+    const std::function<std::string(const std::string&, int)>& refusal = [](const std::string& path,
+                                                                            int code) {
+      return CannotCreateFileError(path, code).what();
+    }) {
   for (const FallbackRow& row : rows) {
     for (const bool exists : {true, false}) {
       SCOPED_TRACE(row.fault.name + (exists ? " over an old file" : " as a new file"));
@@ -423,7 +446,7 @@ void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows) {
         EXPECT_TRUE(inPlace) << "not written in place";
         EXPECT_EQ(ReadBytes(path), "new");
       } else {
-        EXPECT_EQ(error, CannotCreateFileError(path, row.fault.code).what());
+        EXPECT_EQ(error, refusal(path, row.fault.code));
         EXPECT_FALSE(inPlace) << "written in place";
         EXPECT_EQ(fs::exists(FsPath(path)) ? std::optional(ReadBytes(path)) : std::nullopt,
                   exists ? std::optional<std::string>("old") : std::nullopt);
@@ -439,6 +462,11 @@ TEST(SavePolicy, ATemporaryFileThatCannotBeMadeFallsBackOnlyWhereTheFolderRefuse
 
 TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
   CheckFallback(FileOperation::kRename, kRenameFailures);
+}
+
+TEST(SavePolicy, ATemporaryFileWithoutRoomForItsBytesFallsBackLikeAFullFolder) {
+  CheckFallback(FileOperation::kWrite, kWriteFailures,
+                [](const std::string&, int) { return StreamWriteError().what(); });
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -81,6 +89,119 @@ TEST(Save, ALinkStaysALinkAndItsTargetIsReplaced) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "liblist.dat"));
   EXPECT_EQ(ReadBytes(target), "new\r\n");
 }
+
+#ifndef _WIN32
+// FAT and exFAT through FUSE answer ENOSYS to a change of mode, the kernel's
+// FAT EPERM; such a file system has no mode to keep, and the save goes on.
+TEST(Save, AFileSystemWithoutModesStillTakesTheFile) {
+  for (const int error : {ENOSYS, ENOTSUP, EPERM}) {
+    for (const bool exists : {true, false}) {
+      SCOPED_TRACE(std::to_string(error) + (exists ? " over an old file" : " as a new file"));
+      TempDir dir;
+      const std::string path = dir / "bkList.dat";
+      if (exists) dir.Write("bkList.dat", "old\r\n");
+      platform::ArmFault(
+          {.kind = platform::FileOperation::kCopyPermissions, .error = error, .persistent = true});
+      EXPECT_NO_THROW(SaveLines({"new"}, path));
+      platform::DisarmFault();
+      EXPECT_EQ(ReadBytes(path), "new\r\n");
+      EXPECT_EQ(FileNames(dir.path()), StringList{"bkList.dat"});
+    }
+  }
+}
+#endif
+
+// Temporary files of the file that nothing wrote to for some minutes were
+// left by a run that died; younger ones may belong to a run still going,
+// and other names are not ours to remove.
+TEST(Save, RemovesTheStaleTemporaryFilesOfTheFile) {
+  TempDir dir;
+  const std::string path = dir.Write("list.dat", "old\r\n");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
+  const StringList stale = {".list.dat.shelvix-a1B2c3", ".LIST.DAT.shelvix-zzzzzz"};
+  const StringList kept = {".list.dat.shelvix-young1", ".other.dat.shelvix-a1B2c3",
+                           ".list.dat.shelvix-a1B2c", "list.dat.shelvix-a1B2c3",
+                           ".list.dat.shelvix-a1-2c3"};
+  for (const std::string& name : stale) dir.Write(name, "torn");
+  for (const std::string& name : kept) dir.Write(name, "torn");
+  for (const std::string& name : stale) std::filesystem::last_write_time(FsPath(dir / name), old);
+  for (const std::string& name : kept) {
+    if (name != ".list.dat.shelvix-young1") {
+      std::filesystem::last_write_time(FsPath(dir / name), old);
+    }
+  }
+  SaveLines({"new"}, path);
+  StringList expected = kept;
+  expected.push_back("list.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FileNames(dir.path()), expected);
+}
+
+// Saves waiting in one batch are put in place by that batch only, and a
+// batch ended without finishing leaves the old files.
+TEST(SaveBatch, PutsInPlaceOnlyItsOwnSaves) {
+  TempDir dir;
+  const std::string first = dir.Write("a/bookinfo.dat", "old a");
+  const std::string second = dir.Write("b/bookinfo.dat", "old b");
+  {
+    platform::SaveBatch one;
+    platform::SaveBatch other;
+    platform::PreparedSave a(first, "new a", one);
+    a.Commit();
+    platform::PreparedSave b(second, "new b", other);
+    b.Commit();
+    other.Finish();
+    EXPECT_EQ(ReadBytes(second), "new b");
+#ifndef _WIN32
+    // A local file system is flushed whole, so the save waits for its batch.
+    EXPECT_EQ(ReadBytes(first), "old a");
+#endif
+  }
+#ifndef _WIN32
+  EXPECT_EQ(ReadBytes(first), "old a");
+#endif
+  EXPECT_EQ(FileNames(dir / "a"), StringList{"bookinfo.dat"});
+}
+
+#ifndef _WIN32
+StringList TemporaryFilesIn(const std::string& folder) {
+  StringList found;
+  for (const std::string& name : FileNames(folder)) {
+    if (platform::IsTemporaryFileName(name)) found.push_back(folder + "/" + name);
+  }
+  return found;
+}
+
+// A run killed after its files were written, before the batch put them in
+// place, leaves the old files and the temporary ones; a later save of the
+// files removes these once they are stale.
+TEST(SaveBatch, ARunKilledBeforeItsRenamesLeavesTemporaryFilesALaterSaveRemoves) {
+  TempDir dir;
+  const StringList files = {dir.Write("a/bookinfo.dat", "old"), dir.Write("b/bookinfo.dat", "old")};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::SaveBatch batch;
+    for (const std::string& file : files) {
+      platform::PreparedSave save(file, "new", batch);
+      save.Commit();
+    }
+    std::_Exit(0);  // as under kill -9: no destructor removes anything
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(ReadBytes(file), "old");
+    const StringList left = TemporaryFilesIn(dir / file.substr(dir.path().size() + 1, 1));
+    ASSERT_EQ(left.size(), 1u) << "a local file system is flushed whole, so the save waits";
+    std::filesystem::last_write_time(
+        left[0], std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+    SaveLines({"new"}, file);
+    EXPECT_EQ(TemporaryFilesIn(dir / file.substr(dir.path().size() + 1, 1)), StringList{});
+  }
+}
+#endif
 
 TEST(Save, TemporaryFileNames) {
   EXPECT_TRUE(platform::IsTemporaryFileName(".bkList.dat.shelvix-a1B2c3"));
