@@ -63,9 +63,9 @@ std::string CarryOver::Record(std::string_view name, std::string_view url, long 
     // Kept with its edits only when the old record gives a field a value
     // the scan alone would not have written.
     bool carried = false;
-    const auto carry = [&carried](std::string& field, const std::string& old) {
-      carried = carried || field != old;
-      field = old;
+    const auto carry = [&carried](std::string& field, const std::string& kept) {
+      carried = carried || field != kept;
+      field = kept;
     };
     if (replaced.titleEdited) carry(record.bookName, replaced.title);
     carry(record.author, replaced.author);
