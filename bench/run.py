@@ -229,7 +229,9 @@ def rescan(args, machine):
     Measured(contenders, 1, replace)  # warms the cache
     runs = Measured(contenders, args.repeats, replace)
     summary = runs.outputs[KEEPING].splitlines()[-1]
-    if not summary.startswith(f"{books} books, ") or f" 0 new, {books} kept" not in summary:
+    # Kept with their edits: the fifth of the records catalogued_before edited.
+    edited = (books + 4) // 5
+    if not summary.startswith(f"{books} books, ") or f" 0 new, {edited} kept" not in summary:
         sys.exit(f"the rescan told: {summary}")
     plain, keeping = runs.wall[PLAIN], runs.wall[KEEPING]
     rows = [(name, f"{runs.wall[name]:.3f}", f"{runs.cpu[name]:.3f}", f"{runs.wall[name] / plain:.2f}×")

@@ -11,7 +11,6 @@
 #include "formats/ascii_case.h"
 #include "formats/catalog_record.h"
 #include "formats/paths.h"
-#include "formats/reader_files.h"
 #include "formats/record.h"
 #include "platform/fs.h"
 

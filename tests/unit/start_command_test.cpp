@@ -116,6 +116,23 @@ TEST_F(StartCommandTest, BookInformationIsUpdatedForEachBook) {
             Gbk("[General Information]\r\n书名=A\r\n作者=Foldwren\r\n页数=2\r\nSS号=0\r\n"));
 }
 
+// A NUL is a byte of its line: the author and SS number behind it stay.
+TEST_F(StartCommandTest, BookInformationHoldingANulKeepsEveryLine) {
+  using namespace std::string_literals;
+  dir.Pages("books/A", 2);
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE(jobs);
+    dir.Write("books/A/bookinfo.dat",
+              Gbk("[General Information]\r\n书名=Old\0\r\n作者=X\0Y\r\nSS号=7\r\n"s));
+    StartRequest request = Request(dir / "books");
+    request.updateBookInfo = true;
+    request.jobs = jobs;
+    ASSERT_TRUE(RunStartCommand(request).completed);
+    EXPECT_EQ(ReadBytes(dir / "books/A/bookinfo.dat"),
+              Gbk("[General Information]\r\n书名=A\r\n作者=X\0Y\r\nSS号=7\r\n页数=2\r\n"s));
+  }
+}
+
 // A rerun over books whose information is right already writes nothing:
 // no temporary file, no rename, every modification time kept, for one job
 // and for many. A read-only file that is right does not stop the run.
