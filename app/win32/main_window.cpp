@@ -446,7 +446,7 @@ bool MainWindow::TranslateKeyboard(MSG& message) {
     // Enter in a field with a handler of its own runs it ("书目地址").
     if (const ControlDesign* field = DesignOf(message.hwnd); field && field->enter) {
       const ClickHandler enter = field->enter;
-      Run([&] { (form_.*enter)(); });
+      (form_.*enter)();
       return true;
     }
   }

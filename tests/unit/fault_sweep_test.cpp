@@ -418,8 +418,8 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
 // a refused save ends with `refusal`'s message.
 void CheckFallback(
     FileOperation kind, std::span<const FallbackRow> rows,
-    const std::function<std::string(const std::string&, int)>& refusal = [](const std::string& path,
-                                                                            int code) {
+    const std::function<std::string(const std::string&, int)>& refusal =
+        [](const std::string& path, int code) -> std::string {
       return CannotCreateFileError(path, code).what();
     }) {
   for (const FallbackRow& row : rows) {
