@@ -1,15 +1,16 @@
-// Ctrl+C caught for a long command, and given back afterwards.
+// Ctrl+C caught for a long command, and given back afterwards: POSIX only
+// (tests/CMakeLists.txt says why).
 
 #include "platform/interrupt.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <csignal>
 
 namespace shelvix::platform {
 namespace {
 
-#ifndef _WIN32
 void Ignored(int) {}
 
 TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
@@ -35,11 +36,6 @@ TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
   EXPECT_FALSE(InterruptCatcher().Requested());
   ::sigaction(SIGINT, &saved, nullptr);
 }
-#else
-TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
-  GTEST_SKIP() << "Ctrl+C reaches the processes of a console, and the test runs have none";
-}
-#endif
 
 }  // namespace
 }  // namespace shelvix::platform
