@@ -12,6 +12,7 @@
 #include "cli/counted.h"
 #include "cli/progress.h"
 #include "formats/message_texts.h"
+#include "formats/paths.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
 #include "reader/registration.h"
@@ -19,7 +20,8 @@
 namespace shelvix::cli {
 namespace {
 
-constexpr std::string_view kUsage =
+// The first part of the usage, before the default place of the catalog.
+constexpr std::string_view kUsageHead =
     "Usage: shelvix-cli generate [options] [--] BOOKDIR\n"
     "       shelvix-cli register [--reader DIR] [--] CATALOG\n"
     "       shelvix-cli reader-path\n"
@@ -42,9 +44,9 @@ constexpr std::string_view kUsage =
     "                         does\n"
     "  --reader DIR           the reader's installation directory (default: the\n"
     "                         one it recorded); under Wine the url fields use\n"
-    "                         the drives of the prefix holding DIR\n"
-    "Without --catalog-in-book-dir or --output the catalog goes to the\n"
-    "per-user data directory ($XDG_DATA_HOME/shelvix, ~/.local/share/shelvix).\n"
+    "                         the drives of the prefix holding DIR\n";
+
+constexpr std::string_view kUsageTail =
     "A book whose folder name holds \"|\" or a line break, which a catalog\n"
     "record cannot hold, is left out and named on standard error, and so is a\n"
     "folder that may not be read; any other failure to read a folder ends the\n"
@@ -56,8 +58,20 @@ constexpr std::string_view kUsage =
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
     "\n"
-    "Exit status: 0 done, 1 a notice (the message is on standard error),\n"
-    "2 an error, 64 wrong usage.\n";
+    "Ctrl+C stops generate before the catalog is written, telling how many\n"
+    "bookinfo.dat files were written by then; a second Ctrl+C ends it at once.\n"
+    "\n"
+    "Exit status: 0 done, 1 a notice or a stop by Ctrl+C (the message is on\n"
+    "standard error), 2 an error, 64 wrong usage.\n";
+
+// The usage text. It names the place the catalog goes to by default, the
+// per-user data directory, or on Windows the program's own directory where
+// it is writable.
+std::string Usage() {
+  return std::string(kUsageHead) +
+         "Without --catalog-in-book-dir or --output the catalog goes to\n  " +
+         DefaultCatalogDirectory() + "\n" + std::string(kUsageTail);
+}
 
 struct UsageError {
   std::string message;
@@ -305,7 +319,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::string& command = args[0];
     const bool help = std::find(args.begin(), args.end(), "--help") != args.end();
     if (help || command == "-h") {
-      out << kUsage;
+      out << Usage();
       return kExitOk;
     }
     if (command == "--version") {
@@ -317,7 +331,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
-    err << "shelvix-cli: " << usage.message << "\n\n" << kUsage;
+    err << "shelvix-cli: " << usage.message << "\n\n" << Usage();
     return kExitUsage;
   } catch (const std::exception& error) {
     // An Error, or a failure nobody foresaw (no memory, a stream that

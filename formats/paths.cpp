@@ -16,6 +16,6 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path;
 }
 
-std::string DefaultCatalogDirectory() { return platform::UserDataDirectory("shelvix"); }
+std::string DefaultCatalogDirectory() { return platform::UserDataDirectory("Shelvix"); }
 
 }  // namespace shelvix

@@ -14,7 +14,8 @@ std::string StripTrailingSeparator(std::string path);
 std::string JoinPath(std::string_view directory, std::string_view name);
 
 // Where a catalog goes when it is not written into the book directory,
-// ending with a separator: the program's own directory on Windows, the
+// ending with a separator: on Windows the program's own directory where it
+// is writable, else the user's local application data + "\Shelvix\"; the
 // per-user data directory on POSIX, where the program's directory is not
 // writable.
 std::string DefaultCatalogDirectory();

@@ -82,10 +82,13 @@ std::optional<std::string> ResolvedPath(const std::string& path);
 // The directory that holds the running program, ending with a separator.
 std::string ProgramDirectory();
 
-// Where the program named `programName` keeps the files it makes for the
-// user, ending with a separator; created when missing. The program's own
-// directory on Windows, the per-user data directory on POSIX
-// ($XDG_DATA_HOME/<programName>/), where the program's directory is not
+// Where the program named `programName` ("Shelvix") keeps the files it
+// makes for the user, ending with a separator; created when missing. On
+// Windows the program's own directory where the user can create files in it
+// (a copy unzipped anywhere), else the user's local application data folder
+// + "\<programName>\" (an installed copy in Program Files); on POSIX the
+// per-user data directory $XDG_DATA_HOME/<programname>/, in lower case as
+// such directories are named, since there the program's directory is not
 // writable.
 std::string UserDataDirectory(std::string_view programName);
 

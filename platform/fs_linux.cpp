@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -156,7 +157,9 @@ std::string UserDataDirectory(std::string_view programName) {
   } else {
     return ProgramDirectory();
   }
-  const std::string directory = base + "/" + std::string(programName);
+  std::string name(programName);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string directory = base + "/" + name;
   std::error_code ignored;  // a failure shows when the catalog is saved there
   std::filesystem::create_directories(directory, ignored);
   return directory + "/";

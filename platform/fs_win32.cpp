@@ -2,6 +2,8 @@
 // UTF-8 here (see utf16_win32.h).
 
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shlobj.h>
 
 #include <memory>
 
@@ -145,8 +147,42 @@ std::string ProgramDirectory() {
   return Utf8(path.substr(0, path.rfind(L'\\') + 1));
 }
 
-// Programs of the reader's own platform keep their files beside them.
-std::string UserDataDirectory(std::string_view) { return ProgramDirectory(); }
+namespace {
+
+// Only trying tells: access lists, read-only media and shares all decide.
+// The probe is gone when its handle closes, also if the program is killed.
+bool CanCreateFilesIn(const std::string& directory) {
+  const std::string probe = directory + ".shelvix-probe-" + std::to_string(::GetCurrentProcessId());
+  if (CheckFault(FileOperation::kCreate, probe).error) return false;
+  const Handle file = OpenHandle(::CreateFileW(
+      Utf16(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return static_cast<bool>(file);
+}
+
+std::string LocalAppDataDirectory() {
+  wchar_t path[MAX_PATH];
+  if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                SHGFP_TYPE_CURRENT, path))) {
+    return {};
+  }
+  return Utf8(path);
+}
+
+}  // namespace
+
+// A copy unzipped into a folder of the user's keeps its files beside it, as
+// programs of the reader's own platform do; one installed into Program
+// Files, where an ordinary user can create nothing, keeps them per user.
+std::string UserDataDirectory(std::string_view programName) {
+  const std::string program = ProgramDirectory();
+  if (CanCreateFilesIn(program)) return program;
+  const std::string local = LocalAppDataDirectory();
+  if (local.empty()) return program;  // a failure shows when the catalog is saved there
+  const std::string directory = local + "\\" + std::string(programName);
+  ::CreateDirectoryW(Utf16(directory).c_str(), nullptr);
+  return directory + "\\";
+}
 
 std::string ReadWholeFile(const std::string& path) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {

@@ -211,6 +211,11 @@ PY
     --output "$(winepath -w "$scratch/bkList-$arch.dat")" "$(winepath -w "$scratch/tree-$arch/书")" \
     >>"$log" 2>&1 || { cat "$log"; fail "$arch: generate"; }
   check_catalog "$scratch/bkList-$arch.dat"
+  # The default place: beside the program, which Wine lets the prefix's
+  # owner write; the uninstall must remove that catalog too.
+  wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" generate --quiet \
+    "$(winepath -w "$scratch/tree-$arch/书")" >>"$log" 2>&1 || { cat "$log"; fail "$arch: generate"; }
+  check_catalog "$dir/bkList.dat"
   echo "$setup: installed and ran in a $arch prefix"
 
   wine "C:\\Program Files\\Shelvix\\uninstall.exe" /S >>"$log" 2>&1

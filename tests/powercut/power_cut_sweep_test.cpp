@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -284,6 +286,29 @@ INSTANTIATE_TEST_SUITE_P(Commands, PowerCutSweepTest, testing::ValuesIn(SweepPar
                            return sweep.scenario.name + "_part" + std::to_string(sweep.part) +
                                   "of" + std::to_string(sweep.scenario.parts);
                          });
+
+// A share that died (after a cut every request fails with EIO, as on a
+// dead disk or a lost share), linked into a local collection, ends generate
+// with the error naming the folder it is listed in, and the catalog keeps
+// its bytes: one of the local books alone would drop the others and their
+// edits. (Only changes count towards a cut, so it comes before the walk; one
+// in the middle of the walk is the scan's own test, through the fault seam.)
+TEST(PowerCutScan, ADeadShareEndsGenerateBeforeTheCatalog) {
+  if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
+  PowerCutMount mount;
+  Books(mount.dir());
+  const TempDir local;
+  local.Pages("books/A", 1);
+  std::filesystem::create_directory_symlink(mount.dir() / "books", local / "books/share");
+  local.Write("bkList.dat", "old catalog\r\n");
+  mount.Command("cut");
+  const ProgramRun run = mount.Run(
+      {SHELVIX_CLI, "generate", "--quiet", "--output", local / "bkList.dat", local / "books"});
+  EXPECT_EQ(run.exitStatus, 2) << run.output;
+  EXPECT_EQ(run.output,
+            "Cannot read folder \"" + local / "books" + "\". " + SystemErrorText(EIO) + ".\n");
+  EXPECT_EQ(test::ReadBytes(local / "bkList.dat"), "old catalog\r\n");
+}
 
 }  // namespace
 }  // namespace shelvix::powercut

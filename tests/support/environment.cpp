@@ -31,8 +31,11 @@ void UnsetEnvironment(const std::string& name) { ::_wputenv_s(Wide(name).c_str()
 int RunShell(const std::string& command) { return ::_wsystem(Wide(command).c_str()); }
 
 void RunHostShell(const std::string& script) {
-  // Wine starts a host program named by its path on drive Z: as it is.
-  ::_wspawnl(_P_WAIT, L"Z:\\bin\\sh", L"sh", L"-c", Wide(script).c_str(), nullptr);
+  // Wine starts a host program named by its path on drive Z: as it is. The
+  // arguments are joined into one command line and split again, so the
+  // script goes in double quotes (it holds none of its own).
+  const std::wstring quoted = L"\"" + Wide(script) + L"\"";
+  ::_wspawnl(_P_WAIT, L"Z:\\bin\\sh", L"sh", L"-c", quoted.c_str(), nullptr);
 }
 
 std::string HostPath(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "formats/message_texts.h"
+#include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "support/default_catalog.h"
@@ -236,6 +237,10 @@ TEST_F(CliTest, HelpAndVersion) {
   const Result help = RunCli({"generate", "--help"});
   EXPECT_EQ(help.code, kExitOk);
   EXPECT_TRUE(help.out.starts_with("Usage: shelvix-cli"));
+  // The place the catalog goes to by default, as it is for this run.
+  EXPECT_NE(help.out.find("the catalog goes to\n  " + DefaultCatalogDirectory() + "\n"),
+            std::string::npos)
+      << help.out;
 }
 
 // A stream whose every write fails; a caller may have made it throw.

@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 namespace shelvix::platform {
 namespace {
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
+  // Ctrl+C reaches the processes of a console, and under Wine the tests have
+  // none (GenerateConsoleCtrlEvent fails there).
+  GTEST_SKIP() << "needs a console to send Ctrl+C to";
+}
+#else
 void Ignored(int) {}
 
 TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
@@ -34,10 +43,6 @@ TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
   // A new catcher starts without a request.
   EXPECT_FALSE(InterruptCatcher().Requested());
   ::sigaction(SIGINT, &saved, nullptr);
-}
-#else
-TEST(InterruptCatcher, TheFirstSignalIsARequestAndTheFormerHandlingComesBack) {
-  GTEST_SKIP() << "Ctrl+C reaches the processes of a console, and the test runs have none";
 }
 #endif
 

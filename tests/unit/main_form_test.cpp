@@ -265,6 +265,15 @@ TEST(MainFormTexts, HelpNamesWhereTheCatalogOfAReadOnlyFolderGoes) {
       "请去掉选项“将目录文件bklist.dat放在图书所在目录”和“更新bookinfo.dat”，bklist.dat就会放在";
 #ifdef _WIN32
   EXPECT_NE(adviceIn(HelpText()).find(clearBoth + "程序所在的目录中。"), std::string::npos);
+  // Installed where the user cannot write, the catalog goes per user.
+  platform::ArmFault({.kind = platform::FileOperation::kCreate, .error = test::kAccessDenied});
+  const std::string help = HelpText();
+  platform::DisarmFault();
+  EXPECT_NE(
+      adviceIn(help).find(clearBoth + "个人数据目录 " +
+                          test::GetEnvironment("LOCALAPPDATA").value_or("?") + "\\Shelvix\\ 中。"),
+      std::string::npos)
+      << help;
 #else
   const TempDir home;
   const test::ScopedEnvironment homeVariable("HOME", home.path());

@@ -115,8 +115,10 @@ TEST(ScanBookFolders, AnEmptyDirectoryGivesNoRecordsAndAMissingOneIsAnError) {
   TempDir dir;
   dir.MakeDirs("books");
   EXPECT_TRUE(Scan(dir).empty());
-  EXPECT_EQ(ErrorMessageOf([&] { Scan(dir, "missing"); }),
-            CannotReadFolderError(dir / "missing", test::kFolderNotFound).what());
+  // Windows reports it as a missing file or a missing path, by version.
+  EXPECT_TRUE(ErrorMessageOf([&] {
+                Scan(dir, "missing");
+              }).starts_with("Cannot read folder \"" + dir / "missing" + "\". "));
 }
 
 TEST(ScanBookFolders, FollowsFolderLinksButEndsLinkCycles) {

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "catalog/scan.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "platform/error.h"
+#include "platform/fault_injection.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
+#include "support/environment.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::platform {
@@ -52,6 +57,28 @@ TEST(WindowsRegistry, AValueThatIsNoStringIsAnError) {
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), "Invalid data type for 'Path'");
+  }
+}
+
+// An installed copy in Program Files, where an ordinary user can create
+// nothing, keeps the catalog in the user's local application data; a copy
+// unzipped into a folder of the user's keeps it beside the program.
+TEST(WindowsFileSystem, TheUserDataDirectoryIsBesideTheProgramOnlyWhereThatIsWritable) {
+  EXPECT_EQ(UserDataDirectory("Shelvix"), ProgramDirectory());
+
+  const std::optional<std::string> local = test::GetEnvironment("LOCALAPPDATA");
+  ASSERT_TRUE(local);
+  ArmFault({.kind = FileOperation::kCreate, .error = test::kAccessDenied});
+  const std::string directory = UserDataDirectory("Shelvix");
+  DisarmFault();
+  EXPECT_EQ(directory, *local + "\\Shelvix\\");
+  EXPECT_TRUE(DirectoryExists(directory));
+  // The program's directory was only tried.
+  const auto log = FileOperationLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].path.starts_with(ProgramDirectory()));
+  for (const auto& entry : std::filesystem::directory_iterator(test::FsPath(ProgramDirectory()))) {
+    EXPECT_FALSE(test::Utf8Path(entry.path().filename()).starts_with(".shelvix-probe"));
   }
 }
 
