@@ -90,8 +90,8 @@ BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, lo
 void UpdateBookInfo(const std::string& directory, const std::string& name, long long pageCount) {
   const BookInfoUpdate update =
       PlanBookInfoUpdate(ReadBookInfo(JoinPath(directory, name)), name, pageCount);
-  // One book's file among thousands: its folder is flushed with the others'
-  // after the scan.
+  // One book's file among thousands: its folder is left to a later flush of
+  // its file system.
   if (update.bytes) {
     platform::ReplaceFileContents(update.path, *update.bytes, platform::Durability::kBatched);
   }
