@@ -1,8 +1,9 @@
 // What making book information durable costs, for COUNT book folders each
 // getting a new bookinfo.dat:
 //  - as the Start command writes them: by the book information writer's
-//    threads, each file flushed before its rename, the folders' file
-//    system flushed once at the end;
+//    threads and its save batch, which on a local file system of the kernel
+//    flushes it once before the renames and once after, elsewhere each file
+//    before its rename;
 //  - each saved and flushed on its own, with its folder, before the next;
 //  - on Linux, the earlier way, for comparison: renamed unflushed, one
 //    sync() of the whole machine at the end, which a power cut between a

@@ -87,8 +87,14 @@ lines += ["",
           ""]
 section = "\n".join(lines)
 text = open(out).read()
+# The sections after it are other scripts' (bench/slow_flush.sh).
 start = text.find("\n## Windows")
-text = (text if start < 0 else text[:start]).rstrip("\n") + "\n\n" + section
+rest = ""
+if start >= 0:
+    end = text.find("\n## ", start + 1)
+    rest = "" if end < 0 else "\n" + text[end:]
+    text = text[:start]
+text = text.rstrip("\n") + "\n\n" + section + rest
 open(out, "w").write(text)
 print(section)
 PY

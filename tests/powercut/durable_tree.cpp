@@ -3,6 +3,7 @@
 #include <linux/fs.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <set>
@@ -22,6 +23,12 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
 
 DurableTree::DurableTree() {
@@ -38,12 +45,20 @@ Node* DurableTree::Find(NodeId id) {
   return found == nodes_.end() ? nullptr : &found->second;
 }
 
+std::map<std::string, NodeId>::const_iterator DurableTree::FindEntry(
+    const Node& folder, const std::string& name) const {
+  const auto exact = folder.entries.find(name);
+  if (exact != folder.entries.end() || !ignoreCase_) return exact;
+  return std::find_if(folder.entries.begin(), folder.entries.end(),
+                      [&](const auto& entry) { return SameIgnoringAsciiCase(entry.first, name); });
+}
+
 int DurableTree::Resolve(const std::string& path, NodeId& id) const {
   id = kRoot;
   for (const std::string& part : Components(path)) {
     const Node& node = nodes_.at(id);
     if (!node.directory) return -ENOTDIR;
-    const auto entry = node.entries.find(part);
+    const auto entry = FindEntry(node, part);
     if (entry == node.entries.end()) return -ENOENT;
     id = entry->second;
   }
@@ -63,7 +78,7 @@ int DurableTree::Make(const std::string& path, mode_t mode, bool directory, Node
   std::string name;
   if (const int error = ResolveParent(path, parent, name)) return error;
   Node& folder = nodes_.at(parent);
-  if (folder.entries.contains(name)) return -EEXIST;
+  if (FindEntry(folder, name) != folder.entries.end()) return -EEXIST;
   id = nextId_++;
   Node& node = nodes_[id];
   node.directory = directory;
@@ -79,7 +94,7 @@ int DurableTree::Remove(const std::string& path, bool directory) {
   std::string name;
   if (const int error = ResolveParent(path, parent, name)) return error;
   Node& folder = nodes_.at(parent);
-  const auto entry = folder.entries.find(name);
+  const auto entry = FindEntry(folder, name);
   if (entry == folder.entries.end()) return -ENOENT;
   const Node& node = nodes_.at(entry->second);
   if (directory && !node.directory) return -ENOTDIR;
@@ -97,19 +112,22 @@ int DurableTree::Rename(const std::string& from, const std::string& to, unsigned
   std::string fromName, toName;
   if (const int error = ResolveParent(from, fromParent, fromName)) return error;
   if (const int error = ResolveParent(to, toParent, toName)) return error;
-  const auto source = nodes_.at(fromParent).entries.find(fromName);
+  const auto source = FindEntry(nodes_.at(fromParent), fromName);
   if (source == nodes_.at(fromParent).entries.end()) return -ENOENT;
+  fromName = source->first;
   const NodeId moving = source->second;
   const bool movingFolder = nodes_.at(moving).directory;
   if (movingFolder && to.starts_with(from + "/")) return -EINVAL;
   Node& target = nodes_.at(toParent);
-  if (const auto existing = target.entries.find(toName); existing != target.entries.end()) {
+  if (const auto existing = FindEntry(target, toName); existing != target.entries.end()) {
     if (flags & RENAME_NOREPLACE) return -EEXIST;
-    if (existing->second == moving) return 0;
+    if (existing->second == moving && existing->first == toName) return 0;
     const Node& replaced = nodes_.at(existing->second);
     if (movingFolder && !replaced.directory) return -ENOTDIR;
     if (!movingFolder && replaced.directory) return -EISDIR;
     if (replaced.directory && !replaced.entries.empty()) return -ENOTEMPTY;
+    // The replaced entry goes, spelling and all.
+    target.entries.erase(existing);
   }
   nodes_.at(fromParent).entries.erase(fromName);
   target.entries[toName] = moving;
@@ -152,6 +170,7 @@ DurableTree DurableTree::AfterCut(CrashState state) const {
   DurableTree disk;
   disk.nodes_.clear();
   disk.nextId_ = nextId_;
+  disk.ignoreCase_ = ignoreCase_;
   std::vector<NodeId> pending{kRoot};
   while (!pending.empty()) {
     const NodeId id = pending.back();

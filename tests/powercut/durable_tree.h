@@ -49,6 +49,11 @@ class DurableTree {
   // An empty root folder, durable.
   DurableTree();
 
+  // Names that differ only in the case of ASCII letters name one entry from
+  // now on, which keeps the spelling it was made with, as on FAT, exFAT and
+  // NTFS; a rename onto it gives it the spelling of the rename.
+  void IgnoreCase() { ignoreCase_ = true; }
+
   static constexpr NodeId kRoot = 1;
 
   // 0 or a negative errno, as FUSE answers.
@@ -74,10 +79,15 @@ class DurableTree {
 
  private:
   int ResolveParent(const std::string& path, NodeId& parent, std::string& name) const;
+  // The entry of `folder` that `name` names, as spelled there; entries.end()
+  // when none does.
+  std::map<std::string, NodeId>::const_iterator FindEntry(const Node& folder,
+                                                          const std::string& name) const;
   void Touch(Node& node);
 
   std::map<NodeId, Node> nodes_;
   NodeId nextId_ = kRoot + 1;
+  bool ignoreCase_ = false;
 };
 
 // The tree as text, for the control file's answer: per path a line "D PATH"

@@ -19,6 +19,8 @@
 //   flush-delay MS  wait MS milliseconds in each flush from now on, as a slow
 //                   device does (each fsync, fsync of a folder and sync)
 //   flushes         the flushes served since the last mark or reset
+//   ignore-case     from now on names that differ only in the case of ASCII
+//                   letters name one entry (see DurableTree::IgnoreCase)
 //   power-on STATE  serve the disk of the last cut as STATE (promised or
 //                   names-ahead, see CrashState); the answer lists what the cut
 //                   took, as DescribeLoss writes it
@@ -132,6 +134,8 @@ std::string Command(const std::string& line) {
     return "ok\n" + std::to_string(gCounted) + (gPowered ? " on\n" : " off\n");
   } else if (verb == "flush-delay") {
     gFlushDelay = std::chrono::milliseconds(std::stol(argument));
+  } else if (verb == "ignore-case") {
+    gTree.IgnoreCase();
   } else if (verb == "flushes") {
     return "ok\n" + std::to_string(gFlushes) + "\n";
   } else if (verb == "sync") {

@@ -279,6 +279,25 @@ TEST(PowerCutSweep, ALocalDiskIsFlushedTwiceForAllTheBookInformation) {
   }
 }
 
+// On a file system that ignores case (FAT, exFAT, NTFS) an update of a
+// book's BOOKINFO.DAT keeps that spelling, on either path.
+TEST(CaseInsensitiveFileSystem, AReplaceKeepsTheSpellingOfTheEntryItReplaces) {
+  if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
+  for (const SeenAs seenAs : {SeenAs::kFuse, SeenAs::kLocalDisk}) {
+    PowerCutMount mount(seenAs);
+    mount.Command("ignore-case");
+    mount.dir().Pages("books/书", 2);
+    mount.dir().Write("books/书/BOOKINFO.DAT",
+                      Gbk("[General Information]\r\n书名=旧名\r\n作者=某人\r\n页数=1\r\n"));
+    ASSERT_TRUE(GenerateWithBookInfo(mount));
+    const Tree tree = Snapshot(mount);
+    EXPECT_FALSE(tree.contains("/books/书/bookinfo.dat"));
+    ASSERT_TRUE(tree.contains("/books/书/BOOKINFO.DAT"));
+    EXPECT_EQ(tree.at("/books/书/BOOKINFO.DAT"),
+              Gbk("[General Information]\r\n书名=书\r\n作者=某人\r\n页数=2\r\n"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, PowerCutSweepTest, testing::ValuesIn(SweepParts()),
                          [](const auto& testCase) {
                            const SweepPart& sweep = testCase.param;

@@ -416,12 +416,14 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
 // Saves "new" over "old" (or as a new file) with the first operation of
 // `kind` failing with each row's error, and checks the outcome the row asks;
 // a refused save ends with `refusal`'s message.
-void CheckFallback(
-    FileOperation kind, std::span<const FallbackRow> rows,
-    const std::function<std::string(const std::string&, int)>& refusal =
-        [](const std::string& path, int code) -> std::string {
-      return CannotCreateFileError(path, code).what();
-    }) {
+std::string CannotCreate(const std::string& path, int code) {
+  return CannotCreateFileError(path, code).what();
+}
+
+std::string StreamWrite(const std::string&, int) { return StreamWriteError().what(); }
+
+void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows,
+                   std::string (*refusal)(const std::string& path, int code) = CannotCreate) {
   for (const FallbackRow& row : rows) {
     for (const bool exists : {true, false}) {
       SCOPED_TRACE(row.fault.name + (exists ? " over an old file" : " as a new file"));
@@ -465,8 +467,7 @@ TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
 }
 
 TEST(SavePolicy, ATemporaryFileWithoutRoomForItsBytesFallsBackLikeAFullFolder) {
-  CheckFallback(FileOperation::kWrite, kWriteFailures,
-                [](const std::string&, int) { return StreamWriteError().what(); });
+  CheckFallback(FileOperation::kWrite, kWriteFailures, StreamWrite);
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};
