@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/form_layout.h"
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/folder_picker.h"
@@ -76,39 +77,24 @@ HWND CreatePanel(HWND parent, int id, bool visible) {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-RECT ScalePlace(const app::Place& place, UINT dpi) {
-  return ScaleRect(place.left, place.top, place.width, place.height, dpi);
-}
+RECT ToRect(const app::Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
-// Of two controls of a parent that overlap, the later one in the design
-// stands above: the earlier leaves it that room, so the button at the end
-// of an edit stays whole while the edit is typed in, and the edit's text
-// stops before the button.
-void LeaveCoveredRoom(const std::vector<const ControlDesign*>& children,
-                      const std::vector<HWND>& windows, UINT dpi) {
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i]->align != Align::none) continue;
-    const RECT place = ScalePlace(children[i]->place, dpi);
-    HRGN visible = nullptr;
-    int covered = 0;  // from the right edge
-    for (std::size_t j = i + 1; j < children.size(); ++j) {
-      RECT overlap;
-      const RECT above = ScalePlace(children[j]->place, dpi);
-      if (children[j]->align != Align::none || !IntersectRect(&overlap, &place, &above)) continue;
-      if (!visible)
-        visible = CreateRectRgn(0, 0, place.right - place.left, place.bottom - place.top);
-      OffsetRect(&overlap, -place.left, -place.top);
-      HRGN cut = CreateRectRgnIndirect(&overlap);
+// The later of two overlapping controls stands above: the earlier one is
+// cut where the later covers it, and an edit's text stops before it.
+void LeaveCoveredRoom(HWND window, const ControlLayout& layout) {
+  HRGN visible = nullptr;
+  if (!layout.covered.empty()) {
+    visible = CreateRectRgn(0, 0, layout.place.Width(), layout.place.Height());
+    for (const app::Rect& covered : layout.covered) {
+      HRGN cut = CreateRectRgn(covered.left, covered.top, covered.right, covered.bottom);
       CombineRgn(visible, visible, cut, RGN_DIFF);
       DeleteObject(cut);
-      covered = std::max(covered, static_cast<int>(place.right - place.left - overlap.left));
     }
-    HWND window = windows[IndexOf(*children[i])];
-    SetWindowRgn(window, visible, TRUE);  // the window owns the region now
-    if (children[i]->kind == ControlKind::edit) {
-      const int margin = std::max(0, covered - GetSystemMetrics(SM_CXEDGE));
-      SendMessageW(window, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
-    }
+  }
+  SetWindowRgn(window, visible, TRUE);  // the window owns the region now
+  if (layout.control->kind == ControlKind::edit) {
+    const int margin = std::max(0, layout.rightMargin - GetSystemMetrics(SM_CXEDGE));
+    SendMessageW(window, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
   }
 }
 
@@ -223,7 +209,7 @@ HWND MainWindow::CreateSplitter(const ControlDesign& design, HWND parent, int id
     leftPaneWidth_ = std::max(0, MulDiv(left, kDesignDpi, static_cast<int>(dpi_)));
     RECT room;
     GetClientRect(panes, &room);
-    LayOutChildren(&design, room);
+    LayOutChildren(design.name, {room.right, room.bottom});
     // Moving the panes copies what they showed; painted afresh, the grid's
     // lines and its cell editor stand where they now belong.
     RedrawWindow(panes, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -270,54 +256,35 @@ void MainWindow::LayOut() {
   if (!grid_) return;  // WM_SIZE while the window is being made
   RECT client;
   GetClientRect(window_, &client);
-  LayOutChildren(nullptr, client);
+  LayOutChildren({}, {client.right, client.bottom});
 }
 
-void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
-  const std::vector<const ControlDesign*> children = ChildrenOf(parent ? parent->name : "");
-  const bool split = parent && parent->kind == ControlKind::splitter;
-  for (const ControlDesign* child : children) {
-    RECT place = room;
-    switch (child->align) {
-      case Align::none:
-        place = ScalePlace(child->place, dpi_);
-        break;
-      case Align::top:
-        place.bottom = std::min(room.bottom, room.top + Scale(child->place.height, dpi_));
-        room.top = place.bottom;
-        break;
-      case Align::left: {
-        const int width = Scale(split ? leftPaneWidth_ : child->place.width, dpi_);
-        place.right = std::clamp(room.left + width, room.left, room.right);
-        room.left = place.right;
-        if (split) {
-          // The bar the user drags stands right of the pane.
-          const RECT bar = {room.left, room.top,
-                            std::min(room.right, room.left + Scale(kSplitterBarWidth, dpi_)),
-                            room.bottom};
-          Place(splitter_->handle(), bar);
-          room.left = bar.right;
-        }
-        break;
-      }
-      case Align::client:
-        break;  // what the others left
-    }
-    HWND window = Control(*child);
-    Place(window, place);
-    if (child->kind == ControlKind::pageControl) {
+void MainWindow::LayOutChildren(std::string_view parent, Size room) {
+  const std::vector<ControlLayout> children =
+      app::LayOutChildren(parent, room, static_cast<int>(dpi_),
+                          {.leftPaneWidth = leftPaneWidth_, .barWidth = kSplitterBarWidth});
+  for (const ControlLayout& child : children) {
+    HWND window = Control(*child.control);
+    Place(window, ToRect(child.place));
+    if (child.control->align == Align::none) LeaveCoveredRoom(window, child);
+    if (child.control->kind == ControlKind::pageControl) {
       // The sheets stand beside the tab control, over its display area.
-      RECT display = place;
+      RECT display = ToRect(child.place);
       TabCtrl_AdjustRect(window, FALSE, &display);
-      for (const ControlDesign* sheet : ChildrenOf(child->name)) {
+      for (const ControlDesign* sheet : ChildrenOf(child.control->name)) {
         Place(Control(*sheet), display);
-        LayOutChildren(sheet, {0, 0, display.right - display.left, display.bottom - display.top});
+        LayOutChildren(sheet->name, {display.right - display.left, display.bottom - display.top});
       }
-    } else if (!child->name.empty()) {
-      LayOutChildren(child, {0, 0, place.right - place.left, place.bottom - place.top});
+    } else if (!child.control->name.empty()) {
+      LayOutChildren(child.control->name, {child.place.Width(), child.place.Height()});
     }
   }
-  LeaveCoveredRoom(children, controls_, dpi_);
+  const ControlDesign* container = FindControl(parent);
+  if (container && container->kind == ControlKind::splitter && children.size() == 2) {
+    // The bar the user drags, between the panes.
+    Place(splitter_->handle(),
+          {children[0].place.right, 0, children[1].place.left, children[0].place.bottom});
+  }
 }
 
 POINT MainWindow::MinimumSize() const {
@@ -325,9 +292,9 @@ POINT MainWindow::MinimumSize() const {
   // frame around it.
   RECT room{};
   for (const ControlDesign* sheet : Sheets()) {
-    const Size least = MinimumSheetSize(sheet->name);
-    room.right = std::max<LONG>(room.right, Scale(least.width, dpi_));
-    room.bottom = std::max<LONG>(room.bottom, Scale(least.height, dpi_));
+    const Size least = LeastRoom(sheet->name, static_cast<int>(dpi_));
+    room.right = std::max<LONG>(room.right, least.width);
+    room.bottom = std::max<LONG>(room.bottom, least.height);
   }
   TabCtrl_AdjustRect(Control(PageControl()), TRUE, &room);
   AdjustWindowRectEx(&room, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE,

@@ -76,8 +76,8 @@ class MainWindow : public MainFormView {
   // the dialog keys go through them.
   void ArrangeTabOrder();
   void LayOut();
-  // Places the controls that stand on `parent` in `room`, its client area.
-  void LayOutChildren(const ControlDesign* parent, RECT room);
+  // Places the controls that stand on `parent` in its client area `room`.
+  void LayOutChildren(std::string_view parent, Size room);
   // The least outer size at which no control of any tab sheet is cut off.
   POINT MinimumSize() const;
   void ShowPage(std::size_t index);
