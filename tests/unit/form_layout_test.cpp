@@ -106,8 +106,9 @@ TEST(FormLayout, ASheetsLeastRoomReachesItsRightAndBottomMostControls) {
   }
   // A filling control's own least room, as a toolkit knows it, comes below
   // the tool bar and right of nothing.
-  const Size editor =
-      LeastRoom("tsDirEdit", 96, [](const ControlDesign&) { return Size{800, 100}; });
+  const Size editor = LeastRoom("tsDirEdit", 96, [](const ControlDesign&) {
+    return Size{800, 100};
+  });
   EXPECT_EQ(editor.width, 800);
   EXPECT_EQ(editor.height, 29 + 100);
   // The tree along the left edge keeps its width in the splitter.
