@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/form_design.h"
+#include "app/win32/button_control.h"
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/window_class.h"
@@ -48,7 +49,8 @@ ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner)
   SendMessageW(bar, PBM_SETMARQUEE, TRUE, 30);
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-  cancel_ = CreateButton(window_, kCancelId, kProgressDialogDesign.cancelCaption, font);
+  cancel_ =
+      ButtonControl::Create(window_, kCancelId, kProgressDialogDesign.cancelCaption, font).handle();
   Place(summary_, ScaleRect(kMargin, 14, kWidth - 2 * kMargin, 16, dpi));
   Place(folder_, ScaleRect(kMargin, 34, kProgressDialogDesign.folderWidth, 16, dpi));
   Place(bar, ScaleRect(kMargin, 62, kWidth - 2 * kMargin, 18, dpi));
