@@ -128,31 +128,6 @@ constexpr ControlDesign kControls[] = {
     Link("Label2", kReportAddress, {88, 176, 120, 14}, &TMainForm::Label2Click),
 };
 
-// Where a control along the top edge starts: below those before it.
-int TopOfAligned(const ControlDesign& control) {
-  int top = 0;
-  for (const ControlDesign* sibling : ChildrenOf(control.parent)) {
-    if (sibling == &control) break;
-    if (sibling->align == Align::top) top += sibling->place.height;
-  }
-  return top;
-}
-
-// Where the room of a control's parent starts within its tab sheet.
-Place OriginInSheet(const ControlDesign& control) {
-  Place origin;
-  for (const ControlDesign* parent = FindControl(control.parent);
-       parent && parent->kind != tabSheet; parent = FindControl(parent->parent)) {
-    if (parent->align == Align::none) {
-      origin.left += parent->place.left;
-      origin.top += parent->place.top;
-    } else if (parent->align == Align::top) {
-      origin.top += TopOfAligned(*parent);
-    }
-  }
-  return origin;
-}
-
 }  // namespace
 
 std::string_view NameOf(TextControl control) {
@@ -204,38 +179,6 @@ std::vector<const ControlDesign*> TabOrderOf(std::string_view sheet) {
   }
   std::ranges::sort(order, {}, &ControlDesign::tabOrder);
   return order;
-}
-
-int CoveredRightEnd(const ControlDesign& edit) {
-  const Place& field = edit.place;
-  const int right = field.left + field.width;
-  int covered = 0;
-  for (const ControlDesign* other : ChildrenOf(edit.parent)) {
-    const Place& over = other->place;
-    if (other == &edit || other->align != Align::none) continue;
-    const bool acrossRightEnd = over.left > field.left && over.left < right;
-    const bool sameRows = over.top < field.top + field.height && field.top < over.top + over.height;
-    if (acrossRightEnd && sameRows) covered = std::max(covered, right - over.left);
-  }
-  return covered;
-}
-
-Size MinimumSheetSize(std::string_view sheet) {
-  Size size;
-  for (const ControlDesign& control : kControls) {
-    if (SheetOf(control) != sheet) continue;
-    const Place origin = OriginInSheet(control);
-    if (control.align == Align::none) {
-      size.width = std::max(size.width, origin.left + control.place.left + control.place.width);
-      size.height = std::max(size.height, origin.top + control.place.top + control.place.height);
-    } else if (control.align == Align::top) {
-      size.height =
-          std::max(size.height, origin.top + TopOfAligned(control) + control.place.height);
-    } else if (control.align == Align::left) {
-      size.width = std::max(size.width, origin.left + control.place.width);
-    }
-  }
-  return size;
 }
 
 }  // namespace shelvix::app

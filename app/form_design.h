@@ -99,18 +99,10 @@ std::string_view SheetOf(const ControlDesign& control);
 // The controls of a tab sheet that take part in its tab order, in that order.
 std::vector<const ControlDesign*> TabOrderOf(std::string_view sheet);
 
-// How much of an edit's right end the controls standing over it cover (the
-// "浏览" buttons over the path fields); its text keeps clear of them.
-int CoveredRightEnd(const ControlDesign& edit);
-
 struct Size {
   int width = 0;
   int height = 0;
 };
-
-// The least room a tab sheet needs so that every control with a place of
-// its own, and every control along an edge, shows whole.
-Size MinimumSheetSize(std::string_view sheet);
 
 struct WindowDesign {
   std::string_view name;

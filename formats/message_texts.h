@@ -12,7 +12,9 @@ inline constexpr std::string_view kNoticeTitle = "提示";
 inline constexpr std::string_view kApplicationTitle = "Shelvix";
 
 // An error's message as the error box shows it: a "." is appended when the
-// message is not empty and its last character has a code above that of ".".
+// message is not empty and its last character has a code above that of ".",
+// unless it is the full-width or ideographic form of a mark that gets none
+// ("。", "！", "，", "）" and the like): one sentence end, not two.
 std::string FormatErrorBoxText(std::string_view message);
 
 }  // namespace shelvix

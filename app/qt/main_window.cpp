@@ -1,6 +1,5 @@
 #include "app/qt/main_window.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,6 +29,7 @@
 
 #include "app/qt/book_grid_model.h"
 #include "app/qt/book_grid_view.h"
+#include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
@@ -59,13 +59,10 @@ QFont WindowFont() {
   return font;
 }
 
-// The layout that stacks a parent's aligned controls from the top.
-QBoxLayout* StackOf(QWidget* parent) {
-  if (auto* stack = qobject_cast<QBoxLayout*>(parent->layout())) return stack;
-  auto* stack = new QVBoxLayout(parent);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(0);
-  return stack;
+// The layout that places a container's controls as the form's layout has them.
+DesignLayout* LayoutOf(QWidget* container, std::string_view name) {
+  if (auto* layout = dynamic_cast<DesignLayout*>(container->layout())) return layout;
+  return new DesignLayout(name, container);
 }
 
 // A message box at least as wide as its title needs in a window manager's
@@ -108,12 +105,6 @@ MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
     }
   }
   SetActivePage(kDesignTimePage);
-  for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
-    // The design's places whole; the tree and the grid not squeezed away.
-    const Size room = MinimumSheetSize(sheet->name);
-    QWidget* widget = Control(sheet->name);
-    widget->setMinimumSize(QSize(room.width, room.height).expandedTo(widget->minimumSizeHint()));
-  }
   // Ctrl+Tab turns the tabs wherever the focus is, also in the grid and
   // the memos, which keep Tab for themselves.
   auto* pages = qobject_cast<QTabWidget*>(Control("pcMain"));
@@ -207,9 +198,6 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
       return new LinkLabel(caption, run);
     case ControlKind::edit: {
       auto* edit = new QLineEdit(caption);
-      // The cursor and the end of a long path stay clear of a button over
-      // the field's right end.
-      edit->setTextMargins(0, 0, CoveredRightEnd(control), 0);
       if (const ClickHandler enter = control.enter) {
         connect(edit, &QLineEdit::returnPressed, this, [this, enter] { (form_.*enter)(); });
       }
@@ -248,15 +236,10 @@ void MainWindow::Attach(const ControlDesign& control, QWidget* widget, QWidget* 
     pages->addTab(widget, Q(control.caption));
   } else if (auto* splitter = qobject_cast<QSplitter*>(parent)) {
     splitter->addWidget(widget);
-  } else if (control.align == Align::top) {
-    widget->setFixedHeight(control.place.height);
-    StackOf(parent)->addWidget(widget);
-  } else if (control.align == Align::client) {
-    StackOf(parent)->addWidget(widget, 1);
   } else {
-    widget->setParent(parent);
-    widget->setGeometry(control.place.left, control.place.top, control.place.width,
-                        control.place.height);
+    // The design's places whole, the tree and the grid not squeezed away,
+    // and the cursor of a path field clear of the button over its end.
+    LayoutOf(parent, control.parent)->Add(control, widget);
   }
 }
 

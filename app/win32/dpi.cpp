@@ -13,7 +13,7 @@ UINT WindowDpi(HWND window) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+  return static_cast<UINT>(dpi > 0 ? dpi : kDesignDpi);
 }
 
 }  // namespace shelvix::app::win32

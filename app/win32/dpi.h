@@ -3,22 +3,21 @@
 
 #include <windows.h>
 
-namespace shelvix::app::win32 {
+#include "app/form_layout.h"
 
-inline constexpr UINT kDesignDpi = 96;
+namespace shelvix::app::win32 {
 
 // The dpi of the monitor the window is on; the system's where Windows is
 // older than per-monitor awareness.
 UINT WindowDpi(HWND window);
 
 inline int Scale(int designPixels, UINT dpi) {
-  return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi);
+  return ScaleToDpi(designPixels, static_cast<int>(dpi));
 }
 
-// The edges are scaled, not the width and height: controls that meet in
-// the design meet at any dpi, neither overlapping nor apart.
 inline RECT ScaleRect(int left, int top, int width, int height, UINT dpi) {
-  return {Scale(left, dpi), Scale(top, dpi), Scale(left + width, dpi), Scale(top + height, dpi)};
+  const Rect scaled = ScaledPlace({left, top, width, height}, static_cast<int>(dpi));
+  return {scaled.left, scaled.top, scaled.right, scaled.bottom};
 }
 
 }  // namespace shelvix::app::win32

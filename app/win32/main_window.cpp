@@ -3,15 +3,12 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <algorithm>
-#include <map>
-#include <set>
 #include <string>
 
-#include "app/win32/controls.h"
+#include "app/win32/button_control.h"
+#include "app/win32/check_box_control.h"
 #include "app/win32/dpi.h"
 #include "app/win32/folder_picker.h"
-#include "app/win32/link_label.h"
 #include "app/win32/message_boxes.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
@@ -21,126 +18,42 @@ namespace shelvix::app::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TMainForm";
-constexpr wchar_t kPanelClass[] = L"ShelvixPanel";
-constexpr int kFirstControlId = 1000;
-constexpr int kSplitterBarId = 998;
-constexpr int kSplitterBarWidth = 3;
 constexpr int kIconResource = 1;
-
-std::size_t IndexOf(const ControlDesign& control) {
-  return static_cast<std::size_t>(&control - FormControls().data());
-}
-
-const ControlDesign& PageControl() {
-  return *std::ranges::find(FormControls(), ControlKind::pageControl, &ControlDesign::kind);
-}
-
-std::vector<const ControlDesign*> Sheets() { return ChildrenOf(PageControl().name); }
-
-bool IsClass(HWND window, const wchar_t* name) {
-  wchar_t found[32] = {};
-  GetClassNameW(window, found, 32);
-  return lstrcmpiW(found, name) == 0;
-}
-
-bool IsPushButton(HWND window) {
-  if (!window || !IsClass(window, L"Button")) return false;
-  const auto type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
-  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
-
-// Tab sheets, the tool bar and the splitter pass their controls'
-// notifications up to the window; read-only edits keep the colours of an
-// edit.
-LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-      return SendMessageW(GetParent(panel), message, wParam, lParam);
-    case WM_CTLCOLORSTATIC:
-      if (IsClass(reinterpret_cast<HWND>(lParam), L"Edit")) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-      }
-      break;
-  }
-  return DefWindowProcW(panel, message, wParam, lParam);
-}
-
-// A container whose controls the dialog keys reach as its parent's.
-HWND CreatePanel(HWND parent, int id, bool visible) {
-  return CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                         WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0),
-                         0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-RECT ScalePlace(const app::Place& place, UINT dpi) {
-  return ScaleRect(place.left, place.top, place.width, place.height, dpi);
-}
-
-// Of two controls of a parent that overlap, the later one in the design
-// stands above: the earlier leaves it that room, so the button at the end
-// of an edit stays whole while the edit is typed in, and the edit's text
-// stops before the button.
-void LeaveCoveredRoom(const std::vector<const ControlDesign*>& children,
-                      const std::vector<HWND>& windows, UINT dpi) {
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i]->align != Align::none) continue;
-    const RECT place = ScalePlace(children[i]->place, dpi);
-    HRGN visible = nullptr;
-    int covered = 0;  // from the right edge
-    for (std::size_t j = i + 1; j < children.size(); ++j) {
-      RECT overlap;
-      const RECT above = ScalePlace(children[j]->place, dpi);
-      if (children[j]->align != Align::none || !IntersectRect(&overlap, &place, &above)) continue;
-      if (!visible)
-        visible = CreateRectRgn(0, 0, place.right - place.left, place.bottom - place.top);
-      OffsetRect(&overlap, -place.left, -place.top);
-      HRGN cut = CreateRectRgnIndirect(&overlap);
-      CombineRgn(visible, visible, cut, RGN_DIFF);
-      DeleteObject(cut);
-      covered = std::max(covered, static_cast<int>(place.right - place.left - overlap.left));
-    }
-    HWND window = windows[IndexOf(*children[i])];
-    SetWindowRgn(window, visible, TRUE);  // the window owns the region now
-    if (children[i]->kind == ControlKind::edit) {
-      const int margin = std::max(0, covered - GetSystemMetrics(SM_CXEDGE));
-      SendMessageW(window, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
-    }
-  }
-}
 
 }  // namespace
 
 MainWindow::MainWindow(ReaderPathSource readerPath,
                        std::function<StartProgress::Clock::time_point()> now)
-    : form_(*this, std::move(readerPath), std::move(now)), controls_(FormControls().size()) {
+    : form_(*this, std::move(readerPath), std::move(now)) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(kWindowClass, ObjectWindowProc<MainWindow>, nullptr,
                       LoadIconW(instance, MAKEINTRESOURCEW(kIconResource)));
-  RegisterWindowClass(kPanelClass, PanelProc);
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass,
                             platform::Utf16(kWindowDesign.caption).c_str(),
                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 0,
                             0, nullptr, nullptr, instance, this);
-  dpi_ = WindowDpi(window_);
-  fonts_ = std::make_unique<FontSet>(dpi_);
-  CreateChildren({}, window_);
-  ArrangeTabOrder();
+  const UINT dpi = WindowDpi(window_);
+  controls_ = std::make_unique<FormWindows>(
+      window_, dpi,
+      [this](std::size_t row, std::size_t column) -> std::string_view {
+        return (*shownRows_)[row][column];
+      },
+      [this](std::size_t row, std::size_t column, const std::string& text) {
+        form_.CellEdited(row, column, text);
+      });
+  Grid().SetRowCount(shownRows_->size());
   SetActivePage(kDesignTimePage);
 
   // Centred on the desktop of its monitor.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const int width = Scale(kWindowDesign.width, dpi_);
-  const int height = Scale(kWindowDesign.height, dpi_);
+  const int width = Scale(kWindowDesign.width, dpi);
+  const int height = Scale(kWindowDesign.height, dpi);
   const RECT& desk = monitor.rcWork;
   SetWindowPos(window_, nullptr, (desk.left + desk.right - width) / 2,
                (desk.top + desk.bottom - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  LayOut();
+  controls_->LayOut();
 }
 
 MainWindow::~MainWindow() {
@@ -150,255 +63,42 @@ MainWindow::~MainWindow() {
 
 int MainWindow::ControlId(std::string_view name) {
   const ControlDesign* control = FindControl(name);
-  return control ? kFirstControlId + static_cast<int>(IndexOf(*control)) : 0;
+  return control ? FormWindows::ControlId(*control) : 0;
 }
 
-HWND MainWindow::Control(std::string_view name) const {
-  const ControlDesign* control = FindControl(name);
-  return control ? Control(*control) : nullptr;
-}
-
-HWND MainWindow::Control(const ControlDesign& control) const { return controls_[IndexOf(control)]; }
-
-const ControlDesign* MainWindow::DesignOf(HWND window) const {
-  const auto index = static_cast<std::size_t>(GetDlgCtrlID(window) - kFirstControlId);
-  if (!window || index >= controls_.size() || controls_[index] != window) return nullptr;
-  return &FormControls()[index];
-}
-
-void MainWindow::CreateChildren(std::string_view parent, HWND parentWindow) {
-  for (const ControlDesign* child : ChildrenOf(parent)) {
-    HWND created = CreateControl(*child, parentWindow);
-    controls_[IndexOf(*child)] = created;
-    if (!child->name.empty()) CreateChildren(child->name, created);
-  }
-}
-
-HWND MainWindow::CreateControl(const ControlDesign& control, HWND parent) {
-  const int id = kFirstControlId + static_cast<int>(IndexOf(control));
-  HFONT font = fonts_->For(control);
-  switch (control.kind) {
-    case ControlKind::pageControl:
-      return CreateTabControl(parent, id, font);
-    case ControlKind::tabSheet: {
-      std::wstring caption = platform::Utf16(control.caption);
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = caption.data();
-      TabCtrl_InsertItem(parent, TabCtrl_GetItemCount(parent), &item);
-      // Beside the tab control rather than in it, so that their controls'
-      // notifications come to the window; shown by ShowPage.
-      return CreatePanel(GetParent(parent), id, false);
-    }
-    case ControlKind::label:
-      return CreateLabel(parent, id, control.caption, font);
-    case ControlKind::link:
-      return CreateLinkLabel(parent, id, control.caption, font);
-    case ControlKind::edit:
-      return CreateEdit(parent, id, control.caption, font);
-    case ControlKind::button:
-      return CreateButton(parent, id, control.caption, font);
-    case ControlKind::checkBox:
-      return CreateCheckBox(parent, id, control.caption, control.checked, font);
-    case ControlKind::memo:
-      return CreateMemo(parent, id, control.verticalScrollBar, font);
-    case ControlKind::toolBar:
-      return CreatePanel(parent, id, true);
-    case ControlKind::treeView:
-      return CreateTreeView(parent, id, Scale(kTreeIndent, dpi_), font);
-    case ControlKind::splitter:
-      return CreateSplitter(control, parent, id);
-    case ControlKind::grid:
-      return CreateGrid(parent, id);
-  }
-  return nullptr;
-}
-
-HWND MainWindow::CreateSplitter(const ControlDesign& design, HWND parent, int id) {
-  for (const ControlDesign* pane : ChildrenOf(design.name)) {
-    if (pane->align == Align::left) leftPaneWidth_ = pane->place.width;
-  }
-  HWND panes = CreatePanel(parent, id, true);
-  splitter_ = std::make_unique<Splitter>(panes, kSplitterBarId, [this, &design, panes](int left) {
-    leftPaneWidth_ = std::max(0, MulDiv(left, kDesignDpi, static_cast<int>(dpi_)));
-    RECT room;
-    GetClientRect(panes, &room);
-    LayOutChildren(&design, room);
-    // Moving the panes copies what they showed; painted afresh, the grid's
-    // lines and its cell editor stand where they now belong.
-    RedrawWindow(panes, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  });
-  return panes;
-}
-
-HWND MainWindow::CreateGrid(HWND parent, int id) {
-  grid_ = std::make_unique<BookGridView>(
-      parent, id, fonts_->Window(), kGridDesign.columnWidths, kGridDesign.rowHeight, dpi_,
-      [this](std::size_t row, std::size_t column) -> std::string_view {
-        return (*shownRows_)[row][column];
-      },
-      [this](std::size_t row, std::size_t column, const std::string& text) {
-        form_.CellEdited(row, column, text);
-      });
-  grid_->SetRowCount(shownRows_->size());
-  return grid_->handle();
-}
-
-void MainWindow::ArrangeTabOrder() {
-  // A control's container takes the place of its first control, so that
-  // the tool bar's controls come where the sheet's order has them.
-  std::map<HWND, HWND> lastInParent;
-  std::set<HWND> arranged;
-  for (const ControlDesign* sheet : Sheets()) {
-    for (const ControlDesign* control : TabOrderOf(sheet->name)) {
-      for (const ControlDesign* c = control; c && c != sheet; c = FindControl(c->parent)) {
-        HWND window = Control(*c);
-        if (!arranged.insert(window).second) break;  // and so are its containers
-        HWND& last = lastInParent[GetParent(window)];
-        SetWindowPos(window, last ? last : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        last = window;
-      }
-    }
-  }
-  // The sheets lie over the tab control and come before it in the tab order.
-  SetWindowPos(Control(PageControl()), HWND_BOTTOM, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void MainWindow::LayOut() {
-  if (!grid_) return;  // WM_SIZE while the window is being made
-  RECT client;
-  GetClientRect(window_, &client);
-  LayOutChildren(nullptr, client);
-}
-
-void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
-  const std::vector<const ControlDesign*> children = ChildrenOf(parent ? parent->name : "");
-  const bool split = parent && parent->kind == ControlKind::splitter;
-  for (const ControlDesign* child : children) {
-    RECT place = room;
-    switch (child->align) {
-      case Align::none:
-        place = ScalePlace(child->place, dpi_);
-        break;
-      case Align::top:
-        place.bottom = std::min(room.bottom, room.top + Scale(child->place.height, dpi_));
-        room.top = place.bottom;
-        break;
-      case Align::left: {
-        const int width = Scale(split ? leftPaneWidth_ : child->place.width, dpi_);
-        place.right = std::clamp(room.left + width, room.left, room.right);
-        room.left = place.right;
-        if (split) {
-          // The bar the user drags stands right of the pane.
-          const RECT bar = {room.left, room.top,
-                            std::min(room.right, room.left + Scale(kSplitterBarWidth, dpi_)),
-                            room.bottom};
-          Place(splitter_->handle(), bar);
-          room.left = bar.right;
-        }
-        break;
-      }
-      case Align::client:
-        break;  // what the others left
-    }
-    HWND window = Control(*child);
-    Place(window, place);
-    if (child->kind == ControlKind::pageControl) {
-      // The sheets stand beside the tab control, over its display area.
-      RECT display = place;
-      TabCtrl_AdjustRect(window, FALSE, &display);
-      for (const ControlDesign* sheet : ChildrenOf(child->name)) {
-        Place(Control(*sheet), display);
-        LayOutChildren(sheet, {0, 0, display.right - display.left, display.bottom - display.top});
-      }
-    } else if (!child->name.empty()) {
-      LayOutChildren(child, {0, 0, place.right - place.left, place.bottom - place.top});
-    }
-  }
-  LeaveCoveredRoom(children, controls_, dpi_);
-}
-
-POINT MainWindow::MinimumSize() const {
-  // The room of the tab sheet that needs the most, with the tabs and the
-  // frame around it.
-  RECT room{};
-  for (const ControlDesign* sheet : Sheets()) {
-    const Size least = MinimumSheetSize(sheet->name);
-    room.right = std::max<LONG>(room.right, Scale(least.width, dpi_));
-    room.bottom = std::max<LONG>(room.bottom, Scale(least.height, dpi_));
-  }
-  TabCtrl_AdjustRect(Control(PageControl()), TRUE, &room);
-  AdjustWindowRectEx(&room, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
-  return {room.right - room.left, room.bottom - room.top};
-}
-
-std::size_t MainWindow::PageCount() const { return Sheets().size(); }
-
-void MainWindow::ShowPage(std::size_t index) {
-  const std::vector<const ControlDesign*> sheets = Sheets();
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    ShowWindow(Control(*sheets[i]), i == index ? SW_SHOWNA : SW_HIDE);
-  }
-  HWND tabs = Control(PageControl());
-  TabCtrl_SetCurSel(tabs, static_cast<int>(index));
-  // The focus does not stay on a control that can no longer be seen.
-  HWND focus = GetFocus();
-  if (focus && IsChild(window_, focus) && !IsWindowVisible(focus)) SetFocus(tabs);
-}
-
-void MainWindow::SetActivePage(Page page) {
-  const std::vector<const ControlDesign*> sheets = Sheets();
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    if (sheets[i]->name == NameOf(page)) ShowPage(i);
-  }
-}
+void MainWindow::SetActivePage(Page page) { controls_->ShowSheet(NameOf(page)); }
 
 void MainWindow::ChangeDpi(UINT dpi, const RECT& suggested) {
-  dpi_ = dpi;
-  auto fresh = std::make_unique<FontSet>(dpi);
-  const auto design = FormControls();
-  for (std::size_t i = 0; i < design.size(); ++i) {
-    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fresh->For(design[i])), FALSE);
-  }
-  TreeView_SetIndent(Control("tvDir"), Scale(kTreeIndent, dpi));
-  grid_->SetDpi(dpi, fresh->Window());
-  fonts_ = std::move(fresh);  // the old fonts are no longer in use
+  controls_->SetDpi(dpi);
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  LayOut();
+  controls_->LayOut();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void MainWindow::Command(int id, int code) {
   if (code != BN_CLICKED) return;  // also STN_CLICKED
-  const auto design = FormControls();
-  const auto index = static_cast<std::size_t>(id - kFirstControlId);
-  if (id < kFirstControlId || index >= design.size() || !design[index].click) return;
-  (form_.*design[index].click)();
+  const ControlDesign* control = controls_->DesignOfId(id);
+  if (!control || !control->click) return;
+  (form_.*control->click)();
 }
 
 void MainWindow::Notify(const NMHDR& header) {
-  HWND tabs = Control(PageControl());
-  if (header.hwndFrom == tabs && header.code == TCN_SELCHANGE) {
-    ShowPage(static_cast<std::size_t>(TabCtrl_GetCurSel(tabs)));
-  } else if (header.hwndFrom == Control("tvDir") && header.code == TVN_SELCHANGEDW) {
+  const TabControl pages = controls_->Pages();
+  if (header.hwndFrom == pages.handle() && header.code == TCN_SELCHANGE) {
+    controls_->ShowPage(static_cast<std::size_t>(pages.Selected()));
+  } else if (header.hwndFrom == controls_->Tree().handle() && header.code == TVN_SELCHANGEDW) {
     if (fillingTree_) return;  // filling the tree is no choice of the user's
-    const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
-    std::optional<editor::TreeNode> node;
-    if (change.itemNew.hItem) node = static_cast<editor::TreeNode>(change.itemNew.lParam);
-    form_.tvDirChange(node);
-  } else if (grid_) {
-    grid_->HandleNotify(header);
+    form_.tvDirChange(TreeControl::NewSelection(header));
+  } else {
+    Grid().HandleNotify(header);
   }
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
-      LayOut();
+      if (controls_) controls_->LayOut();  // none while the window is being made
       return 0;
     case WM_COMMAND:
       Command(LOWORD(wParam), HIWORD(wParam));
@@ -413,8 +113,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       }
       break;
     case WM_GETMINMAXINFO:
-      if (!grid_) break;  // while the window is being made
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = MinimumSize();
+      if (!controls_) break;
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = controls_->MinimumSize();
       return 0;
     case WM_DPICHANGED:
       ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -436,24 +136,22 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 bool MainWindow::TranslateKeyboard(MSG& message) {
   if (!window_) return false;
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
-    const auto count = PageCount();
+    const auto count = controls_->PageCount();
     const auto step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
-    const auto current = static_cast<std::size_t>(TabCtrl_GetCurSel(Control(PageControl())));
-    ShowPage((current + step) % count);
+    const auto current = static_cast<std::size_t>(controls_->Pages().Selected());
+    controls_->ShowPage((current + step) % count);
     return true;
   }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
     // Enter in a field with a handler of its own runs it ("书目地址").
-    if (const ControlDesign* field = DesignOf(message.hwnd); field && field->enter) {
-      const ClickHandler enter = field->enter;
-      (form_.*enter)();
+    if (const ControlDesign* field = controls_->DesignOf(message.hwnd); field && field->enter) {
+      (form_.*field->enter)();
       return true;
     }
-  }
-  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
-      IsChild(window_, message.hwnd)) {
-    SendMessageW(message.hwnd, BM_CLICK, 0, 0);
-    return true;
+    if (ButtonControl::IsPushButton(message.hwnd) && IsChild(window_, message.hwnd)) {
+      ButtonControl(message.hwnd).Click();
+      return true;
+    }
   }
   return IsDialogMessageW(window_, &message);
 }
@@ -468,39 +166,22 @@ void MainWindow::SetText(TextControl control, const std::string& text) {
 }
 
 bool MainWindow::Checked(CheckBox box) const {
-  return SendMessageW(Control(NameOf(box)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return CheckBoxControl(Control(NameOf(box))).Checked();
 }
 
 void MainWindow::ShowTree(const editor::LibraryTree& tree) {
-  HWND view = Control("tvDir");
   fillingTree_ = true;
-  SendMessageW(view, WM_SETREDRAW, FALSE, 0);
-  TreeView_DeleteAllItems(view);
-  std::vector<HTREEITEM> items(tree.size());
-  for (editor::TreeNode node = 0; node < tree.size(); ++node) {
-    std::wstring text = platform::Utf16(tree.Text(node));
-    TVINSERTSTRUCTW insert{};
-    const std::optional<editor::TreeNode> parent = tree.Parent(node);
-    insert.hParent = parent ? items[*parent] : TVI_ROOT;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-    insert.item.pszText = text.data();
-    insert.item.lParam = static_cast<LPARAM>(node);
-    items[node] = TreeView_InsertItem(view, &insert);
-  }
-  TreeView_SelectItem(view, nullptr);
-  SendMessageW(view, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(view, nullptr, TRUE);
+  controls_->Tree().Show(tree);
   fillingTree_ = false;
 }
 
 void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
-  grid_->SetTitles(titles);
+  Grid().SetTitles(titles);
 }
 
 void MainWindow::ShowGridRows(const editor::GridRows& rows) {
   shownRows_ = &rows;
-  grid_->SetRowCount(rows.size());
+  Grid().SetRowCount(rows.size());
 }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
@@ -513,21 +194,24 @@ void MainWindow::OpenLink(const std::string& address) {
 }
 
 void MainWindow::ShowNotice(const std::string& text) {
-  ShowNoticeBox(window_, text, fonts_->Window());
+  ShowNoticeBox(window_, text, controls_->WindowFont());
 }
 
 void MainWindow::ShowErrorBox(const std::string& text) {
-  win32::ShowErrorBox(window_, text, fonts_->Window());
+  win32::ShowErrorBox(window_, text, controls_->WindowFont());
 }
 
 bool MainWindow::AskQuestion(const std::string& text) {
-  return AskQuestionBox(window_, text, fonts_->Window());
+  return AskQuestionBox(window_, text, controls_->WindowFont());
 }
 
 void MainWindow::CloseForm() { DestroyWindow(window_); }
 
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {
-  if (!progress_) progress_ = std::make_unique<ProgressDialog>(window_, fonts_->Window(), dpi_);
+  if (!progress_) {
+    progress_ =
+        std::make_unique<ProgressDialog>(window_, controls_->WindowFont(), controls_->Dpi());
+  }
   progress_->Show(summary, folder);
   PumpMessages();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// MainForm as a native Windows window: the controls of the form design,
-// each click and each change of the tree or the grid passed on to
-// TMainForm. It holds no behaviour and no state of the form's.
+// MainForm as a native Windows window: it routes each click, each key the
+// form design gives a handler and each change of the tree or the grid to
+// TMainForm, and shows what the form asks. Its controls are FormWindows'.
+// It holds no behaviour and no state of the form's.
 
 #include <windows.h>
 
@@ -14,9 +15,8 @@
 #include "app/main_form.h"
 #include "app/main_form_view.h"
 #include "app/win32/book_grid_view.h"
-#include "app/win32/fonts.h"
+#include "app/win32/form_windows.h"
 #include "app/win32/progress_dialog.h"
-#include "app/win32/splitter.h"
 
 namespace shelvix::app::win32 {
 
@@ -32,15 +32,13 @@ class MainWindow : public MainFormView {
 
   HWND handle() const { return window_; }
   // A control by its name in the form design; none for an unknown name.
-  HWND Control(std::string_view name) const;
+  HWND Control(std::string_view name) const { return controls_->Control(name); }
   // The window a control of the design became, named or not.
-  HWND Control(const ControlDesign& control) const;
-  // The design of the control that became `window`; none for another window.
-  const ControlDesign* DesignOf(HWND window) const;
+  HWND Control(const ControlDesign& control) const { return controls_->Control(control); }
   // The window's identifier of a named control, also for another process.
   static int ControlId(std::string_view name);
-  const BookGridView& Grid() const { return *grid_; }
-  BookGridView& Grid() { return *grid_; }
+  const BookGridView& Grid() const { return controls_->Grid(); }
+  BookGridView& Grid() { return controls_->Grid(); }
   const TMainForm& Form() const { return form_; }
   // Run when the window is gone; the program ends its message loop there.
   std::function<void()> destroyed;
@@ -69,21 +67,6 @@ class MainWindow : public MainFormView {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  // Makes the controls that stand on `parent` in the design, and theirs.
-  void CreateChildren(std::string_view parent, HWND parentWindow);
-  HWND CreateControl(const ControlDesign& control, HWND parent);
-  HWND CreateSplitter(const ControlDesign& design, HWND parent, int id);
-  HWND CreateGrid(HWND parent, int id);
-  // Stacks each tab sheet's controls in its tab order, which is the order
-  // the dialog keys go through them.
-  void ArrangeTabOrder();
-  void LayOut();
-  // Places the controls that stand on `parent` in `room`, its client area.
-  void LayOutChildren(const ControlDesign* parent, RECT room);
-  // The least outer size at which no control of any tab sheet is cut off.
-  POINT MinimumSize() const;
-  void ShowPage(std::size_t index);
-  std::size_t PageCount() const;
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
@@ -92,14 +75,9 @@ class MainWindow : public MainFormView {
 
   TMainForm form_;
   HWND window_ = nullptr;
-  UINT dpi_;
-  std::unique_ptr<FontSet> fonts_;
-  std::vector<HWND> controls_;  // in the order of FormControls()
+  std::unique_ptr<FormWindows> controls_;
   // The form's rows the grid shows; it reads their cells as it paints.
   const editor::GridRows* shownRows_ = &form_.GridRows();
-  std::unique_ptr<BookGridView> grid_;
-  std::unique_ptr<Splitter> splitter_;  // the bar between the panes of the splitter
-  int leftPaneWidth_ = 0;               // of the splitter, at 96 dpi
   bool fillingTree_ = false;
   bool shown_ = false;
   std::unique_ptr<ProgressDialog> progress_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/form_design.h"
+#include "app/win32/button_control.h"
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/window_class.h"
@@ -25,7 +26,9 @@ constexpr int kButtonWidth = 75;
 }  // namespace
 
 ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner) {
-  RegisterWindowClass(kClassName, ObjectWindowProc<ProgressDialog>);
+  // The program's icon, the owner's, in the caption and the task bar.
+  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
+  RegisterWindowClass(kClassName, ObjectWindowProc<ProgressDialog>, nullptr, icon);
   RECT frame = {0, 0, Scale(kWidth, dpi), Scale(kHeight, dpi)};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
@@ -44,15 +47,16 @@ ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner)
       CreateChild(window_, L"STATIC", 0, "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, font);
   HWND bar = CreateChild(window_, PROGRESS_CLASSW, 0, "", PBS_MARQUEE, 0, font);
   SendMessageW(bar, PBM_SETMARQUEE, TRUE, 30);
-  HWND cancel = CreateButton(window_, kCancelId, kProgressDialogDesign.cancelCaption, font);
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  cancel_ =
+      ButtonControl::Create(window_, kCancelId, kProgressDialogDesign.cancelCaption, font).handle();
   Place(summary_, ScaleRect(kMargin, 14, kWidth - 2 * kMargin, 16, dpi));
   Place(folder_, ScaleRect(kMargin, 34, kProgressDialogDesign.folderWidth, 16, dpi));
   Place(bar, ScaleRect(kMargin, 62, kWidth - 2 * kMargin, 18, dpi));
-  Place(cancel, ScaleRect(kWidth - kMargin - kButtonWidth, 100, kButtonWidth, 25, dpi));
+  Place(cancel_, ScaleRect(kWidth - kMargin - kButtonWidth, 100, kButtonWidth, 25, dpi));
   // Modal: the owner takes no input until the dialog is gone.
   EnableWindow(owner_, FALSE);
-  ShowWindow(window_, SW_SHOW);
-  SetFocus(cancel);
 }
 
 ProgressDialog::~ProgressDialog() {
@@ -65,6 +69,12 @@ ProgressDialog::~ProgressDialog() {
 void ProgressDialog::Show(const std::string& summary, const std::string& folder) {
   if (WindowText(summary_) != summary) SetWindowText(summary_, summary);
   SetWindowText(folder_, folder);
+  if (IsWindowVisible(window_)) return;
+  // Shown with its first texts, and painted at once: the command that
+  // shows it lets messages through only between folders.
+  ShowWindow(window_, SW_SHOW);
+  SetFocus(cancel_);
+  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 bool ProgressDialog::TranslateDialogMessage(MSG& message) {

@@ -1,8 +1,8 @@
 #pragma once
 // The Start command's progress (kProgressDialogDesign): a modal window over
 // its owner with the form's summary of the walk, the folder it reads, a
-// moving bar and the cancel button. The owner is disabled while
-// it is up. Pressing "取消", Escape or closing it only records the wish; the
+// moving bar and the cancel button, with the owner's icon. The owner is
+// disabled while it is up. Pressing "取消", Escape or closing it only records the wish; the
 // command asks for it between folders.
 
 #include <windows.h>
@@ -18,6 +18,7 @@ class ProgressDialog {
   ProgressDialog(const ProgressDialog&) = delete;
   ProgressDialog& operator=(const ProgressDialog&) = delete;
 
+  // The texts; the first call shows the dialog, painted.
   void Show(const std::string& summary, const std::string& folder);
   bool Cancelled() const { return cancelled_; }
   void Cancel() { cancelled_ = true; }
@@ -34,6 +35,7 @@ class ProgressDialog {
   HWND window_ = nullptr;
   HWND summary_ = nullptr;
   HWND folder_ = nullptr;
+  HWND cancel_ = nullptr;
   bool cancelled_ = false;
 };
 

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 
 #include "app/form_design.h"
+#include "app/form_layout.h"
 #include "app/form_texts.h"
 #include "app/qt/qt_translations.h"
 #include "app/qt/start_folder.h"
@@ -41,6 +42,15 @@ using RecordingWindow = test::RecordingDialogs<MainWindow>;
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The right margin the form's layout gives a path field on its tab sheet.
+int RightMarginOf(std::string_view field) {
+  const ControlDesign& edit = *FindControl(field);
+  for (const ControlLayout& child : LayOutChildren(edit.parent, {}, kDesignDpi)) {
+    if (child.control == &edit) return child.rightMargin;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -377,7 +387,7 @@ class MainWindowTest : public QObject {
     for (const auto& [field, button] :
          {std::pair{"edtBook", "btnBook"}, std::pair{"edtSSReader", "btnSSReader"}}) {
       auto* edit = Find<QLineEdit>(field);
-      QCOMPARE(edit->textMargins().right(), CoveredRightEnd(*FindControl(field)));
+      QCOMPARE(edit->textMargins().right(), RightMarginOf(field));
       edit->setText(Q(longPath));
       edit->end(false);
       edit->repaint();  // which scrolls the text to the cursor

@@ -97,38 +97,5 @@ TEST(FormDesign, EachTabSheetHasOneTabOrderWithoutGaps) {
   }
 }
 
-TEST(FormDesign, APathFieldsTextKeepsClearOfTheButtonOverItsRightEnd) {
-  const struct {
-    const char* edit;
-    int covered;
-  } cases[] = {
-      {"edtBook", 68 + 241 - 275},      // "浏览" at 275 over a field ending at 309
-      {"edtSSReader", 68 + 241 - 275},  // the same, one line below
-      {"edtAddr", 0},                   // "应用地址" starts where the field ends
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CoveredRightEnd(*FindControl(c.edit)), c.covered) << c.edit;
-  }
-}
-
-TEST(FormDesign, ASheetsMinimumSizeReachesItsRightAndBottomMostControls) {
-  const struct {
-    const char* sheet;
-    Size size;
-  } cases[] = {
-      {"tsCatalog", {320 + 249, 56 + 22}},  // cbxBKList's right end, Button2's bottom
-      {"tsDirEdit", {502 + 221, 29}},       // the warning on the tool bar; the tool bar
-      {"tsHelp", {0, 0}},                   // a memo filling the tab
-      {"tsHistory", {0, 0}},
-      {"tsAbout", {40 + 600, 176 + 16}},  // the terms of use; the e-mail caption
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.sheet);
-    const Size size = MinimumSheetSize(c.sheet);
-    EXPECT_EQ(size.width, c.size.width);
-    EXPECT_EQ(size.height, c.size.height);
-  }
-}
-
 }  // namespace
 }  // namespace shelvix::app

@@ -160,6 +160,19 @@ TEST(MainFormErrorBox, APeriodFollowsMessagesEndingAboveThePeriod) {
       {"ends,", "ends,"},
       {"ends ", "ends "},
       {"Invalid data type for 'Path'", "Invalid data type for 'Path'"},
+      // A Chinese system message ends a sentence of its own; the full-width
+      // marks are taken as their ASCII forms are.
+      {"Cannot create file \"C:\\x\". 拒绝访问。", "Cannot create file \"C:\\x\". 拒绝访问。"},
+      {"不存在！", "不存在！"},
+      {"（注）", "（注）"},
+      {"目录，", "目录，"},
+      {"目录、", "目录、"},
+      {"全角．", "全角．"},
+      {"末尾　", "末尾　"},
+      {"为什么？", "为什么？."},  // as "?" gets one
+      {"「引」", "「引」."},
+      {"〃", "〃."},
+      {"ｚ", "ｚ."},
   };
   for (const auto& c : cases) {
     FakeFormView view;

@@ -11,6 +11,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_boxes.h"
+#include "app/win32/progress_dialog.h"
 #include "platform/fs.h"
 #include "platform/utf16_win32.h"
 #include "support/temp_dir.h"
@@ -287,6 +288,24 @@ TEST_F(Win32DialogTest, CancelInTheProgressDialogStopsTheWalkAndAQueuedStartIsIg
   EXPECT_FALSE(platform::FileExists(books + "\\bkList.dat"));
   EXPECT_TRUE(ThreadWindows(L"ShelvixProgress").empty());
   EXPECT_TRUE(IsWindowEnabled(window->handle()));
+}
+
+TEST_F(Win32DialogTest, TheProgressDialogHasTheProgramsIconAndAppearsPainted) {
+  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window->handle(), GCLP_HICON));
+  ASSERT_TRUE(icon);
+  const Font font = MakeFont({}, WindowDpi(window->handle()));
+  ProgressDialog dialog(window->handle(), font.get(), WindowDpi(window->handle()));
+  dialog.Show("已找到 1 本书，已读 2 个文件夹", "C:\\图书\\红楼梦");
+  // No message has been handled since: what shows was painted as it came.
+  EXPECT_TRUE(IsWindowVisible(dialog.handle()));
+  EXPECT_FALSE(GetUpdateRect(dialog.handle(), nullptr, FALSE));
+  for (HWND child = GetWindow(dialog.handle(), GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE)) << WindowText(child);
+  }
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.handle(), WM_GETICON, ICON_BIG, 0)), icon);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.handle(), WM_GETICON, ICON_SMALL, 0)),
+            icon);
 }
 
 TEST_F(Win32DialogTest, ClosingTheWindowDuringTheWalkCancelsItAndThenCloses) {

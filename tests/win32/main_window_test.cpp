@@ -520,7 +520,8 @@ TEST_F(Win32WindowTest, AtItsMinimumSizeNoControlIsCutOff) {
 
 TEST_F(Win32WindowTest, DraggingTheSplitterLeavesTreeAndGridPaintedAsTheyAre) {
   std::string catalog;
-  for (int i = 0; i < 40; ++i) catalog += "书" + std::to_string(i) + "|Z:\\b\\" + std::to_string(i) + "|300||0||\r\n";
+  for (int i = 0; i < 40; ++i)
+    catalog += "书" + std::to_string(i) + "|Z:\\b\\" + std::to_string(i) + "|300||0||\r\n";
   MakeLibrary(Gbk(catalog));
   SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
   ChooseCategory();

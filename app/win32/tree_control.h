@@ -1,0 +1,33 @@
+#pragma once
+// The tree view over an HWND, showing a library tree: each entry carries
+// its node. It holds nothing of its own.
+
+#include <windows.h>
+// Needs the types of windows.h.
+#include <commctrl.h>
+
+#include <optional>
+
+#include "editor/library_tree.h"
+
+namespace shelvix::app::win32 {
+
+class TreeControl {
+ public:
+  explicit TreeControl(HWND window) : window_(window) {}
+  // Entries cannot be edited in place; `indent` in pixels.
+  static TreeControl Create(HWND parent, int id, int indent, HFONT font);
+
+  HWND handle() const { return window_; }
+  void SetIndent(int pixels);
+  // The tree's entries in place of those shown, none selected.
+  void Show(const editor::LibraryTree& tree);
+  std::optional<editor::TreeNode> SelectedNode() const;
+  // The entry a TVN_SELCHANGEDW notification reports chosen.
+  static std::optional<editor::TreeNode> NewSelection(const NMHDR& change);
+
+ private:
+  HWND window_;
+};
+
+}  // namespace shelvix::app::win32

@@ -1,0 +1,119 @@
+// The window's layout without a toolkit: controls along the edges and the
+// one filling the rest for a room, the design's places at other dpis, what
+// the controls over an edit cover of it, and the least room of each tab.
+
+#include "app/form_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace shelvix::app {
+
+void PrintTo(const Rect& rect, std::ostream* out) {
+  *out << '{' << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << '}';
+}
+
+namespace {
+
+const ControlLayout& Of(const std::vector<ControlLayout>& children, std::string_view name) {
+  for (const ControlLayout& child : children) {
+    if (child.control->name == name) return child;
+  }
+  throw std::invalid_argument(std::string(name));
+}
+
+TEST(FormLayout, ScalingRoundsToTheNearestPixelAndKeepsEdgesThatMeet) {
+  const struct {
+    int pixels;
+    int dpi;
+    int scaled;
+  } cases[] = {{75, 96, 75}, {75, 144, 113}, {427, 144, 641}, {502, 144, 753},
+               {1, 120, 1},  {2, 120, 3},    {0, 192, 0},     {-3, 144, -5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaleToDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
+  }
+  // "取消修改" ends where the warning begins; scaled by its width it would
+  // reach one pixel under it at 144 dpi (641 + 113 = 754).
+  const Rect cancel = ScaledPlace({427, 2, 75, 20}, 144);
+  const Rect warning = ScaledPlace({502, 2, 221, 20}, 144);
+  EXPECT_EQ(cancel, (Rect{641, 3, 753, 33}));
+  EXPECT_EQ(cancel.right, warning.left);
+}
+
+TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
+  const auto sheet = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
+  ASSERT_EQ(sheet.size(), 2u);
+  EXPECT_EQ(Of(sheet, "ToolBar1").place, (Rect{0, 0, 700, 29}));
+  EXPECT_EQ(Of(sheet, "Splitter1").place, (Rect{0, 29, 700, 400}));
+  // The left pane as wide as dragged, the bar right of it, the grid the rest.
+  const auto panes = LayOutChildren("Splitter1", {700, 371}, kDesignDpi, {200, 3});
+  EXPECT_EQ(Of(panes, "tvDir").place, (Rect{0, 0, 200, 371}));
+  EXPECT_EQ(Of(panes, "sgBooks").place, (Rect{203, 0, 700, 371}));
+  // At 144 dpi, and a pane dragged wider than the room.
+  const auto wide = LayOutChildren("Splitter1", {300, 100}, 144, {400, 3});
+  EXPECT_EQ(Of(wide, "tvDir").place, (Rect{0, 0, 300, 100}));
+  EXPECT_EQ(Of(wide, "sgBooks").place, (Rect{300, 0, 300, 100}));
+  // A room lower than the tool bar: the tool bar is cut, the rest is empty.
+  const auto low = LayOutChildren("tsDirEdit", {700, 20}, kDesignDpi);
+  EXPECT_EQ(Of(low, "ToolBar1").place, (Rect{0, 0, 700, 20}));
+  EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 20, 700, 20}));
+}
+
+TEST(FormLayout, APathFieldLeavesTheRoomOfTheButtonOverItsRightEnd) {
+  const struct {
+    const char* sheet;
+    const char* edit;
+    int dpi;
+    std::vector<Rect> covered;  // in the edit's own coordinates
+    int rightMargin;
+  } cases[] = {
+      // "浏览" at 275..308 × 8..25 over a field at 68..309 × 6..26.
+      {"tsCatalog", "edtBook", 96, {{207, 2, 240, 19}}, 241 - 207},
+      {"tsCatalog", "edtSSReader", 96, {{207, 2, 240, 19}}, 241 - 207},
+      {"tsCatalog", "edtBook", 144, {{311, 3, 360, 29}}, 362 - 311},
+      // "应用地址" starts where the field ends.
+      {"ToolBar1", "edtAddr", 96, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " at " + std::to_string(c.dpi));
+    const std::vector<ControlLayout> children = LayOutChildren(c.sheet, {700, 400}, c.dpi);
+    const ControlLayout& edit = Of(children, c.edit);
+    EXPECT_EQ(edit.covered, c.covered);
+    EXPECT_EQ(edit.rightMargin, c.rightMargin);
+  }
+  // The buttons stand above: nothing covers them.
+  EXPECT_TRUE(Of(LayOutChildren("tsCatalog", {700, 400}, 96), "btnBook").covered.empty());
+  EXPECT_TRUE(Of(LayOutChildren("ToolBar1", {700, 29}, 144), "btnCancel").covered.empty());
+}
+
+TEST(FormLayout, ASheetsLeastRoomReachesItsRightAndBottomMostControls) {
+  const struct {
+    const char* sheet;
+    int dpi;
+    Size size;
+  } cases[] = {
+      {"tsCatalog", 96, {320 + 249, 56 + 22}},  // cbxBKList's right end, Button2's bottom
+      {"tsDirEdit", 96, {502 + 221, 29}},       // the warning on the tool bar; the tool bar
+      {"tsDirEdit", 144, {1085, 44}},           // 723 and 29 at 144 dpi, rounded
+      {"tsHelp", 96, {0, 0}},                   // a memo filling the tab
+      {"tsHistory", 96, {0, 0}},
+      {"tsAbout", 96, {40 + 600, 176 + 16}},  // the terms of use; the e-mail caption
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sheet) + " at " + std::to_string(c.dpi));
+    const Size size = LeastRoom(c.sheet, c.dpi);
+    EXPECT_EQ(size.width, c.size.width);
+    EXPECT_EQ(size.height, c.size.height);
+  }
+  // A filling control's own least room, as a toolkit knows it, comes below
+  // the tool bar and right of nothing.
+  const Size editor = LeastRoom("tsDirEdit", 96, [](const ControlDesign&) {
+    return Size{800, 100};
+  });
+  EXPECT_EQ(editor.width, 800);
+  EXPECT_EQ(editor.height, 29 + 100);
+  // The tree along the left edge keeps its width in the splitter.
+  EXPECT_EQ(LeastRoom("Splitter1", 96).width, 161);
+}
+
+}  // namespace
+}  // namespace shelvix::app
