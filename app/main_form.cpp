@@ -146,10 +146,8 @@ void TMainForm::btnApplyAddressClick() {
 }
 
 void TMainForm::LoadLibraryTree(const std::string& address) {
-  // Filling the tree chooses nothing, and a choice reported in the tree
-  // it replaces is gone with it.
+  // Filling the tree chooses nothing.
   selected_.reset();
-  missedSelection_.reset();
   try {
     editor::LoadLibraryTree(address, tree_);
   } catch (const Error&) {
