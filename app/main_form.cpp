@@ -34,6 +34,7 @@ void TMainForm::Run(Command command) {
   }
   running_ = false;
   if (std::exchange(closeRequested_, false)) {
+    missedSelection_.reset();  // the window goes
     view_.CloseForm();
   } else if (missedSelection_) {
     tvDirChange(*std::exchange(missedSelection_, std::nullopt));
