@@ -34,6 +34,7 @@ void TMainForm::Run(Command command) {
   }
   running_ = false;
   if (std::exchange(closeRequested_, false)) {
+    missedSelection_.reset();  // the window goes
     view_.CloseForm();
   } else if (missedSelection_) {
     tvDirChange(*std::exchange(missedSelection_, std::nullopt));
@@ -152,10 +153,8 @@ void TMainForm::btnApplyAddressClick() {
 }
 
 void TMainForm::LoadLibraryTree(const std::string& address) {
-  // Filling the tree chooses nothing, and a choice reported in the tree
-  // it replaces is gone with it.
+  // Filling the tree chooses nothing.
   selected_.reset();
-  missedSelection_.reset();
   try {
     editor::LoadLibraryTree(address, tree_);
   } catch (const Error&) {

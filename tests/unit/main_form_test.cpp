@@ -82,6 +82,17 @@ class MainFormTest : public ::testing::Test {
     return local;
   }
 
+  // "开始" on dir/books, its catalog into the book folder and registered
+  // with the reader at dir, no book information written.
+  void StartIntoTheReader() {
+    view.texts[TextControl::edtBook] = dir / "books";
+    view.texts[TextControl::edtSSReader] = dir.path();
+    view.checks[CheckBox::cbxBKList] = true;
+    view.checks[CheckBox::cbxBookinfo] = false;
+    view.notices.clear();
+    form.Button2Click();
+  }
+
   void Apply(const std::string& address) {
     view.texts[TextControl::edtAddr] = address;
     form.btnApplyAddressClick();
@@ -715,11 +726,7 @@ TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
   dir.Pages("books/丙", 1);
   dir.MakeDirs("local");
   WriteLines(dir, "local/liblist.dat", {"书目整理|\\old\\||||"});
-  view.texts[TextControl::edtBook] = dir / "books";
-  view.texts[TextControl::edtSSReader] = dir.path();
-  view.checks[CheckBox::cbxBKList] = true;
-  view.checks[CheckBox::cbxBookinfo] = false;
-  form.Button2Click();
+  StartIntoTheReader();
   ASSERT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
 
   Apply(dir / "local");
@@ -805,11 +812,7 @@ TEST_F(MainFormTest, ASaveIntoACatalogChangedSinceTheGridReadItAsksFirst) {
 TEST_F(MainFormTest, AStartThatReplacesTheCatalogInTheGridShowsItAnewUnlessTheGridHoldsEdits) {
   dir.Pages("books/甲", 1);
   dir.Write("local/liblist.dat", "");
-  view.texts[TextControl::edtBook] = dir / "books";
-  view.texts[TextControl::edtSSReader] = dir.path();
-  view.checks[CheckBox::cbxBKList] = true;
-  view.checks[CheckBox::cbxBookinfo] = false;
-  form.Button2Click();
+  StartIntoTheReader();
   ASSERT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
   Apply(dir / "local");
   Choose(kOwnCategoryLine);
