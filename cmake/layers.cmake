@@ -12,6 +12,8 @@ function(shelvix_layer target folder)
   add_library(${target} STATIC ${ARGN})
   target_include_directories(${target} PUBLIC ${root})
   shelvix_warnings(${target})
+  # The tests name the layer they test by its folder.
+  set_property(GLOBAL PROPERTY shelvix_layer_${name} ${target})
 endfunction()
 
 # Warnings on every target of the project; errors where SHELVIX_WERROR is on.

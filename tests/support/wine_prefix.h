@@ -3,6 +3,8 @@
 // and the dosdevices links "c:" -> "../drive_c", "z:" -> "/" and "d:" -> a
 // data folder outside the prefix. $WINEPREFIX points at it while it lives.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +12,14 @@
 
 #include "support/environment.h"
 #include "support/temp_dir.h"
+
+// A program of cases that look into a Wine prefix from the POSIX side has on
+// Windows, which has the registry itself (tests/win), this one case in their
+// place: skipped, so that its report tells why it ran nothing.
+#define SHELVIX_WINE_PREFIX_CASES_SKIPPED_ON_WINDOWS(suite)             \
+  TEST(suite, LookIntoAWinePrefixFromThePosixSide) {                    \
+    GTEST_SKIP() << "Windows has the registry itself (tested in win/)"; \
+  }
 
 namespace shelvix::test {
 

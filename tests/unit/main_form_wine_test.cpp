@@ -17,6 +17,8 @@
 namespace shelvix::app {
 namespace {
 
+#ifndef _WIN32
+
 using test::FakeFormView;
 using test::Gbk;
 using test::TempDir;
@@ -113,6 +115,10 @@ TEST_F(MainFormWineTest, AReaderDirectoryTypedAsADrivePathIsTheDefaultPrefixs) {
   form.btnApplyAddressClick();
   EXPECT_EQ(form.CatalogAddress(), local);
 }
+
+#else
+SHELVIX_WINE_PREFIX_CASES_SKIPPED_ON_WINDOWS(MainFormWine)
+#endif
 
 }  // namespace
 }  // namespace shelvix::app

@@ -13,6 +13,8 @@
 namespace shelvix::cli {
 namespace {
 
+#ifndef _WIN32
+
 using test::Gbk;
 using test::ReadBytes;
 using test::TempDir;
@@ -170,6 +172,10 @@ TEST_F(ReaderCli, WrongUsageIsExit64) {
     EXPECT_EQ(RunCli(args).code, kExitUsage) << args[0] << " " << args.size();
   }
 }
+
+#else
+SHELVIX_WINE_PREFIX_CASES_SKIPPED_ON_WINDOWS(ReaderCli)
+#endif
 
 }  // namespace
 }  // namespace shelvix::cli

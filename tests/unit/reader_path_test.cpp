@@ -14,6 +14,8 @@
 namespace shelvix {
 namespace {
 
+#ifndef _WIN32
+
 using test::TempDir;
 using test::WinePrefix;
 
@@ -125,6 +127,10 @@ TEST(GetReaderPath, IsEmptyWithoutAPrefixOrItsRegistry) {
   EXPECT_EQ(GetReaderPath(), "/opt/SSReader");
   ::setenv("HOME", oldHome.c_str(), 1);
 }
+
+#else
+SHELVIX_WINE_PREFIX_CASES_SKIPPED_ON_WINDOWS(GetReaderPath)
+#endif
 
 }  // namespace
 }  // namespace shelvix

@@ -11,6 +11,8 @@
 namespace shelvix::platform {
 namespace {
 
+#ifndef _WIN32
+
 using test::TempDir;
 using test::WinePrefix;
 
@@ -172,6 +174,10 @@ TEST(NativePathOfTypedPath, ReadsDrivePathsThroughTheReadersPrefixElseTheDefault
     EXPECT_EQ(NativePathOfTypedPath(c.typed, c.reader), c.native) << c.typed << " " << c.reader;
   }
 }
+
+#else
+SHELVIX_WINE_PREFIX_CASES_SKIPPED_ON_WINDOWS(WinePaths)
+#endif
 
 }  // namespace
 }  // namespace shelvix::platform
