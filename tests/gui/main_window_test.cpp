@@ -129,110 +129,49 @@ class MainWindowTest : public QObject {
     dir_.reset();
   }
 
+  // What FormShow puts in place; the rest of each control is the design's
+  // (everyControlStandsAsTheDesignHasIt).
   void windowFrameTabsAndFont() {
-    QCOMPARE(window_->windowTitle(), QString("Shelvix"));
+    QCOMPARE(window_->windowTitle(), Q(kWindowDesign.caption));
     // The outer size, frame included, centred on the screen.
-    QCOMPARE(window_->frameGeometry().size(), QSize(750, 550));
     QCOMPARE(window_->frameGeometry().center(), window_->screen()->availableGeometry().center());
     auto* pages = Find<QTabWidget>("pcMain");
-    const QStringList captions = {"书目整理", "书目编辑", "帮助", "修订历史", "关于"};
-    QCOMPARE(pages->count(), captions.size());
-    for (int i = 0; i < pages->count(); ++i) QCOMPARE(pages->tabText(i), captions[i]);
-    QCOMPARE(pages->widget(1)->objectName(), QString("tsDirEdit"));
+    QCOMPARE(static_cast<std::size_t>(pages->count()), ChildrenOf("pcMain").size());
     QCOMPARE(pages->currentIndex(), 0);  // FormShow brought the first tab to front
-    QCOMPARE(window_->font().pixelSize(), 12);
+    QCOMPARE(window_->font().pixelSize(), kWindowDesign.fontPixelHeight);
     QVERIFY(QFontInfo(window_->font()).family().contains("WenQuanYi") ||
-            QFontInfo(window_->font()).family() == QString("宋体"));
+            QFontInfo(window_->font()).family() == Q(kWindowDesign.fontFamily));
   }
 
-  void firstTabControlsStandWhereTheyBelong() {
-    const struct {
-      const char* name;
-      QRect place;
-      const char* text;
-    } controls[] = {
-        {"edtBook", {68, 6, 241, 20}, ""},
-        {"btnBook", {275, 8, 33, 17}, "浏览"},
-        {"Button2", {8, 56, 57, 22}, "开始"},
-        {"edtSSReader", {68, 30, 241, 20}, nullptr},
-        {"btnSSReader", {275, 32, 33, 17}, "浏览"},
-        {"cbxSSReader", {320, 8, 121, 17}, "将书目加到阅读器"},
-        {"cbxBookinfo", {448, 8, 121, 17}, "更新bookinfo.dat"},
-        {"cbxBKList", {320, 24, 249, 17}, "将目录文件bklist.dat放在图书所在目录"},
-        {"cbxKeepEdits", {320, 40, 249, 17}, "保留已编辑的书目信息"},
-    };
-    QWidget* previous = nullptr;
-    for (const auto& control : controls) {
-      auto* widget = Find<QWidget>(control.name);
-      QCOMPARE(widget->geometry(), control.place);
-      if (control.text) {
-        const QString text = widget->property("text").toString();
-        QCOMPARE(text, QString::fromUtf8(control.text));
-      }
-      // The tab order follows the table.
-      if (previous) QCOMPARE(previous->nextInFocusChain(), widget);
-      previous = widget;
-    }
-    QVERIFY(Find<QCheckBox>("cbxSSReader")->isChecked());
-    QVERIFY(Find<QCheckBox>("cbxBookinfo")->isChecked());
-    QVERIFY(!Find<QCheckBox>("cbxBKList")->isChecked());
-    QVERIFY(!Find<QCheckBox>("cbxKeepEdits")->isChecked());
+  void theReaderFieldsShowTheReadersPlace() {
     QCOMPARE(Find<QLineEdit>("edtSSReader")->text(), Q(dir_->path()));
+    QCOMPARE(Find<QLineEdit>("edtAddr")->text(), Q(dir_->path() + "/local"));
   }
 
-  void editorTabToolBarTreeAndGrid() {
+  void editorTabTreeAndGridBeforeAnAddressIsApplied() {
     Find<QTabWidget>("pcMain")->setCurrentIndex(1);
-    const struct {
-      const char* name;
-      QRect place;
-      const char* text;
-    } controls[] = {
-        {"edtAddr", {48, 2, 229, 20}, nullptr},
-        {"btnApplyAddress", {277, 2, 75, 20}, "应用地址"},
-        {"btnSave", {352, 2, 75, 20}, "保存修改"},
-        {"btnCancel", {427, 2, 75, 20}, "取消修改"},
-    };
-    for (const auto& control : controls) {
-      auto* widget = Find<QWidget>(control.name);
-      QCOMPARE(widget->geometry(), control.place);
-      if (control.text)
-        QCOMPARE(widget->property("text").toString(), QString::fromUtf8(control.text));
-    }
-    QCOMPARE(Find<QLineEdit>("edtAddr")->text(), Q(dir_->path() + "/local"));
-    QCOMPARE(Find<QWidget>("ToolBar1")->height(), 29);
-    auto* tree = Find<QTreeWidget>("tvDir");
-    QCOMPARE(tree->width(), 161);
-    QCOMPARE(tree->indentation(), 19);
-    QCOMPARE(tree->topLevelItemCount(), 0);
+    QCOMPARE(Find<QTreeWidget>("tvDir")->topLevelItemCount(), 0);
     auto* grid = Find<QTableView>("sgBooks");
     QCOMPARE(grid->model()->rowCount(), 4);
-    const int widths[] = {160, 149, 38, 64, 63, 80};
-    const QStringList titles = {"书名", "地址", "页数", "作者", "SS号", "日期"};
-    for (int c = 0; c < 6; ++c) {
-      QCOMPARE(grid->columnWidth(c), widths[c]);
-      QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+    for (int c = 0; c < static_cast<int>(editor::kGridColumns); ++c) {
+      QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(),
+               Q(editor::GridTitles[static_cast<std::size_t>(c)]));
     }
-    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 18);
     QVERIFY(grid->showGrid());
   }
 
-  void memosAndAboutPage() {
+  void memosAndLinks() {
     QCOMPARE(Find<QPlainTextEdit>("memHistory")->toPlainText(),
              Q(HistoryText()).replace("\r\n", "\n"));
-    QVERIFY(Find<QPlainTextEdit>("memHelp")->toPlainText().startsWith(
-        "Shelvix\n\n为什么写这个东东：\n    "));
+    QCOMPARE(Find<QPlainTextEdit>("memHelp")->toPlainText(), Q(HelpText()).replace("\r\n", "\n"));
     QVERIFY(Find<QPlainTextEdit>("memHelp")->isReadOnly());
-    QCOMPARE(Find<QPlainTextEdit>("memHelp")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QStringList aboutTexts;
-    for (const QLabel* label : Find<QWidget>("tsAbout")->findChildren<QLabel*>())
-      aboutTexts << label->text();
-    for (const char* text : {"Shelvix", "版本： 1.3", "主页：", "EMail："}) {
-      QVERIFY2(aboutTexts.contains(QString::fromUtf8(text)), text);
+    for (const ControlDesign& control : FormControls()) {
+      if (control.kind != ControlKind::link) continue;
+      auto* link = Find<QLabel>(control.name.data());
+      QVERIFY(link->font().underline());
+      QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+      QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     }
-    auto* label6 = Find<QLabel>("Label6");
-    QVERIFY(label6->font().underline());
-    QCOMPARE(label6->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QCOMPARE(label6->cursor().shape(), Qt::PointingHandCursor);
   }
 
   void aFailingReaderPathLeavesTheEditorTabInFront() {

@@ -176,7 +176,7 @@ TEST_F(CliTest, BooksARecordCannotHoldAreNamedOnStandardErrorAndTheRunSucceeds) 
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-  EXPECT_EQ(RunCli({"--version"}).out, "shelvix-cli 1.3.0\n");
+  EXPECT_EQ(RunCli({"--version"}).out, "shelvix-cli " SHELVIX_VERSION "\n");
   const Result help = RunCli({"generate", "--help"});
   EXPECT_EQ(help.code, kExitOk);
   EXPECT_TRUE(help.out.starts_with("Usage: shelvix-cli"));

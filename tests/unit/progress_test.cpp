@@ -17,6 +17,8 @@ struct LineCase {
   bool clearsByEscape;
   std::string expected;
 };
+// Names the case in the test list, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kFirst = "0 books, 1 folders: D:\\books\\A";
 const std::string kSecond = "1 books, 2 folders: D:\\书目";

@@ -23,6 +23,8 @@ struct ValueCase {
   std::uint32_t type;
   std::string text;
 };
+// Names the case in the test list, not its bytes.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class WineRegistryValue : public testing::TestWithParam<ValueCase> {};
 

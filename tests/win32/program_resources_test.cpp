@@ -26,14 +26,16 @@ TEST(ProgramResources, VersionIsTheProjectsAsFourNumbers) {
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length));
-  EXPECT_EQ(info->dwFileVersionMS, MAKELONG(3, 1));
-  EXPECT_EQ(info->dwFileVersionLS, 0u);
-  EXPECT_EQ(info->dwProductVersionMS, MAKELONG(3, 1));
-  EXPECT_EQ(info->dwProductVersionLS, 0u);
+  // The project's version, from CMake: major, minor, patch.
+  constexpr WORD kVersion[] = {SHELVIX_VERSION_NUMBERS};
+  EXPECT_EQ(info->dwFileVersionMS, MAKELONG(kVersion[1], kVersion[0]));
+  EXPECT_EQ(info->dwFileVersionLS, MAKELONG(0, kVersion[2]));
+  EXPECT_EQ(info->dwProductVersionMS, MAKELONG(kVersion[1], kVersion[0]));
+  EXPECT_EQ(info->dwProductVersionLS, MAKELONG(0, kVersion[2]));
   wchar_t* text = nullptr;
   ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\080404b0\\ProductVersion",
                              reinterpret_cast<void**>(&text), &length));
-  EXPECT_STREQ(text, L"1.3.0.0");
+  EXPECT_STREQ(text, L"" SHELVIX_VERSION L".0");
 }
 
 TEST(ProgramResources, IconAndManifestForCommonControlsSixAndPerMonitorDpi) {
