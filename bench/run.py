@@ -12,7 +12,6 @@ import sys
 import tempfile
 import time
 
-DEFAULT_JOBS = 64
 FIND = "find -iname '0*.pdg', counted by wc"
 
 
@@ -156,6 +155,29 @@ def verdict(ok):
     return "met" if ok else "**missed**"
 
 
+class Part:
+    """What one measurement adds to the report: its rows of the targets
+    table, why a target was missed, with the figures, and its sections."""
+
+    def __init__(self):
+        self.targets, self.misses, self.sections = [], [], []
+
+    def target(self, name, measured, ok, miss=None):
+        """A target and its verdict; `miss()` tells why when it was missed."""
+        self.targets.append((name, measured, verdict(ok)))
+        if not ok and miss:
+            self.misses.append(miss())
+
+
+class Machine:
+    """The cores and the scan's default jobs, read from the scan itself."""
+
+    def __init__(self, args):
+        self.cores = os.cpu_count()
+        self.jobs = int(subprocess.run([tool(args, "shelvix-bench-scan"), "--default-jobs"],
+                                       check=True, capture_output=True, text=True).stdout)
+
+
 RESCAN_TARGET = "rescan keeping edits and reading bookinfo.dat ≤ 1.5× the same generate"
 RESCAN_SECTION = "### Rescan of "
 PLAIN, KEEPING = "generate", "generate --keep-edits --bookinfo-fields"
@@ -190,9 +212,10 @@ def catalogued_before(args, root):
     return previous
 
 
-def rescan(args, cores):
+def rescan(args, machine):
     """The same generate of a large collection with and without carrying over
     the replaced catalog's edits and the books' bookinfo.dat fields."""
+    cores = machine.cores
     root, books, folders, files = tree(args, "rescan", args.rescan_books, args.pages)
     previous = catalogued_before(args, root)
     out = os.path.join(args.work, "rescan-bkList.dat")
@@ -211,25 +234,25 @@ def rescan(args, cores):
     plain, keeping = runs.wall[PLAIN], runs.wall[KEEPING]
     rows = [(name, f"{runs.wall[name]:.3f}", f"{runs.cpu[name]:.3f}", f"{runs.wall[name] / plain:.2f}×")
             for name, _ in contenders]
-    section = table(f"Rescan of {books} books, {folders} folders, {files} files, the catalog "
-                    f"replaced and every bookinfo.dat read ({cores} cores)",
-                    ["contender", "median s", "processor s", "÷ generate"], rows)
-    target = (f"{RESCAN_TARGET} ({cores} cores)", f"{keeping / plain:.2f}×",
-              verdict(keeping <= 1.5 * plain))
-    misses = []
-    if keeping > 1.5 * plain:
-        misses.append(
-            f"The rescan keeping edits took {keeping:.3f} s against {plain:.3f} s for the plain "
-            f"generate, where 1.5× is {1.5 * plain:.3f} s; it used {runs.cpu[KEEPING]:.3f} s of "
-            f"processor time against {runs.cpu[PLAIN]:.3f} s: beyond the walk it reads the "
-            f"replaced catalog and one bookinfo.dat per book. Meanwhile the machine's load "
-            f"average stood at {runs.load:.1f}.")
-    return [target], misses, [section]
+    part = Part()
+    part.sections.append(table(
+        f"Rescan of {books} books, {folders} folders, {files} files, the catalog "
+        f"replaced and every bookinfo.dat read ({cores} cores)",
+        ["contender", "median s", "processor s", "÷ generate"], rows))
+    part.target(
+        f"{RESCAN_TARGET} ({cores} cores)", f"{keeping / plain:.2f}×", keeping <= 1.5 * plain,
+        lambda: f"The rescan keeping edits took {keeping:.3f} s against {plain:.3f} s for the plain "
+        f"generate, where 1.5× is {1.5 * plain:.3f} s; it used {runs.cpu[KEEPING]:.3f} s of "
+        f"processor time against {runs.cpu[PLAIN]:.3f} s: beyond the walk it reads the "
+        f"replaced catalog and one bookinfo.dat per book. Meanwhile the machine's load "
+        f"average stood at {runs.load:.1f}.")
+    return part
 
 
-def merged(path, targets, misses, sections):
+def merged(path, part):
     """The report at `path` with these figures of the rescan in place of the
     ones it had."""
+    targets, misses, sections = part.targets, part.misses, part.sections
     with open(path) as f:
         lines = f.read().rstrip("\n").split("\n")
     # The old section, up to the next one.
@@ -263,28 +286,19 @@ def merged(path, targets, misses, sections):
     return "\n".join(lines) + "\n\n" + "\n".join(sections)
 
 
-def main():
-    args = parse()
-    os.makedirs(args.work, exist_ok=True)
-    cores = os.cpu_count()
-    if args.only == "rescan":
-        text = merged(args.out, *rescan(args, cores))
-        print(text)
-        with open(args.out, "w") as f:
-            f.write(text)
-        return
-    sections = []
-    targets = []
-    misses = []  # why a target was missed, with the figures
-
-    # The local disk, warm cache.
+def local_disk(args, machine):
+    """The scan of a collection on the local disk, warm cache, against the
+    floor of a raw walk, find and fd."""
+    cores, jobs = machine.cores, machine.jobs
     root, books, folders, files = tree(args, "local", args.books, args.pages)
     scan = tool(args, "shelvix-bench-scan")
+    floor_name, sequential_name = "raw getdents64 walk (floor)", "Shelvix scan, --jobs 1"
+    default_name = f"Shelvix scan, default --jobs {jobs}"
     contenders = [
-        ("raw getdents64 walk (floor)", [tool(args, "shelvix-bench-floor"), root]),
-        ("Shelvix scan, --jobs 1", [scan, root, "1"]),
+        (floor_name, [tool(args, "shelvix-bench-floor"), root]),
+        (sequential_name, [scan, root, "1"]),
         (f"Shelvix scan, --jobs {cores} (cores)", [scan, root, str(cores)]),
-        (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", [scan, root, str(DEFAULT_JOBS)]),
+        (default_name, [scan, root, str(jobs)]),
         (FIND, f"find '{root}' -iname '0*.pdg' | wc -l"),
         ("fdfind -u -g -i '0*.pdg', counted by wc", f"fdfind -u -g -i '0*.pdg' '{root}' | wc -l"),
         ("fdfind -j 1 (one thread)", f"fdfind -j 1 -u -g -i '0*.pdg' '{root}' | wc -l"),
@@ -292,48 +306,52 @@ def main():
     Measured(contenders, 1)  # warms the cache
     local = Measured(contenders, args.repeats)
     medians, outputs = local.wall, local.outputs
-    for name in (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", "Shelvix scan, --jobs 1"):
+    for name in (default_name, sequential_name):
         if int(outputs[name].split()[0]) != books:
             sys.exit(f"{name} found {outputs[name].split()[0]} books, the tree has {books}")
-    floor = medians["raw getdents64 walk (floor)"]
+    floor = medians[floor_name]
     find = medians[FIND]
     rows = [(name, f"{t:.3f}", f"{t / floor:.2f}×", f"{find / t:.1f}×") for name, t in medians.items()]
-    sections.append(table(f"Local disk, warm cache: {books} books, {folders} folders, {files} files",
-                          ["contender", "median s", "÷ floor", "find ÷ it"], rows))
-    sequential = medians["Shelvix scan, --jobs 1"]
-    default = medians[f"Shelvix scan, default --jobs {DEFAULT_JOBS}"]
-    targets.append(("sequential scan ≤ 1.2× the floor", f"{sequential / floor:.2f}×",
-                    verdict(sequential <= 1.2 * floor)))
-    if sequential > 1.2 * floor:
-        name = "Shelvix scan, --jobs 1"
-        misses.append(
-            f"The sequential scan took {sequential:.3f} s against the floor's {floor:.3f} s; it used "
-            f"{local.cpu[name]:.3f} s of processor time, the floor "
-            f"{local.cpu['raw getdents64 walk (floor)']:.3f} s. Beyond the floor's work it finds "
-            "each folder's identity (one fstat), sorts the subfolders of the folders it enters and "
-            "writes a record per book.")
-    targets.append((f"default jobs ≥ 20× faster than find ({cores} cores)", f"{find / default:.1f}×",
-                    verdict(find >= 20 * default)))
-    if find < 20 * default:
-        name = f"Shelvix scan, default --jobs {DEFAULT_JOBS}"
-        cpu = local.cpu[name]
-        misses.append(
-            f"With the default jobs the scan took {default:.3f} s, where 20× faster than find "
-            f"({find:.3f} s) is {find / 20:.3f} s. It used {cpu:.3f} s of processor time, mostly in "
-            f"the kernel's directory reads (the one-thread floor alone used "
-            f"{local.cpu['raw getdents64 walk (floor)']:.3f} s), so {cores} cores cannot finish it "
-            f"in less than {cpu / cores:.3f} s even when they are free; meanwhile the machine's "
-            f"load average stood at {local.load:.1f} from other work. find itself used "
-            f"{local.cpu[FIND]:.3f} s.")
+    part = Part()
+    part.sections.append(table(f"Local disk, warm cache: {books} books, {folders} folders, {files} files",
+                               ["contender", "median s", "÷ floor", "find ÷ it"], rows))
+    sequential = medians[sequential_name]
+    default = medians[default_name]
+    part.target(
+        "sequential scan ≤ 1.2× the floor", f"{sequential / floor:.2f}×", sequential <= 1.2 * floor,
+        lambda: f"The sequential scan took {sequential:.3f} s against the floor's {floor:.3f} s; it "
+        f"used {local.cpu[sequential_name]:.3f} s of processor time, the floor "
+        f"{local.cpu[floor_name]:.3f} s. Beyond the floor's work it finds "
+        "each folder's identity (one fstat), sorts the subfolders of the folders it enters and "
+        "writes a record per book.")
+    cpu = local.cpu[default_name]
+    part.target(
+        f"default jobs ≥ 20× faster than find ({cores} cores)", f"{find / default:.1f}×",
+        find >= 20 * default,
+        lambda: f"With the default jobs the scan took {default:.3f} s, where 20× faster than find "
+        f"({find:.3f} s) is {find / 20:.3f} s. It used {cpu:.3f} s of processor time, mostly in "
+        f"the kernel's directory reads (the one-thread floor alone used "
+        f"{local.cpu[floor_name]:.3f} s), so {cores} cores cannot finish it "
+        f"in less than {cpu / cores:.3f} s even when they are free; meanwhile the machine's "
+        f"load average stood at {local.load:.1f} from other work. find itself used "
+        f"{local.cpu[FIND]:.3f} s.")
+    return part
 
-    # A share: every lookup, open and listing waits.
+
+def share(args, machine):
+    """The scan through the FUSE layer, where every lookup, open and listing
+    waits as on a network share: on all cores and on two."""
+    cores, jobs = machine.cores, machine.jobs
+    scan = tool(args, "shelvix-bench-scan")
     froot, fbooks, ffolders, ffiles = tree(args, "share", args.fuse_books, 100)
+    part = Part()
     for cpus, label in ((None, f"{cores} cores"), ("0,1", "2 cores")):
         fuse = Fuse(args, froot, cpus)
         mnt = fuse.mountpoint
+        name = f"Shelvix scan, default --jobs {jobs}"
         contenders = [
             ("Shelvix scan, --jobs 1", pinned(cpus, [scan, mnt, "1"])),
-            (f"Shelvix scan, default --jobs {DEFAULT_JOBS}", pinned(cpus, [scan, mnt, str(DEFAULT_JOBS)])),
+            (name, pinned(cpus, [scan, mnt, str(jobs)])),
         ]
         if cpus is None:
             contenders += [("raw getdents64 walk", [tool(args, "shelvix-bench-floor"), mnt]),
@@ -345,21 +363,19 @@ def main():
             fuse.unmount()
         medians = shared.wall
         seq = medians["Shelvix scan, --jobs 1"]
-        rows = [(name, f"{t:.3f}", f"{seq / t:.1f}×") for name, t in medians.items()]
-        sections.append(table(
+        rows = [(n, f"{t:.3f}", f"{seq / t:.1f}×") for n, t in medians.items()]
+        part.sections.append(table(
             f"FUSE layer, {args.fuse_delay_us} µs per operation, {label}: {fbooks} books, "
             f"{ffolders} folders, {ffiles} files, mounted afresh for each run",
             ["contender", "median s", "sequential ÷ it"], rows))
-        name = f"Shelvix scan, default --jobs {DEFAULT_JOBS}"
         par = medians[name]
-        targets.append((f"through the FUSE layer ≥ 25× faster than sequential ({label})",
-                        f"{seq / par:.1f}×", verdict(seq >= 25 * par)))
-        if seq < 25 * par:
+
+        def why():
             threads = statistics.median(t for t, _ in shared.after[name])
             daemon = statistics.median(c for _, c in shared.after[name])
             used = daemon + shared.cpu[name]
             ncpus = len(cpus.split(",")) if cpus else cores
-            misses.append(
+            return (
                 f"Through the FUSE layer on {label} the default jobs took {par:.3f} s against "
                 f"{seq:.3f} s one by one, where 25× is {seq / 25:.3f} s. The layer's daemon, on "
                 f"the same cores, had {threads:.0f} threads after the run (as many as requests it "
@@ -367,19 +383,34 @@ def main():
                 f"{shared.cpu[name]:.3f} s: {ncpus} cores need at least {used / ncpus:.3f} s for "
                 f"both, whatever the delay; the machine's load average stood at {shared.load:.1f}.")
 
-    # Memory: what the walk keeps grows with the books, not the pages.
-    mroot, mbooks, _, _ = tree(args, "memory", args.memory_books, 2)
-    rows = []
-    for jobs in (1, DEFAULT_JOBS):
-        _, _, out = timed([scan, mroot, str(jobs)])
-        rows.append((f"--jobs {jobs}", mbooks, f"{int(out.split()[2]) / 1024:.0f} MiB"))
-    _, _, out = timed([scan, root, str(DEFAULT_JOBS)])
-    rows.append((f"--jobs {DEFAULT_JOBS}, the local tree above", books, f"{int(out.split()[2]) / 1024:.0f} MiB"))
-    sections.append(table("Peak resident memory of the scan", ["run", "books", "peak"], rows))
-    targets.append((f"memory for {mbooks} books", rows[1][2], "stated"))
+        part.target(f"through the FUSE layer ≥ 25× faster than sequential ({label})",
+                    f"{seq / par:.1f}×", seq >= 25 * par, why)
+    return part
 
-    # Book information: a rescan of books whose files are right, and a run
-    # that creates every file, each flushed before its rename.
+
+def memory(args, machine):
+    """The scan's peak memory: what the walk keeps grows with the books, not
+    the pages."""
+    jobs = machine.jobs
+    scan = tool(args, "shelvix-bench-scan")
+    mroot, mbooks, _, _ = tree(args, "memory", args.memory_books, 2)
+    root, books, _, _ = tree(args, "local", args.books, args.pages)
+    rows = []
+    for run_jobs in (1, jobs):
+        _, _, out = timed([scan, mroot, str(run_jobs)])
+        rows.append((f"--jobs {run_jobs}", mbooks, f"{int(out.split()[2]) / 1024:.0f} MiB"))
+    _, _, out = timed([scan, root, str(jobs)])
+    rows.append((f"--jobs {jobs}, the local tree above", books, f"{int(out.split()[2]) / 1024:.0f} MiB"))
+    part = Part()
+    part.sections.append(table("Peak resident memory of the scan", ["run", "books", "peak"], rows))
+    part.targets.append((f"memory for {mbooks} books", rows[1][2], "stated"))
+    return part
+
+
+def book_information(args, machine):
+    """Book information: a rescan of books whose files are right, and a run
+    that creates every file, each flushed before its rename."""
+    cores = machine.cores
     broot, bbooks, _, _ = tree(args, "bookinfo", args.bookinfo_books, args.bookinfo_pages)
     cli = tool(args, "shelvix-cli")
     catalog = os.path.join(args.work, "bookinfo-bkList.dat")
@@ -405,67 +436,91 @@ def main():
     durability = [line.rsplit(": ", 1) for line in out.strip().splitlines()]
     rows = [(name, f"{t:.3f}") for name, t in {**unchanged.wall, **created.wall}.items()]
     rows += [(f"durability bench: {name}", f"{float(t.split()[0]):.3f}") for name, t in durability]
-    sections.append(table(f"Book information, {bbooks} books of about {args.bookinfo_pages} "
-                          f"pages, {cores} cores (the durability bench writes as many files)",
-                          ["run", "median s"], rows))
+    part = Part()
+    part.sections.append(table(f"Book information, {bbooks} books of about {args.bookinfo_pages} "
+                               f"pages, {cores} cores (the durability bench writes as many files)",
+                               ["run", "median s"], rows))
     plain = unchanged.wall["generate"]
     right = unchanged.wall["generate --bookinfo, every file right"]
-    targets.append(("generate --bookinfo over right files ≤ 1.5× generate", f"{right / plain:.2f}×",
-                    verdict(right <= 1.5 * plain)))
-    if right > 1.5 * plain:
-        misses.append(
-            f"Over right book information generate --bookinfo took {right:.3f} s against "
-            f"{plain:.3f} s without it: it reads each of the {bbooks} files to compare it, using "
-            f"{unchanged.cpu['generate --bookinfo, every file right']:.3f} s of processor time "
-            f"against {unchanged.cpu['generate']:.3f} s; the load average stood at {unchanged.load:.1f}.")
+    part.target(
+        "generate --bookinfo over right files ≤ 1.5× generate", f"{right / plain:.2f}×",
+        right <= 1.5 * plain,
+        lambda: f"Over right book information generate --bookinfo took {right:.3f} s against "
+        f"{plain:.3f} s without it: it reads each of the {bbooks} files to compare it, using "
+        f"{unchanged.cpu['generate --bookinfo, every file right']:.3f} s of processor time "
+        f"against {unchanged.cpu['generate']:.3f} s; the load average stood at {unchanged.load:.1f}.")
     new = created.wall["generate --bookinfo, every file new"]
     if args.baseline_cli:
         earlier = created.wall["earlier build: generate --bookinfo, every file new"]
-        targets.append(("generate --bookinfo creating every file ≤ 2× the earlier build's",
-                        f"{new / earlier:.2f}×", verdict(new <= 2 * earlier)))
-        if new > 2 * earlier:
-            misses.append(
-                f"Creating {bbooks} book information files took {new:.3f} s against the earlier "
-                f"build's {earlier:.3f} s, which renamed them unflushed and flushed the machine "
-                "once: each file is now flushed before its rename, and every flush waits for the "
-                f"disk; flushing each on its own took {durability[1][1]} in the durability bench.")
-    targets.append((f"generate --bookinfo creating {bbooks} files; beside it, a flush per file "
-                    "one by one (durability bench)", f"{new:.3f} s; {durability[1][1]}", "stated"))
+        part.target(
+            "generate --bookinfo creating every file ≤ 2× the earlier build's",
+            f"{new / earlier:.2f}×", new <= 2 * earlier,
+            lambda: f"Creating {bbooks} book information files took {new:.3f} s against the earlier "
+            f"build's {earlier:.3f} s, which renamed them unflushed and flushed the machine "
+            "once: each file is now flushed before its rename, and every flush waits for the "
+            f"disk; flushing each on its own took {durability[1][1]} in the durability bench.")
+    part.targets.append((f"generate --bookinfo creating {bbooks} files; beside it, a flush per file "
+                         "one by one (durability bench)", f"{new:.3f} s; {durability[1][1]}", "stated"))
+    return part
 
-    # The grid and the registration of a large catalog.
+
+def grid(args, machine):
+    """The grid and the registration of a large catalog."""
     _, _, out = timed([tool(args, "shelvix-bench-grid"), "100000", str(args.repeats)])
     load, save, register = map(float, out.split())
-    sections.append(table("A catalog of 100,000 records (median ms)",
-                          ["open in the grid", "save from the grid", "register with the reader"],
-                          [(f"{load:.0f}", f"{save:.0f}", f"{register:.0f}")]))
-    targets.append(("100,000 records open in the grid < 0.3 s", f"{load / 1000:.3f} s", verdict(load < 300)))
-    targets.append(("100,000 records save < 0.2 s", f"{save / 1000:.3f} s", verdict(save < 200)))
+    part = Part()
+    part.sections.append(table("A catalog of 100,000 records (median ms)",
+                               ["open in the grid", "save from the grid", "register with the reader"],
+                               [(f"{load:.0f}", f"{save:.0f}", f"{register:.0f}")]))
+    part.target("100,000 records open in the grid < 0.3 s", f"{load / 1000:.3f} s", load < 300)
+    part.target("100,000 records save < 0.2 s", f"{save / 1000:.3f} s", save < 200)
+    return part
 
-    more_targets, more_misses, more_sections = rescan(args, cores)
-    targets += more_targets
-    misses += more_misses
-    sections += more_sections
 
-    report = ["# Benchmarks", "",
-              f"Written by `bench/run.sh` on a machine with {cores} cores "
-              f"({time.strftime('%Y-%m-%d')}); medians of {args.repeats} runs, contenders run "
-              "round-robin in one session. Collections from `shelvix-bench-tree` with seed "
-              f"{args.seed}.", "",
-              table("Targets", ["target", "measured", "verdict"], targets)]
+MEASUREMENTS = (local_disk, share, memory, book_information, grid, rescan)
+
+
+def report(args, machine, parts):
+    targets = [row for part in parts for row in part.targets]
+    misses = [miss for part in parts for miss in part.misses]
+    text = ["# Benchmarks", "",
+            f"Written by `bench/run.sh` on a machine with {machine.cores} cores "
+            f"({time.strftime('%Y-%m-%d')}); medians of {args.repeats} runs, contenders run "
+            "round-robin in one session. Collections from `shelvix-bench-tree` with seed "
+            f"{args.seed}.", "",
+            table("Targets", ["target", "measured", "verdict"], targets)]
     if misses:
-        report += ["Why targets were missed:", ""] + [f"- {m}" for m in misses] + [""]
-    report += sections
-    text = "\n".join(report)
-    print(text)
-    # The Windows section is bench/windows.sh's, measured under Wine.
-    if os.path.exists(args.out):
-        with open(args.out) as f:
+        text += ["Why targets were missed:", ""] + [f"- {m}" for m in misses] + [""]
+    text += [section for part in parts for section in part.sections]
+    return "\n".join(text)
+
+
+def write(path, text):
+    """Writes the report, keeping the Windows section, which is
+    bench/windows.sh's, measured under Wine."""
+    if os.path.exists(path):
+        with open(path) as f:
             old = f.read()
         start = old.find("\n## Windows")
         if start >= 0:
             text = text.rstrip("\n") + "\n" + old[start:]
-    with open(args.out, "w") as f:
+    with open(path, "w") as f:
         f.write(text)
+
+
+def main():
+    args = parse()
+    os.makedirs(args.work, exist_ok=True)
+    machine = Machine(args)
+    if args.only == "rescan":
+        text = merged(args.out, rescan(args, machine))
+        print(text)
+        with open(args.out, "w") as f:
+            f.write(text)
+        return
+    text = report(args, machine, [measure(args, machine) for measure in MEASUREMENTS])
+    print(text)
+    write(args.out, text)
 
 
 if __name__ == "__main__":

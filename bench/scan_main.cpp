@@ -1,11 +1,14 @@
 // shelvix-bench-scan ROOT JOBS: Shelvix's scan of ROOT, the catalog kept in
 // memory. Prints "books pages peak_kib", the peak resident memory of the
 // process.
+// shelvix-bench-scan --default-jobs: prints the jobs a scan takes unless
+// told, for bench/run.py.
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "catalog/scan.h"
 
@@ -22,8 +25,12 @@ long PeakKibibytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--default-jobs") {
+    std::printf("%u\n", shelvix::kDefaultScanJobs);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ROOT JOBS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ROOT JOBS | --default-jobs\n", argv[0]);
     return 64;
   }
   shelvix::ScanOptions options;
