@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
-# sanitizers) in build-fuzz and runs each for a bounded time.
+# sanitizers) in build-fuzz and runs each for a bounded time, all side by
+# side (one core each).
 #   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]
 # The corpus of each target grows in build-fuzz/corpus/<target>; a crash is
 # left there as crash-* with the input that caused it.
@@ -19,16 +20,23 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-cmake --build "$build" -j"${SHELVIX_FUZZ_JOBS:-4}" --target "${targets[@]}"
-status=0
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+cmake --build "$build" -j"${SHELVIX_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
+fuzz() {
+  local target=$1 corpus="$build/corpus/$1"
   mkdir -p "$corpus"
-  echo "== $target: ${seconds}s"
   (cd "$corpus/.." && "../bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$target-" "$target" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|property broken|SUMMARY' ) || true
-  if ls "$corpus/../$target-"* >/dev/null 2>&1; then
-    echo "!! $target found a failing input: $(ls "$corpus/../$target-"*)"
+}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+for target in "${targets[@]}"; do fuzz "$target" >"$logs/$target" & done
+wait
+status=0
+for target in "${targets[@]}"; do
+  echo "== $target: ${seconds}s"
+  cat "$logs/$target"
+  if ls "$build/corpus/$target-"* >/dev/null 2>&1; then
+    echo "!! $target found a failing input: $(ls "$build/corpus/$target-"*)"
     status=1
   fi
 done
