@@ -18,10 +18,12 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
   -DSHELVIX_BUILD_TESTS=OFF -DSHELVIX_FUZZ=ON -DSHELVIX_WERROR=ON >/dev/null
 targets=("$@")
+build_targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
+  build_targets=(fuzzers)
 fi
-cmake --build "$build" -j"${SHELVIX_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$build" -j"${SHELVIX_FUZZ_JOBS:-$(nproc)}" --target "${build_targets[@]}"
 fuzz() {
   local target=$1 corpus="$build/corpus/$1"
   mkdir -p "$corpus"

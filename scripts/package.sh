@@ -96,7 +96,7 @@ if [ "$what" != deb ]; then
     cp "${!name}/packages/${made[-1]#dist/}" dist/
   done
   made+=("dist/shelvix-$v-setup.exe")
-  makensis -V2 -DWIN64_DIR="$PWD/$win64/stage" -DWIN32_DIR="$PWD/$win32/stage" \
+  makensis -V2 -DWIN64_DIR="$(realpath "$win64/stage")" -DWIN32_DIR="$(realpath "$win32/stage")" \
     -DOUTFILE="$PWD/${made[-1]}" "$win64/packaging/shelvix.nsi"
 fi
 ls -l "${made[@]}"

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <new>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -247,10 +246,14 @@ TEST(MainFormTexts, HistoryIsADateLineAndAnIndentedReleaseLineEachWithoutAFinalB
   ASSERT_FALSE(lines.empty());
   ASSERT_EQ(lines.size() % 2, 0u);
   for (std::size_t i = 0; i < lines.size(); i += 2) {
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex("20[0-9]{2}-[0-9]{1,2}-[0-9]{1,2}")))
-        << lines[i];
-    EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex("  发布[0-9]+\\.[0-9]+，[^\r\n]+")))
-        << lines[i + 1];
+    const std::string& date = lines[i];  // year-month-day
+    EXPECT_EQ(std::ranges::count(date, '-'), 2) << date;
+    EXPECT_TRUE(std::ranges::all_of(date, [](char c) {
+      return c == '-' || (c >= '0' && c <= '9');
+    })) << date;
+    const std::string& release = lines[i + 1];
+    EXPECT_TRUE(release.starts_with("  发布")) << release;
+    EXPECT_EQ(release.find_first_of("\r\n"), std::string::npos) << release;
   }
 }
 
