@@ -71,6 +71,8 @@ std::string_view FileOperationName(FileOperation operation) {
       return "copy permissions";
     case FileOperation::kRename:
       return "rename";
+    case FileOperation::kFlushFileSystem:
+      return "flush of the file system";
   }
   return "?";
 }

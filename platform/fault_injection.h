@@ -23,6 +23,7 @@ enum class FileOperation {
   kClose,
   kCopyPermissions,  // mode and owner of the old file onto the new one
   kRename,
+  kFlushFileSystem,  // a save batch's flush of a whole file system, named by a folder on it
 };
 
 std::string_view FileOperationName(FileOperation operation);
