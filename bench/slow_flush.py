@@ -5,10 +5,14 @@ creates a bookinfo.dat in each of 5,200 books. The books live on the
 power-cut layer (tests/powercut/), which serves one request at a time, as
 such a device does, and counts the flushes it serves. Contenders, run
 round-robin, each from the same tree:
-  - each file flushed before its rename: the layer as the FUSE mount it is;
+  - each file flushed before its rename: the layer as the FUSE mount it is,
+    as a FUSE exFAT or NTFS driver is;
   - flushed together: the layer taken for a local disk (the sync forwarder),
-    one syncfs before the renames and one after;
-  - unflushed: the first again with flushes that cost nothing.
+    one syncfs before the renames and one after, as the kernel's exfat or
+    vfat driver gets them;
+  - unflushed: the second with flushes that cost nothing, the baseline;
+  - the first with flushes that cost nothing, which shows what its requests
+    cost besides.
 Prints the table and writes it as the "Slow flushes" section of
 docs/benchmarks.md."""
 
@@ -64,6 +68,7 @@ class Layer:
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
+    load_before = os.getloadavg()[0]
     layer = Layer(args)
     try:
         books = os.path.join(layer.mount, "books")
@@ -74,11 +79,14 @@ def main():
         layer.command("mark")
         cli = os.path.join(args.bin, "shelvix-cli")
         catalog = os.path.join(args.work, "bkList.dat")
+        # The first is the baseline: the same run with no flush costing
+        # anything.
         contenders = [
-            ("each file flushed before its rename (FUSE, as today)", "fuse", args.delay_ms),
+            ("unflushed: flushed together, the flushes free", "local-disk", 0),
             ("flushed together: one syncfs before the renames, one after", "local-disk",
              args.delay_ms),
-            ("unflushed: each file flushed, the flushes free", "fuse", 0),
+            ("each file flushed before its rename (FUSE, as today)", "fuse", args.delay_ms),
+            ("each file flushed, the flushes free", "fuse", 0),
         ]
         times = {name: [] for name, _, _ in contenders}
         flushes = {}
@@ -91,14 +99,15 @@ def main():
                            SHELVIX_POWERCUT_SEEN_AS=seen_as)
                 start = time.monotonic()
                 subprocess.run([cli, "generate", "--bookinfo", "--quiet", "--output", catalog,
-                                books], env=env, check=True)
+                                books], env=env, check=True, stdout=subprocess.DEVNULL)
                 times[name].append(time.monotonic() - start)
                 flushes[name] = int(layer.command("flushes"))
     finally:
         layer.close()
 
+    load_after = os.getloadavg()[0]
     medians = {name: statistics.median(t) for name, t in times.items()}
-    unflushed = medians[contenders[2][0]]
+    unflushed = medians[contenders[0][0]]
     batched = medians[contenders[1][0]]
     verdict = "met" if batched <= 1.5 * unflushed else "**missed**"
     lines = [SECTION, "",
@@ -106,14 +115,17 @@ def main():
              f"`generate --bookinfo` creating a bookinfo.dat in each of {args.books} books on the "
              f"power-cut layer, which serves one request at a time and waits {args.delay_ms} ms in "
              "each flush (fsync, fsync of a folder, sync) and nothing in a write, as a USB stick "
-             f"does; medians of {args.repeats} runs, round-robin. Flushes: as the layer served "
-             "them (the catalog is written outside it).", "",
+             f"does; medians of {args.repeats} runs, round-robin, load average "
+             f"{load_before:.1f} / {load_after:.1f} (start / end) from other work. Flushes: as "
+             "the layer served them (the catalog is written outside it).", "",
              "| run | median s | ÷ unflushed | flushes |", "|---|---|---|---|"]
     for name, _, _ in contenders:
         lines.append(f"| {name} | {medians[name]:.2f} | {medians[name] / unflushed:.2f}× | "
                      f"{flushes[name]} |")
     lines += ["", f"Target: flushed together within 1.5× of unflushed: "
-              f"{batched / unflushed:.2f}×, {verdict}.", ""]
+              f"{batched / unflushed:.2f}×, {verdict}. Its two flushes cost "
+              f"{2 * args.delay_ms} ms of the run; a difference beyond that is the noise of "
+              "the machine.", ""]
     section = "\n".join(lines)
     print(section)
     text = open(args.out).read() if os.path.exists(args.out) else "# Benchmarks\n"

@@ -309,6 +309,9 @@ void SaveSteps::FlushFolder() {
 // it holds, where flushing thousands of files one by one would wait for the
 // disk as often.
 int FlushFileSystemOf(const std::string& folder) {
+  if (const auto fault = CheckFault(FileOperation::kFlushFileSystem, folder); fault.error) {
+    return fault.error;
+  }
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = ErrorOf(::syncfs(fd));

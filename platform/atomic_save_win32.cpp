@@ -293,6 +293,9 @@ void SaveSteps::RemoveTemporary() {
 void SaveSteps::FlushFolder() {}
 
 int FlushFileSystemOf(const std::string& folder) {
+  if (const auto fault = CheckFault(FileOperation::kFlushFileSystem, folder); fault.error) {
+    return fault.error;
+  }
   Handle handle =
       OpenHandle(::CreateFileW(Utf16(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

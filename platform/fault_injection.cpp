@@ -82,6 +82,8 @@ std::string_view FileOperationName(FileOperation operation) {
       return "rename";
     case FileOperation::kListFolder:
       return "list folder";
+    case FileOperation::kFlushFileSystem:
+      return "flush of the file system";
   }
   return "?";
 }

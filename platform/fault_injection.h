@@ -24,6 +24,7 @@ enum class FileOperation {
   kCopyPermissions,  // mode and owner of the old file onto the new one
   kRename,
   kListFolder,  // opening a directory to list its entries
+  kFlushFileSystem,  // a save batch's flush of a whole file system, named by a folder on it
 };
 
 std::string_view FileOperationName(FileOperation operation);

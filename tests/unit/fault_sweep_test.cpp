@@ -97,6 +97,9 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
       return {CannotCreateFileError(target, error).what()};
     case FileOperation::kListFolder:
       return {CannotReadFolderError(failed.path, error).what()};
+    case FileOperation::kFlushFileSystem:
+      // Worked around, by each file's own flush, or ignored.
+      return {};
   }
   return {};
 }
@@ -227,25 +230,26 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
     return;
   }
   EXPECT_FALSE(finished) << "the command went on after the error: " << *error;
-  // The failure the error tells of: the first whose message it is. One
-  // before it may have been worked around, such as a catalog that could
-  // not be read to compare it, which is then written anyway.
+  // The failure the error tells of: one whose message it is. One before it
+  // may have been worked around, such as a catalog that could not be read
+  // to compare it, which is then written anyway; and where a save batch
+  // puts the books before a failed one in place, one of theirs that fails
+  // then ends the run instead, with a message that may be the same.
+  auto tellsOf = [&](const platform::FileOperationRecord& r) {
+    const StringList accepted = AcceptedMessages(r, mode.error);
+    return r.injected && std::find(accepted.begin(), accepted.end(), *error) != accepted.end();
+  };
   const auto firstFailure =
       std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
   ASSERT_NE(firstFailure, log.end());
-  const auto failed = std::find_if(firstFailure, log.end(), [&](const auto& r) {
-    const StringList accepted = AcceptedMessages(r, mode.error);
-    return r.injected && std::find(accepted.begin(), accepted.end(), *error) != accepted.end();
-  });
-  ASSERT_NE(failed, log.end()) << "error \"" << *error << "\" after a failed "
-                               << FileOperationName(firstFailure->kind) << " of "
-                               << firstFailure->path;
+  ASSERT_TRUE(std::any_of(firstFailure, log.end(), tellsOf))
+      << "error \"" << *error << "\" after a failed " << FileOperationName(firstFailure->kind)
+      << " of " << firstFailure->path;
 
   // The files whose saves began before the failing one's stay written; it
   // and those after it are as they were. A save batch puts its files in
   // place only after all of them were written, so the order that counts is
   // the one in which the saves began: their first step after the reads.
-  const auto failedAt = static_cast<std::size_t>(failed - log.begin());
   auto writes = [](const platform::FileOperationRecord& r) {
     return r.kind != FileOperation::kOpenForReading && r.kind != FileOperation::kRead;
   };
@@ -255,16 +259,31 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
     }
     return log.size();
   };
-  // Each command saves a file once at most; a failed read ends it where
-  // it happens.
-  const std::size_t failedBegan = writes(*failed) ? began(TargetOf(failed->path)) : failedAt;
-  for (const auto& [file, bytes] : after) {
-    if (began(dir / file) < failedBegan) {
-      EXPECT_EQ(bytes, complete.at(file)) << file << " was lost";
-    } else {
-      EXPECT_EQ(bytes, before.at(file)) << file << " was changed";
+  // What is wrong when the run ended at the failure logged at `failedAt`.
+  auto wrongIfEndedAt = [&](std::size_t failedAt) {
+    const auto& failed = log[failedAt];
+    // Each command saves a file once at most; a failed read ends it where
+    // it happens.
+    const std::size_t failedBegan = writes(failed) ? began(TargetOf(failed.path)) : failedAt;
+    std::string wrong;
+    for (const auto& [file, bytes] : after) {
+      if (began(dir / file) < failedBegan) {
+        if (bytes != complete.at(file)) wrong += file + " was lost\n";
+      } else if (bytes != before.at(file)) {
+        wrong += file + " was changed\n";
+      }
     }
+    return wrong;
+  };
+  std::string firstWrong;
+  for (auto r = firstFailure; r != log.end(); ++r) {
+    if (!tellsOf(*r)) continue;
+    const std::string wrong = wrongIfEndedAt(static_cast<std::size_t>(r - log.begin()));
+    if (wrong.empty()) return;
+    if (firstWrong.empty()) firstWrong = wrong;
   }
+  ADD_FAILURE() << "the files are not those of a run that ended at a failure it tells of:\n"
+                << firstWrong;
 }
 
 void ClearFolder(const TempDir& dir) {

@@ -203,6 +203,54 @@ TEST(SaveBatch, ARunKilledBeforeItsRenamesLeavesTemporaryFilesALaterSaveRemoves)
 }
 #endif
 
+#ifndef _WIN32
+// Where the flush of the whole file system before the renames fails, each
+// waiting file is flushed on its own; the first that cannot be ends the
+// batch there, the files before it new, it and those after it old.
+TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
+  struct Case {
+    int failingFileFlush;  // 0: none
+    std::string error;
+    StringList bytes;
+  };
+  const Case cases[] = {
+      {0, "", {"new", "new"}},
+      {1, StreamWriteError().what(), {"old", "old"}},
+      {2, StreamWriteError().what(), {"new", "old"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("flush " + std::to_string(c.failingFileFlush) + " of the files fails");
+    TempDir dir;
+    const StringList files = {dir.Write("a/bookinfo.dat", "old"),
+                              dir.Write("b/bookinfo.dat", "old")};
+    std::vector<platform::FaultPlan> plans = {
+        {.kind = platform::FileOperation::kFlushFileSystem, .error = EIO}};
+    if (c.failingFileFlush) {
+      plans.push_back(
+          {.kind = platform::FileOperation::kFlush, .nth = c.failingFileFlush, .error = EIO});
+    }
+    platform::ArmFaults(plans);
+    std::string error;
+    try {
+      platform::SaveBatch batch;
+      for (const std::string& file : files) {
+        platform::PreparedSave save(file, "new", batch);
+        save.Commit();
+      }
+      batch.Finish();
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    platform::DisarmFault();
+    EXPECT_EQ(error, c.error);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(ReadBytes(files[i]), c.bytes[i]) << files[i];
+      EXPECT_EQ(TemporaryFilesIn(dir / std::string(1, static_cast<char>('a' + i))), StringList{});
+    }
+  }
+}
+#endif
+
 TEST(Save, TemporaryFileNames) {
   EXPECT_TRUE(platform::IsTemporaryFileName(".bkList.dat.shelvix-a1B2c3"));
   EXPECT_FALSE(platform::IsTemporaryFileName("bkList.dat"));
