@@ -122,8 +122,9 @@ TEST_F(CliTest, AnErrorIsShownAsTheErrorBoxShowsIt) {
   dir.Pages("books/A", 1);
   const Result result = RunCli({"generate", "--output", dir / "no/such/out.dat", dir / "books"});
   EXPECT_EQ(result.code, kExitError);
-  EXPECT_EQ(result.err, "Cannot create file \"" + (dir / "no/such/out.dat") + "\". " +
-                            SystemErrorText(test::kFolderNotFound) + ".\n");
+  EXPECT_EQ(result.err, FormatErrorBoxText("Cannot create file \"" + (dir / "no/such/out.dat") +
+                                           "\". " + SystemErrorText(test::kFolderNotFound)) +
+                            "\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -578,7 +578,10 @@ TEST_F(MainFormTest, ALibraryWithoutCategoryTreeEndsTheTreeThereWithAnError) {
   EXPECT_TRUE(view.errors[0].starts_with("Cannot open file \"" + local +
                                          Native("/none/bktree.dat") + "\". "))
       << view.errors[0];
-  EXPECT_TRUE(view.errors[0].ends_with(".")) << view.errors[0];
+  // One sentence end: the box's ".", or the "。" a Chinese system message
+  // ends with.
+  EXPECT_TRUE(view.errors[0].ends_with(".") || view.errors[0].ends_with("。")) << view.errors[0];
+  EXPECT_FALSE(view.errors[0].ends_with("。.")) << view.errors[0];
   EXPECT_EQ(form.CatalogAddress(), local);
 }
 
