@@ -1,5 +1,9 @@
 #include "support/environment.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +13,6 @@
 namespace shelvix::test {
 
 #ifdef _WIN32
-#include <process.h>
-
 namespace {
 std::wstring Wide(const std::string& utf8) { return FsPath(utf8).native(); }
 }  // namespace
@@ -30,12 +32,30 @@ void UnsetEnvironment(const std::string& name) { ::_wputenv_s(Wide(name).c_str()
 
 int RunShell(const std::string& command) { return ::_wsystem(Wide(command).c_str()); }
 
-void RunHostShell(const std::string& script) {
-  // Wine starts a host program named by its path on drive Z: as it is. The
-  // arguments are joined into one command line and split again, so the
+bool RunHostShell(const std::string& script) {
+  // Wine starts a host program named by its path on drive Z: as it is, but
+  // cannot wait for it: the handle it gives back may be signalled at once,
+  // or never. So the script ends by making a marker, which is waited for.
+  const TempDir scratch;
+  const std::string marker = scratch / "host-shell-done";
+  // The arguments are joined into one command line and split again, so the
   // script goes in double quotes (it holds none of its own).
-  const std::wstring quoted = L"\"" + Wide(script) + L"\"";
-  ::_wspawnl(_P_WAIT, L"Z:\\bin\\sh", L"sh", L"-c", quoted.c_str(), nullptr);
+  std::wstring command =
+      L"Z:\\bin\\sh -c \"" + Wide(script) + L"; touch '" + Wide(HostPath(marker)) + L"'\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    return false;
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  for (int waited = 0; waited < 600; ++waited) {
+    if (std::filesystem::exists(FsPath(marker))) return true;
+    ::Sleep(50);
+  }
+  return false;
 }
 
 std::string HostPath(const std::string& path) {

@@ -29,9 +29,10 @@ int RunShell(const std::string& command);
 
 #ifdef _WIN32
 // Under Wine: runs a script in the host's /bin/sh and waits for it, for the
-// names Windows cannot make (a folder "a|b"). Its exit status does not reach
-// the Windows side; look at what it made.
-void RunHostShell(const std::string& script);
+// names Windows cannot make (a folder "a|b"). False when it did not run to
+// its end within half a minute; its exit status does not reach the Windows
+// side, so look at what it made.
+bool RunHostShell(const std::string& script);
 // The host's path of a Windows path under Wine, through the drives of the
 // prefix ($WINEPREFIX/dosdevices/c:/...).
 std::string HostPath(const std::string& path);

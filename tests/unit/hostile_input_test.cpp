@@ -152,9 +152,11 @@ TEST(HostileInput, UnderWineAFolderNameWithABarIsLeftOutAndNamed) {
   TempDir dir;
   dir.Pages("books/A", 1);
   dir.Pages("books/Z", 1);
-  test::RunHostShell("mkdir -p '" + test::HostPath(dir / "books") + "/a|b/Inner' && touch '" +
-                     test::HostPath(dir / "books") + "/a|b/0001.pdg' '" +
-                     test::HostPath(dir / "books") + "/a|b/Inner/0001.pdg'");
+  ASSERT_TRUE(test::RunHostShell("mkdir -p '" + test::HostPath(dir / "books") +
+                                 "/a|b/Inner' && touch '" + test::HostPath(dir / "books") +
+                                 "/a|b/0001.pdg' '" + test::HostPath(dir / "books") +
+                                 "/a|b/Inner/0001.pdg'"))
+      << "the host's shell did not run";
   StringList names;
   for (const auto& entry : fs::directory_iterator(FsPath(dir / "books"))) {
     names.push_back(test::Utf8Path(entry.path().filename()));
@@ -173,7 +175,7 @@ TEST(HostileInput, UnderWineAFolderNameWithABarIsLeftOutAndNamed) {
     EXPECT_EQ(totals.leftOut, StringList{dir / "books/a|b"});
     EXPECT_EQ(totals.unreadable, StringList{});
   }
-  test::RunHostShell("rm -rf '" + test::HostPath(dir / "books") + "/a|b'");
+  EXPECT_TRUE(test::RunHostShell("rm -rf '" + test::HostPath(dir / "books") + "/a|b'"));
 #endif
 }
 
