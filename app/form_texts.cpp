@@ -43,6 +43,10 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
+std::string ShrinkQuestion(const CatalogShrink& shrink) {
+  return ShrinkFacts(shrink) + "\n仍要替换这个书目吗？";
+}
+
 std::string LeftOutBooksNotice(const StringList& folders) {
   std::string text =
       "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalog/carry_over.h"
+#include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
 
 namespace shelvix::app {
@@ -29,6 +30,10 @@ std::string ProgressSummary(const ScanTotals& totals);
 // The second line of the completion message after a rescan that kept the
 // edits: how many books were new, kept, filled from bookinfo.dat, dropped.
 std::string CarryOverLine(const CarryOverCounts& counts);
+
+// The question before the Start command replaces a catalog with one that
+// drops most of its books.
+std::string ShrinkQuestion(const CatalogShrink& shrink);
 
 // The notice after the completion message when the Start command left books
 // out of the catalog: how many, and the first kLeftOutBooksShown of their

@@ -46,8 +46,7 @@ void TMainForm::FormShow() {
 void TMainForm::Button2Click() {
   Run([&] {
     StartRequest request;
-    request.bookDirectory = NativePathIn(TextControl::edtBook);
-    request.shownBookDirectory = view_.Text(TextControl::edtBook);
+    request.bookDirectories = BookDirectories();
     request.updateBookInfo = view_.Checked(CheckBox::cbxBookinfo);
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
@@ -58,6 +57,10 @@ void TMainForm::Button2Click() {
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, now_);
     request.observer = &progress;
+    request.confirmShrink = [&](const CatalogShrink& shrink) {
+      progress.Close();
+      return view_.AskYesNo(ShrinkQuestion(shrink));
+    };
     StartOutcome outcome;
     try {
       outcome = RunStartCommand(request);
@@ -88,6 +91,15 @@ std::string TMainForm::NativePathIn(TextControl field) const {
   const std::string reader = NativePathOfTypedPath(view_.Text(TextControl::edtSSReader), "");
   if (field == TextControl::edtSSReader) return reader;
   return NativePathOfTypedPath(view_.Text(field), reader);
+}
+
+std::vector<BookDirectory> TMainForm::BookDirectories() const {
+  const std::string reader = NativePathIn(TextControl::edtSSReader);
+  std::vector<BookDirectory> directories;
+  for (const std::string& typed : SplitPathList(view_.Text(TextControl::edtBook))) {
+    directories.push_back({NativePathOfTypedPath(typed, reader), typed});
+  }
+  return directories;
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }

@@ -11,6 +11,7 @@
 
 #include "app/main_form_view.h"
 #include "app/start_progress.h"
+#include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
 #include "reader/registration.h"
@@ -54,6 +55,8 @@ class TMainForm {
   // The native path that a path field's text names: a Windows drive path
   // is understood through the Wine drives of the reader's directory.
   std::string NativePathIn(TextControl field) const;
+  // The folders of edtBook, separated by ";" as in a Windows path list.
+  std::vector<BookDirectory> BookDirectories() const;
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 

@@ -1,5 +1,6 @@
 #include "editor/book_grid.h"
 
+#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "formats/record.h"
 
@@ -45,7 +46,7 @@ std::string CellText(std::string_view typed) { return WithoutFieldBreaks(typed);
 GridRows LoadGridRows(const std::string& path) { return GridRowsFromLines(LoadLines(path)); }
 
 void SaveGridRows(const GridRows& rows, const std::string& path) {
-  SaveLines(LinesFromGridRows(rows), path);
+  ReplaceKeepingBackups({{path, EncodeLines(LinesFromGridRows(rows))}}, WhenUnchanged::kSave);
 }
 
 }  // namespace shelvix::editor

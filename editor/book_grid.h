@@ -39,8 +39,9 @@ StringList LinesFromGridRows(const GridRows& rows);
 // LF, which would split or shift the record's fields when it is saved.
 std::string CellText(std::string_view typed);
 
-// A catalog file into rows, and rows into a catalog file, replacing it. They
-// throw Error("Cannot open file ...") and Error("Cannot create file ...").
+// A catalog file into rows, and rows into a catalog file, replacing it after
+// a backup of the old one. They throw Error("Cannot open file ...") and
+// Error("Cannot create file ..."), and the backup's Error.
 GridRows LoadGridRows(const std::string& path);
 void SaveGridRows(const GridRows& rows, const std::string& path);
 

@@ -91,6 +91,12 @@ bool MakeDirectory(const std::string& path) {
   return ::CreateDirectoryW(Utf16(path).c_str(), nullptr) != 0;
 }
 
+// NTFS journals its folders' entries itself, as the save's folder flush
+// relies on too.
+void FlushDirectory(const std::string&) {}
+
+bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
   const std::wstring wide = Utf16(path);
@@ -125,6 +131,20 @@ std::string ProgramDirectory() {
 
 // Programs of the reader's own platform keep their files beside them.
 std::string UserDataDirectory(std::string_view) { return ProgramDirectory(); }
+
+std::string LocalDataDirectory(std::string_view programName) {
+  const DWORD size = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+  if (size == 0) return ProgramDirectory();
+  std::wstring base(size, L'\0');
+  const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), size);
+  if (n == 0 || n >= size) return ProgramDirectory();
+  base.resize(n);
+  if (base.back() != L'\\') base += L'\\';
+  const std::string directory = Utf8(base) + std::string(programName);
+  // A failure shows when a file is saved there.
+  ::CreateDirectoryW(Utf16(directory).c_str(), nullptr);
+  return directory + "\\";
+}
 
 std::string ReadWholeFile(const std::string& path) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {

@@ -87,6 +87,19 @@ void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, std::string_view tit
   box.exec();
 }
 
+bool AskQuestion(QWidget* owner, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, owner);
+  box.setObjectName("dlgQuestion");
+  box.button(QMessageBox::Yes)->setText(Q(kYesCaption));
+  box.button(QMessageBox::No)->setText(Q(kNoCaption));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  MakeRoomForTitle(box);
+  return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
@@ -370,6 +383,8 @@ void MainWindow::ShowNotice(const std::string& text) {
 void MainWindow::ShowErrorBox(const std::string& text) {
   ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
 }
+
+bool MainWindow::AskYesNo(const std::string& text) { return AskQuestion(this, text); }
 
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {
   if (!progress_) {

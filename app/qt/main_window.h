@@ -35,6 +35,7 @@ class MainWindow : public QWidget, public MainFormView {
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;

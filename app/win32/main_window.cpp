@@ -521,6 +521,10 @@ void MainWindow::ShowErrorBox(const std::string& text) {
   win32::ShowErrorBox(window_, text, fonts_->Window());
 }
 
+bool MainWindow::AskYesNo(const std::string& text) {
+  return AskYesNoBox(window_, text, fonts_->Window());
+}
+
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {
   if (!progress_) progress_ = std::make_unique<ProgressDialog>(window_, fonts_->Window(), dpi_);
   progress_->Show(summary, folder);

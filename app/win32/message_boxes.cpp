@@ -81,6 +81,10 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
     case WM_INITDIALOG: {
       // The box makes its controls and lays them out first.
       const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+      // The buttons say what the program's own texts say, whatever the
+      // system's language.
+      SetDlgItemTextW(box, IDYES, platform::Utf16(kYesCaption).c_str());
+      SetDlgItemTextW(box, IDNO, platform::Utf16(kNoCaption).c_str());
       EnumChildWindows(box, SetFontOf, static_cast<LPARAM>(font));
       FitText(box, reinterpret_cast<HFONT>(font));
       return result;
@@ -106,24 +110,29 @@ LRESULT CALLBACK WatchWindowsMade(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(making ? making->hook : nullptr, code, wParam, lParam);
 }
 
-void Show(HWND owner, const std::string& text, std::string_view title, UINT icon, HFONT font) {
+int Show(HWND owner, const std::string& text, std::string_view title, UINT style, HFONT font) {
   BoxInMaking making{font};
   making.hook = SetWindowsHookExW(WH_CBT, WatchWindowsMade, nullptr, GetCurrentThreadId());
   BoxInMaking* outer = std::exchange(boxInMaking, &making);
-  MessageBoxW(owner, platform::Utf16(text).c_str(), platform::Utf16(title).c_str(),
-              MB_OK | MB_APPLMODAL | icon);
+  const int pressed = MessageBoxW(owner, platform::Utf16(text).c_str(),
+                                  platform::Utf16(title).c_str(), MB_APPLMODAL | style);
   boxInMaking = outer;
   if (making.hook) UnhookWindowsHookEx(making.hook);
+  return pressed;
 }
 
 }  // namespace
 
 void ShowNoticeBox(HWND owner, const std::string& text, HFONT font) {
-  Show(owner, text, kNoticeTitle, 0, font);
+  Show(owner, text, kNoticeTitle, MB_OK, font);
 }
 
 void ShowErrorBox(HWND owner, const std::string& text, HFONT font) {
-  Show(owner, text, kApplicationTitle, MB_ICONSTOP, font);
+  Show(owner, text, kApplicationTitle, MB_OK | MB_ICONSTOP, font);
+}
+
+bool AskYesNoBox(HWND owner, const std::string& text, HFONT font) {
+  return Show(owner, text, kNoticeTitle, MB_YESNO | MB_DEFBUTTON2, font) == IDYES;
 }
 
 }  // namespace shelvix::app::win32

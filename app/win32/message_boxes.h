@@ -1,5 +1,5 @@
 #pragma once
-// The two message boxes of the program, owned by the main window, which is
+// The message boxes of the program, owned by the main window, which is
 // disabled while they are up: nothing else of the program can be used.
 // They are the system's boxes with their text and button in `font`, the
 // window's: in the system's message font Chinese may show as boxes.
@@ -14,5 +14,7 @@ namespace shelvix::app::win32 {
 void ShowNoticeBox(HWND owner, const std::string& text, HFONT font);
 // The application title, the stop icon, OK.
 void ShowErrorBox(HWND owner, const std::string& text, HFONT font);
+// "提示", "是" and "否" with "否" the default, no icon; true for "是".
+bool AskYesNoBox(HWND owner, const std::string& text, HFONT font);
 
 }  // namespace shelvix::app::win32

@@ -144,7 +144,7 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
     const std::string root = Collection(dir, "jobs" + std::to_string(jobs), 150);
     CatalogueBefore(root);
     StartRequest request;
-    request.bookDirectory = root;
+    request.bookDirectories = {{root, {}}};
     request.catalogInBookDirectory = true;
     request.addToReader = false;
     request.keepEdits = true;
@@ -190,7 +190,7 @@ TEST(ParallelScan, AFailingBookInformationUpdateStopsAtTheSameBook) {
     std::filesystem::create_directory(FsPath(bookPath + "/bookinfo.dat"));
 
     StartRequest request;
-    request.bookDirectory = root;
+    request.bookDirectories = {{root, {}}};
     request.catalogInBookDirectory = true;
     request.addToReader = false;
     request.jobs = jobs;

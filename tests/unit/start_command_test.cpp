@@ -29,7 +29,7 @@ class StartCommandTest : public testing::Test {
  protected:
   StartRequest Request(const std::string& bookDirectory) {
     StartRequest request;
-    request.bookDirectory = bookDirectory;
+    request.bookDirectories = {{bookDirectory, {}}};
     request.updateBookInfo = false;
     request.catalogInBookDirectory = true;
     request.addToReader = false;
