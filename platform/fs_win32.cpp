@@ -142,6 +142,7 @@ std::string LocalDataDirectory(std::string_view programName) {
   if (base.back() != L'\\') base += L'\\';
   const std::string directory = Utf8(base) + std::string(programName);
   // A failure shows when a file is saved there.
+  ::CreateDirectoryW(base.c_str(), nullptr);
   ::CreateDirectoryW(Utf16(directory).c_str(), nullptr);
   return directory + "\\";
 }
