@@ -47,6 +47,12 @@ std::string ShrinkQuestion(const CatalogShrink& shrink) {
   return ShrinkFacts(shrink) + "\n仍要替换这个书目吗？";
 }
 
+std::string BackupRow(const Backup& backup) {
+  return backup.time + "    " + std::to_string(backup.lines) + "本书";
+}
+
+std::string NoBackupsNotice(const std::string& path) { return "书目" + path + "还没有备份。"; }
+
 std::string LeftOutBooksNotice(const StringList& folders) {
   std::string text =
       "有" + std::to_string(folders.size()) + "本书的文件夹名含有“|”或换行，未列入书目：";

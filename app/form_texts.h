@@ -7,6 +7,7 @@
 #include "catalog/carry_over.h"
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
+#include "formats/backups.h"
 
 namespace shelvix::app {
 
@@ -34,6 +35,11 @@ std::string CarryOverLine(const CarryOverCounts& counts);
 // The question before the Start command replaces a catalog with one that
 // drops most of its books.
 std::string ShrinkQuestion(const CatalogShrink& shrink);
+
+// A row of the restore dialog: when the backup was taken, and its books.
+std::string BackupRow(const Backup& backup);
+// The notice in place of the dialog when the catalog has no backup.
+std::string NoBackupsNotice(const std::string& path);
 
 // The notice after the completion message when the Start command left books
 // out of the catalog: how many, and the first kLeftOutBooksShown of their

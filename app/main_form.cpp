@@ -5,6 +5,7 @@
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
+#include "formats/backups.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -172,6 +173,31 @@ void TMainForm::btnSaveClick() {
 
 void TMainForm::btnCancelClick() {
   Run([&] { ShowCategory(selected_); });
+}
+
+bool TMainForm::OffersRestore(editor::TreeNode node) const {
+  return node < tree_.size() && CategoryPath(node).has_value();
+}
+
+void TMainForm::mnuRestoreBackupClick(editor::TreeNode node) {
+  Run([&] {
+    if (!OffersRestore(node)) return;
+    const std::string path = *CategoryPath(node);
+    const std::vector<Backup> backups = ListBackups(path);
+    if (backups.empty()) {
+      view_.ShowNotice(NoBackupsNotice(path));
+      return;
+    }
+    std::vector<std::string> rows;
+    for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
+    const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
+    if (!chosen || *chosen >= backups.size()) return;
+    RestoreBackup(backups[*chosen].path, path);
+    // The grid shows what is now in the file, the user's unsaved edits of
+    // it gone with the catalog they were made to.
+    selected_ = node;
+    LoadBookGrid(path);
+  });
 }
 
 std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNode> node) const {

@@ -38,6 +38,10 @@ class TMainForm {
   void CellEdited(std::size_t row, std::size_t column, const std::string& text);
   void btnSaveClick();
   void btnCancelClick();
+  // The context menu of tvDir: whether an entry has one (a category, whose
+  // catalog may have backups), and its "恢复备份…".
+  bool OffersRestore(editor::TreeNode node) const;
+  void mnuRestoreBackupClick(editor::TreeNode node);
   void Label2Click();
   void Label6Click();
 

@@ -15,6 +15,10 @@
 //   - every change of the tree's selection, by the user or by the toolkit on
 //     its own (as when the tree gets the focus), with tvDirChange: the entry
 //     by its TreeNode, none when nothing is selected.
+// - A context-menu request on an entry of the tree for which the form's
+//   OffersRestore is true selects the entry (reported as above) and shows a
+//   menu of one item, kRestoreMenuCaption, whose choice calls
+//   mnuRestoreBackupClick with the entry.
 // - What the form shows is no user input: ShowTree and ShowGridRows report
 //   neither a selection change nor a cell edit, and after ShowTree nothing
 //   is selected.
@@ -22,9 +26,11 @@
 //   inside another; the window stays painted while the progress dialog is up.
 // - FormShow runs once, when the window is first shown.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/form_design.h"
 #include "app/message_boxes.h"
@@ -63,6 +69,10 @@ class MainFormView : public MessageBoxes {
   // True once the user pressed its cancel button.
   virtual bool ProgressCancelled() = 0;
   virtual void CloseProgress() = 0;
+
+  // The restore dialog (kRestoreDialogDesign) listing `rows`, the first
+  // chosen: the row chosen when "恢复" was pressed, none for "取消".
+  virtual std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) = 0;
 };
 
 }  // namespace shelvix::app

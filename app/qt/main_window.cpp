@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -30,6 +31,7 @@
 #include "app/qt/book_grid_model.h"
 #include "app/qt/book_grid_view.h"
 #include "app/qt/link_label.h"
+#include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
 #include "formats/message_texts.h"
@@ -279,6 +281,20 @@ QWidget* MainWindow::CreateTree() {
                                     current->data(0, Qt::UserRole).toULongLong()))
                               : std::nullopt);
   });
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+    QTreeWidgetItem* item = tree->itemAt(at);
+    if (!item) return;
+    const auto node = static_cast<editor::TreeNode>(item->data(0, Qt::UserRole).toULongLong());
+    if (!form_.OffersRestore(node)) return;
+    tree->setCurrentItem(item);
+    QMenu menu(this);
+    menu.setObjectName("mnuTree");
+    QAction* restore = menu.addAction(Q(kRestoreMenuCaption));
+    if (menu.exec(tree->viewport()->mapToGlobal(at)) == restore) {
+      form_.mnuRestoreBackupClick(node);
+    }
+  });
   return tree;
 }
 
@@ -410,6 +426,10 @@ void MainWindow::ShowProgress(const std::string& summary, const std::string& fol
 bool MainWindow::ProgressCancelled() {
   QCoreApplication::processEvents();
   return progress_ && progress_->wasCanceled();
+}
+
+std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
+  return ChooseBackupIn(this, rows);
 }
 
 void MainWindow::CloseProgress() {

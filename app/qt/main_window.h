@@ -39,6 +39,7 @@ class MainWindow : public QWidget, public MainFormView {
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
+  std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include "app/win32/folder_picker.h"
 #include "app/win32/link_label.h"
 #include "app/win32/message_boxes.h"
+#include "app/win32/restore_dialog.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
 #include "platform/utf16_win32.h"
@@ -387,9 +388,35 @@ void MainWindow::Notify(const NMHDR& header) {
     std::optional<editor::TreeNode> node;
     if (change.itemNew.hItem) node = static_cast<editor::TreeNode>(change.itemNew.lParam);
     Run([&] { form_.tvDirChange(node); });
+  } else if (header.hwndFrom == Control("tvDir") && header.code == NM_RCLICK) {
+    TreeContextMenu();
   } else if (grid_) {
     grid_->HandleNotify(header);
   }
+}
+
+void MainWindow::TreeContextMenu() {
+  if (busy_) return;
+  HWND tree = Control("tvDir");
+  const DWORD at = GetMessagePos();
+  TVHITTESTINFO hit{};
+  hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  ScreenToClient(tree, &hit.pt);
+  TVITEMW item{};
+  item.mask = TVIF_PARAM;
+  item.hItem = TreeView_HitTest(tree, &hit);
+  if (!item.hItem || !(hit.flags & TVHT_ONITEM) || !TreeView_GetItem(tree, &item)) return;
+  const auto node = static_cast<editor::TreeNode>(item.lParam);
+  if (!form_.OffersRestore(node)) return;
+  TreeView_SelectItem(tree, item.hItem);
+  HMENU menu = CreatePopupMenu();
+  constexpr UINT kRestoreItem = 1;
+  AppendMenuW(menu, MF_STRING, kRestoreItem, platform::Utf16(kRestoreMenuCaption).c_str());
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(at)),
+                     static_cast<short>(HIWORD(at)), 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == kRestoreItem) Run([&] { form_.mnuRestoreBackupClick(node); });
 }
 
 void MainWindow::ReportTreeSelection() {
@@ -537,6 +564,11 @@ bool MainWindow::ProgressCancelled() {
 }
 
 void MainWindow::CloseProgress() { progress_.reset(); }
+
+std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
+  RestoreDialog dialog(window_, rows, fonts_->Window(), dpi_);
+  return dialog.Run();
+}
 
 void MainWindow::PumpMessages() {
   MSG message;

@@ -62,6 +62,7 @@ class MainWindow : public MainFormView {
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
+  std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -84,6 +85,9 @@ class MainWindow : public MainFormView {
   void Notify(const NMHDR& header);
   // Tells the form which entry the tree has selected now.
   void ReportTreeSelection();
+  // A right click on the tree: the entry under the pointer selected, and
+  // its context menu when the form offers one.
+  void TreeContextMenu();
   // Runs a handler of the form unless one is running; a click that was
   // queued while a command ran does not start a second one.
   template <typename Handler>

@@ -48,6 +48,10 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     RecordingDialogs::ShowNotice(text);
   }
   void CloseProgress() override { progressShown = false; }
+  std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override {
+    backupRows = rows;
+    return backupChosen;
+  }
 
   std::map<app::TextControl, std::string> texts;
   std::map<app::CheckBox, bool> checks;
@@ -63,6 +67,10 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::vector<std::pair<std::string, std::string>> progressReports;
   std::size_t cancelAtReport = 0;
   bool cancelPressed = false;
+  // The restore dialog: the rows it last listed, and the user's choice
+  // (none: "取消").
+  std::vector<std::string> backupRows;
+  std::optional<std::size_t> backupChosen;
 };
 
 }  // namespace shelvix::test
