@@ -159,6 +159,8 @@ def verdict(ok):
 RESCAN_TARGET = "rescan keeping edits and reading bookinfo.dat ≤ 1.5× the same generate"
 RESCAN_SECTION = "### Rescan of "
 PLAIN, KEEPING = "generate", "generate --keep-edits --bookinfo-fields"
+FRESH = "generate, no catalog to replace (so no backup)"
+BACKUP_TARGET = "the backup of the replaced catalog adds ≤ 10% to generate"
 
 
 def catalogued_before(args, root):
@@ -201,6 +203,9 @@ def rescan(args, cores):
         (PLAIN, [cli, "generate", "--quiet", "--output", out, root]),
         (KEEPING, [cli, "generate", "--quiet", "--keep-edits", "--bookinfo-fields", "--output", out,
                    root]),
+        # The same catalog written where none stands: what the backup of the
+        # one being replaced costs is the difference.
+        (FRESH, f"rm -f '{out}' && '{cli}' generate --quiet --output '{out}' '{root}'"),
     ]
     replace = lambda: shutil.copyfile(previous, out)
     Measured(contenders, 1, replace)  # warms the cache
@@ -216,7 +221,16 @@ def rescan(args, cores):
                     ["contender", "median s", "processor s", "÷ generate"], rows)
     target = (f"{RESCAN_TARGET} ({cores} cores)", f"{keeping / plain:.2f}×",
               verdict(keeping <= 1.5 * plain))
+    fresh = runs.wall[FRESH]
+    backup_target = (f"{BACKUP_TARGET} ({books} books)", f"{plain / fresh:.2f}×",
+                     verdict(plain <= 1.1 * fresh))
     misses = []
+    if plain > 1.1 * fresh:
+        misses.append(
+            f"Replacing the catalog took {plain:.3f} s against {fresh:.3f} s writing it where "
+            f"none stood, where 1.1× is {1.1 * fresh:.3f} s: the replace reads the old catalog, "
+            f"copies it into the backup folder and flushes the copy; the machine's load average "
+            f"stood at {runs.load:.1f}.")
     if keeping > 1.5 * plain:
         misses.append(
             f"The rescan keeping edits took {keeping:.3f} s against {plain:.3f} s for the plain "
@@ -224,7 +238,7 @@ def rescan(args, cores):
             f"processor time against {runs.cpu[PLAIN]:.3f} s: beyond the walk it reads the "
             f"replaced catalog and one bookinfo.dat per book. Meanwhile the machine's load "
             f"average stood at {runs.load:.1f}.")
-    return [target], misses, [section]
+    return [target, backup_target], misses, [section]
 
 
 def merged(path, targets, misses, sections):
@@ -239,7 +253,9 @@ def merged(path, targets, misses, sections):
                    len(lines))
         del lines[start:end]
     lines = [line for line in lines if not line.startswith(f"| {RESCAN_TARGET}")
-             and not line.startswith("- The rescan keeping edits")]
+             and not line.startswith(f"| {BACKUP_TARGET}")
+             and not line.startswith("- The rescan keeping edits")
+             and not line.startswith("- Replacing the catalog took")]
     # The targets table ends at the first blank line after its heading.
     at = lines.index("### Targets") + 2
     while lines[at]:
@@ -266,6 +282,9 @@ def merged(path, targets, misses, sections):
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
+    # The backups of the catalogs the runs replace stay with the work, out
+    # of the user's own data folder.
+    os.environ["XDG_DATA_HOME"] = os.path.join(args.work, "data")
     cores = os.cpu_count()
     if args.only == "rescan":
         text = merged(args.out, *rescan(args, cores))

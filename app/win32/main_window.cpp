@@ -398,9 +398,10 @@ void MainWindow::Notify(const NMHDR& header) {
 void MainWindow::TreeContextMenu() {
   if (busy_) return;
   HWND tree = Control("tvDir");
-  const DWORD at = GetMessagePos();
+  POINT at;
+  GetCursorPos(&at);
   TVHITTESTINFO hit{};
-  hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  hit.pt = at;
   ScreenToClient(tree, &hit.pt);
   TVITEMW item{};
   item.mask = TVIF_PARAM;
@@ -412,9 +413,8 @@ void MainWindow::TreeContextMenu() {
   HMENU menu = CreatePopupMenu();
   constexpr UINT kRestoreItem = 1;
   AppendMenuW(menu, MF_STRING, kRestoreItem, platform::Utf16(kRestoreMenuCaption).c_str());
-  const UINT chosen = static_cast<UINT>(
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(at)),
-                     static_cast<short>(HIWORD(at)), 0, window_, nullptr));
+  const auto chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == kRestoreItem) Run([&] { form_.mnuRestoreBackupClick(node); });
 }
