@@ -249,7 +249,7 @@ def merged(path, targets, misses, sections):
     # The old section, up to the next one.
     if any(line.startswith(RESCAN_SECTION) for line in lines):
         start = next(i for i, line in enumerate(lines) if line.startswith(RESCAN_SECTION))
-        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("### ")),
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("#")),
                    len(lines))
         del lines[start:end]
     lines = [line for line in lines if not line.startswith(f"| {RESCAN_TARGET}")
@@ -274,9 +274,14 @@ def merged(path, targets, misses, sections):
         lines[at:at] = [why, "", ""]
         at += 2
     lines[at:at] = [f"- {m}" for m in misses]
-    while lines and not lines[-1]:
-        lines.pop()
-    return "\n".join(lines) + "\n\n" + "\n".join(sections)
+    # The rescan is the last of this script's sections; bench/windows.sh's
+    # follows it.
+    windows = lines.index("## Windows") if "## Windows" in lines else len(lines)
+    linux, rest = lines[:windows], lines[windows:]
+    while linux and not linux[-1]:
+        linux.pop()
+    text = "\n".join(linux) + "\n\n" + "\n".join(sections)
+    return text + ("\n" + "\n".join(rest) + "\n" if rest else "")
 
 
 def main():

@@ -20,18 +20,9 @@ constexpr int kHeight = kRestoreDialogDesign.height + kButtonHeight + 3 * kMargi
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
     : owner_(owner) {
   RegisterWindowClass(kClassName, ObjectWindowProc<RestoreDialog>);
-  RECT frame = {0, 0, Scale(kWidth, dpi), Scale(kHeight, dpi)};
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-  RECT ownerPlace;
-  GetWindowRect(owner, &ownerPlace);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  window_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName,
-                            platform::Utf16(kRestoreDialogDesign.caption).c_str(), style,
-                            (ownerPlace.left + ownerPlace.right - width) / 2,
-                            (ownerPlace.top + ownerPlace.bottom - height) / 2, width, height, owner,
-                            nullptr, GetModuleHandleW(nullptr), this);
+  window_ =
+      CreateDialogWindow(owner, kClassName, platform::Utf16(kRestoreDialogDesign.caption).c_str(),
+                         kWidth, kHeight, dpi, this);
   list_ =
       CreateChild(window_, L"LISTBOX", kListId, "",
                   WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, font);
