@@ -147,14 +147,18 @@ std::vector<std::string> CopiesIn(const std::string& folder) {
   return names;
 }
 
-// A folder made durable with its entry in the parent, so that a copy saved
-// into it survives a power cut.
+// A folder made durable with its entry in the parent, and the parent's in
+// its own up to the root, since the data folder above may have been made
+// just before too: a copy saved into it survives a power cut. Once per
+// folder, so the few flushes cost nothing that counts.
 void MakeFolder(const std::string& folder) {
   if (platform::DirectoryExists(folder)) return;
   if (!platform::MakeDirectory(folder) && !platform::DirectoryExists(folder)) {
     throw Error("Cannot create directory \"" + folder + "\"");
   }
-  platform::FlushDirectory(Parent(folder));
+  for (std::string above = Parent(folder); above.size() > 1; above = Parent(above)) {
+    platform::FlushDirectory(above);
+  }
 }
 
 Error BackupFailure(const std::string& originalPath, const std::string& cause) {
