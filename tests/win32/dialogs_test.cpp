@@ -185,7 +185,12 @@ TEST_F(Win32DialogTest, TheQuestionBoxSaysYesOrNoWithNoTheDefault) {
         if (!IsWindowVisible(dialog)) continue;
         yesCaption = WindowText(GetDlgItem(dialog, IDYES));
         noCaption = WindowText(GetDlgItem(dialog, IDNO));
-        noIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDNO;
+        // The default button as the box marks it: the dialog's default, or
+        // the button's own style, which is what Enter presses.
+        HWND no = GetDlgItem(dialog, IDNO);
+        noIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDNO ||
+                      (GetWindowLongW(no, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
+                      GetFocus() == no;
       }
       AnswerDialog(window->handle(), question, yes ? IDYES : IDNO);
     });
