@@ -143,4 +143,16 @@ struct ProgressDialogDesign {
 
 inline constexpr ProgressDialogDesign kProgressDialogDesign = {kApplicationTitle, "取消", 480, 440};
 
+// The context menu of a catalog entry of tvDir, and the modal dialog it
+// opens: the catalog's backups, one a row, newest first and chosen.
+inline constexpr std::string_view kRestoreMenuCaption = "恢复备份…";
+struct RestoreDialogDesign {
+  std::string_view caption;
+  std::string_view restoreCaption;  // the default button
+  std::string_view cancelCaption;
+  int width;
+  int height;  // of the list
+};
+inline constexpr RestoreDialogDesign kRestoreDialogDesign = {"恢复备份", "恢复", "取消", 320, 160};
+
 }  // namespace shelvix::app

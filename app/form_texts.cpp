@@ -47,6 +47,16 @@ std::string OverwriteChangedCatalogQuestion(const std::string& path) {
   return "书目文件在读入表格后已被改动：\n" + path + "\n保存修改将覆盖这些改动。是否仍要保存？";
 }
 
+std::string ShrinkQuestion(const CatalogShrink& shrink) {
+  return ShrinkFacts(shrink) + "\n仍要替换这个书目吗？";
+}
+
+std::string BackupRow(const Backup& backup) {
+  return backup.time + "    " + std::to_string(backup.lines) + "本书";
+}
+
+std::string NoBackupsNotice(const std::string& path) { return "书目" + path + "还没有备份。"; }
+
 namespace {
 
 // The heading, then the first kLeftOutBooksShown folders, one a line.

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "catalog/carry_over.h"
+#include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
+#include "formats/backups.h"
 
 namespace shelvix::app {
 
@@ -29,6 +31,15 @@ std::string ProgressSummary(const ScanTotals& totals);
 // The second line of the completion message after a rescan that kept the
 // edits: how many books were new, kept, filled from bookinfo.dat, dropped.
 std::string CarryOverLine(const CarryOverCounts& counts);
+
+// The question before the Start command replaces a catalog with one that
+// drops most of its books.
+std::string ShrinkQuestion(const CatalogShrink& shrink);
+
+// A row of the restore dialog: when the backup was taken, and its books.
+std::string BackupRow(const Backup& backup);
+// The notice in place of the dialog when the catalog has no backup.
+std::string NoBackupsNotice(const std::string& path);
 
 // The notice after the completion message when the Start command left books
 // out of the catalog: how many, and the first kLeftOutBooksShown of their

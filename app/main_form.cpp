@@ -6,6 +6,7 @@
 #include "app/form_texts.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
+#include "formats/backups.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -65,8 +66,7 @@ void TMainForm::FormShow() {
 void TMainForm::Button2Click() {
   Run([&] {
     StartRequest request;
-    request.bookDirectory = NativePathIn(TextControl::edtBook);
-    request.shownBookDirectory = view_.Text(TextControl::edtBook);
+    request.bookDirectories = BookDirectories();
     request.updateBookInfo = view_.Checked(CheckBox::cbxBookinfo);
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
@@ -77,6 +77,10 @@ void TMainForm::Button2Click() {
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
+    request.confirmShrink = [&](const CatalogShrink& shrink) {
+      progress.Close();
+      return view_.AskYesNo(ShrinkQuestion(shrink));
+    };
     StartOutcome outcome;
     try {
       outcome = RunStartCommand(request);
@@ -115,6 +119,15 @@ std::string TMainForm::NativePathIn(TextControl field) const {
   const std::string reader = NativePathOfTypedPath(view_.Text(TextControl::edtSSReader), "");
   if (field == TextControl::edtSSReader) return reader;
   return NativePathOfTypedPath(view_.Text(field), reader);
+}
+
+std::vector<BookDirectory> TMainForm::BookDirectories() const {
+  const std::string reader = NativePathIn(TextControl::edtSSReader);
+  std::vector<BookDirectory> directories;
+  for (const std::string& typed : SplitPathList(view_.Text(TextControl::edtBook))) {
+    directories.push_back({NativePathOfTypedPath(typed, reader), typed});
+  }
+  return directories;
 }
 
 void TMainForm::btnBookClick() { PickFolder(TextControl::edtBook, kBookFolderPrompt); }
@@ -197,6 +210,31 @@ void TMainForm::btnCancelClick() {
   Run([&] { ShowCategory(selected_); });
 }
 
+bool TMainForm::OffersRestore(editor::TreeNode node) const {
+  return node < tree_.size() && CategoryPath(node).has_value();
+}
+
+void TMainForm::mnuRestoreBackupClick(editor::TreeNode node) {
+  Run([&] {
+    if (!OffersRestore(node)) return;
+    const std::string path = *CategoryPath(node);
+    const std::vector<Backup> backups = ListBackups(path);
+    if (backups.empty()) {
+      view_.ShowNotice(NoBackupsNotice(path));
+      return;
+    }
+    std::vector<std::string> rows;
+    for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
+    const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
+    if (!chosen || *chosen >= backups.size()) return;
+    RestoreBackup(backups[*chosen].path, path);
+    // The grid shows what is now in the file, the user's unsaved edits of
+    // it gone with the catalog they were made to.
+    selected_ = node;
+    LoadBookGrid(path);
+  });
+}
+
 std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNode> node) const {
   if (!node || tree_.Level(*node) != 1) return std::nullopt;
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
@@ -220,7 +258,7 @@ void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {
 
 void TMainForm::SaveBookGrid(const std::string& path) {
   // Answered 否, nothing is written and the edits stay in the grid.
-  if (loaded_.ChangedOnDisk(path) && !view_.AskQuestion(OverwriteChangedCatalogQuestion(path))) {
+  if (loaded_.ChangedOnDisk(path) && !view_.AskYesNo(OverwriteChangedCatalogQuestion(path))) {
     return;
   }
   loaded_.Save(rows_, path);

@@ -13,6 +13,7 @@
 
 #include "app/main_form_view.h"
 #include "app/start_progress.h"
+#include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
 #include "editor/loaded_catalog.h"
@@ -40,6 +41,10 @@ class TMainForm {
   void CellEdited(std::size_t row, std::size_t column, const std::string& text);
   void btnSaveClick();
   void btnCancelClick();
+  // The context menu of tvDir: whether an entry has one (a category, whose
+  // catalog may have backups), and its "恢复备份…".
+  bool OffersRestore(editor::TreeNode node) const;
+  void mnuRestoreBackupClick(editor::TreeNode node);
   void Label2Click();
   void Label6Click();
   // The user asks to close the window: true when it may close now. While a
@@ -64,6 +69,8 @@ class TMainForm {
   // The native path that a path field's text names: a Windows drive path
   // is understood through the Wine drives of the reader's directory.
   std::string NativePathIn(TextControl field) const;
+  // The folders of edtBook, separated by ";" as in a Windows path list.
+  std::vector<BookDirectory> BookDirectories() const;
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 

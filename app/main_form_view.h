@@ -15,6 +15,10 @@
 //   - every change of the tree's selection, by the user or by the toolkit on
 //     its own (as when the tree gets the focus), with tvDirChange: the entry
 //     by its TreeNode, none when nothing is selected.
+// - A context-menu request on an entry of the tree for which the form's
+//   OffersRestore is true selects the entry (reported as above) and shows a
+//   menu of one item, kRestoreMenuCaption, whose choice calls
+//   mnuRestoreBackupClick with the entry.
 // - What the form shows is no user input: ShowTree and ShowGridRows report
 //   neither a selection change nor a cell edit, and after ShowTree nothing
 //   is selected.
@@ -26,9 +30,11 @@
 //   calls CloseForm.
 // - FormShow runs once, when the window is first shown.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/form_design.h"
 #include "app/message_boxes.h"
@@ -55,9 +61,6 @@ class MainFormView : public MessageBoxes {
   // from them when it draws instead of copying them.
   virtual void ShowGridRows(const editor::GridRows& rows) = 0;
 
-  // A modal question titled kNoticeTitle with the buttons 是 and 否, 否 the
-  // default; true when the user chose 是.
-  virtual bool AskQuestion(const std::string& text) = 0;
   // Closes the window, which ends the program.
   virtual void CloseForm() = 0;
 
@@ -73,6 +76,10 @@ class MainFormView : public MessageBoxes {
   // True once the user pressed its cancel button.
   virtual bool ProgressCancelled() = 0;
   virtual void CloseProgress() = 0;
+
+  // The restore dialog (kRestoreDialogDesign) listing `rows`, the first
+  // chosen: the row chosen when "恢复" was pressed, none for "取消".
+  virtual std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) = 0;
 };
 
 }  // namespace shelvix::app

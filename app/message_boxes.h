@@ -1,6 +1,6 @@
 #pragma once
-// The two kinds of message box a window shows: a notice about an expected
-// problem and the application's error box.
+// The kinds of message box a window shows: a notice about an expected
+// problem, a question, and the application's error box.
 
 #include <string>
 
@@ -11,6 +11,9 @@ class MessageBoxes {
   virtual ~MessageBoxes() = default;
   // A modal notice titled kNoticeTitle with an OK button and no icon.
   virtual void ShowNotice(const std::string& text) = 0;
+  // A modal question titled kNoticeTitle with the buttons "是" and "否", "否"
+  // the default (Enter chooses it), and no icon; true for "是".
+  virtual bool AskYesNo(const std::string& text) = 0;
   // The error box: titled with kApplicationTitle, stop icon, OK button. The
   // text is already formatted by FormatErrorBoxText.
   virtual void ShowErrorBox(const std::string& text) = 0;

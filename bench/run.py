@@ -181,6 +181,8 @@ class Machine:
 RESCAN_TARGET = "rescan keeping edits and reading bookinfo.dat ≤ 1.5× the same generate"
 RESCAN_SECTION = "### Rescan of "
 PLAIN, KEEPING = "generate", "generate --keep-edits --bookinfo-fields"
+FRESH = "generate, no catalog to replace (so no backup)"
+BACKUP_TARGET = "the backup of the replaced catalog adds ≤ 10% to generate"
 
 
 def catalogued_before(args, root):
@@ -224,6 +226,9 @@ def rescan(args, machine):
         (PLAIN, [cli, "generate", "--quiet", "--output", out, root]),
         (KEEPING, [cli, "generate", "--quiet", "--keep-edits", "--bookinfo-fields", "--output", out,
                    root]),
+        # The same catalog written where none stands: what the backup of the
+        # one being replaced costs is the difference.
+        (FRESH, f"rm -f '{out}' && '{cli}' generate --quiet --output '{out}' '{root}'"),
     ]
     replace = lambda: shutil.copyfile(previous, out)
     Measured(contenders, 1, replace)  # warms the cache
@@ -248,6 +253,13 @@ def rescan(args, machine):
         f"processor time against {runs.cpu[PLAIN]:.3f} s: beyond the walk it reads the "
         f"replaced catalog and one bookinfo.dat per book. Meanwhile the machine's load "
         f"average stood at {runs.load:.1f}.")
+    fresh = runs.wall[FRESH]
+    part.target(
+        f"{BACKUP_TARGET} ({books} books)", f"{plain / fresh:.2f}×", plain <= 1.1 * fresh,
+        lambda: f"Replacing the catalog took {plain:.3f} s against {fresh:.3f} s writing it where "
+        f"none stood, where 1.1× is {1.1 * fresh:.3f} s: the replace reads the old catalog, "
+        f"copies it into the backup folder and flushes the copy; the machine's load average "
+        f"stood at {runs.load:.1f}.")
     return part
 
 
@@ -260,11 +272,13 @@ def merged(path, part):
     # The old section, up to the next one.
     if any(line.startswith(RESCAN_SECTION) for line in lines):
         start = next(i for i, line in enumerate(lines) if line.startswith(RESCAN_SECTION))
-        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("### ")),
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("#")),
                    len(lines))
         del lines[start:end]
     lines = [line for line in lines if not line.startswith(f"| {RESCAN_TARGET}")
-             and not line.startswith("- The rescan keeping edits")]
+             and not line.startswith(f"| {BACKUP_TARGET}")
+             and not line.startswith("- The rescan keeping edits")
+             and not line.startswith("- Replacing the catalog took")]
     # The targets table ends at the first blank line after its heading.
     at = lines.index("### Targets") + 2
     while lines[at]:
@@ -283,9 +297,14 @@ def merged(path, part):
         lines[at:at] = [why, "", ""]
         at += 2
     lines[at:at] = [f"- {m}" for m in misses]
-    while lines and not lines[-1]:
-        lines.pop()
-    return "\n".join(lines) + "\n\n" + "\n".join(sections)
+    # The rescan is the last of this script's sections; bench/windows.sh's
+    # follows it.
+    windows = lines.index("## Windows") if "## Windows" in lines else len(lines)
+    linux, rest = lines[:windows], lines[windows:]
+    while linux and not linux[-1]:
+        linux.pop()
+    text = "\n".join(linux) + "\n\n" + "\n".join(sections)
+    return text + ("\n" + "\n".join(rest) + "\n" if rest else "")
 
 
 def local_disk(args, machine):
@@ -513,6 +532,9 @@ def write(path, text):
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
+    # The backups of the catalogs the runs replace stay with the work, out
+    # of the user's own data folder.
+    os.environ["XDG_DATA_HOME"] = os.path.join(args.work, "data")
     machine = Machine(args)
     if args.only == "rescan":
         text = merged(args.out, rescan(args, machine))

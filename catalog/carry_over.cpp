@@ -35,10 +35,7 @@ std::optional<std::string_view> KnownValue(const StringList& lines, std::string_
 
 void CarryOver::ReadReplacedCatalog(const std::string& path) {
   if (!keepEdits_) return;
-  // A folder where the catalog is to be replaced is read, and fails, like an
-  // unreadable catalog: left for the save, it would end the run only after
-  // the books' bookinfo.dat files were written.
-  if (!platform::FileExists(path) && !platform::DirectoryExists(path)) return;
+  if (!platform::FileExists(path)) return;
   const StringList lines = LoadLines(path);
   replaced_.reserve(replaced_.size() + lines.size());
   for (const std::string& line : lines) {

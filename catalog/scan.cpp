@@ -41,7 +41,10 @@ class Walk {
       }
       throw;
     }
-    if (bookInfo_) bookInfo_->Finish();
+    if (bookInfo_) {
+      bookInfo_->Finish();
+      totals_.bookInfoWritten = bookInfo_->Written();
+    }
   }
 
   const ScanTotals& totals() const { return totals_; }

@@ -28,6 +28,8 @@ struct ScanTotals {
   // open), whose books, if any, are missing: their native paths, in walk
   // order.
   StringList unreadable;
+  // The bookinfo.dat files created or updated, each whole.
+  std::size_t bookInfoWritten = 0;
 };
 
 // Told about the walk while it runs; may ask it to stop. Called on the

@@ -1,5 +1,7 @@
 #include "catalog/start_command.h"
 
+#include "formats/ascii_case.h"
+#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -18,14 +20,82 @@ std::string CatalogPathFor(const StartRequest& request, const std::string& direc
   return DefaultCatalogDirectory() + std::string(kCatalogFileName);
 }
 
-std::optional<CarryOver> CarryOverFor(const StartRequest& request, const std::string& directory) {
+std::optional<CarryOver> CarryOverFor(const StartRequest& request, const std::string& catalog) {
   if (!request.keepEdits && !request.bookInfoFields) return std::nullopt;
   std::optional<CarryOver> carryOver(std::in_place, request.keepEdits, request.bookInfoFields);
-  carryOver->ReadReplacedCatalog(CatalogPathFor(request, directory));
+  carryOver->ReadReplacedCatalog(catalog);
   if (request.addToReader) {
     carryOver->ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory));
   }
   return carryOver;
+}
+
+const std::string& Shown(const BookDirectory& directory) {
+  return directory.shown.empty() ? directory.path : directory.shown;
+}
+
+bool SameDirectory(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+  return EqualsIgnoringAsciiCase(a, b);
+#else
+  return a == b;
+#endif
+}
+
+// The walks of the earlier directories count in what each report tells.
+class ContinuedScanObserver : public ScanObserver {
+ public:
+  ContinuedScanObserver(ScanObserver& observer, const ScanTotals& before)
+      : observer_(observer), before_(before) {}
+
+  void FolderVisited(const ScanTotals& totals, const std::string& folder) override {
+    ScanTotals all;
+    all.books = before_.books + totals.books;
+    all.pages = before_.pages + totals.pages;
+    all.folders = before_.folders + totals.folders;
+    observer_.FolderVisited(all, folder);
+  }
+  bool CancelRequested() override { return observer_.CancelRequested(); }
+
+ private:
+  ScanObserver& observer_;
+  const ScanTotals& before_;
+};
+
+void Append(StringList& list, StringList& more) {
+  list.insert(list.end(), std::make_move_iterator(more.begin()),
+              std::make_move_iterator(more.end()));
+}
+
+void Add(ScanTotals& totals, ScanTotals more) {
+  totals.books += more.books;
+  totals.pages += more.pages;
+  totals.folders += more.folders;
+  totals.bookInfoWritten += more.bookInfoWritten;
+  Append(totals.leftOut, more.leftOut);
+  Append(totals.unreadable, more.unreadable);
+}
+
+// Why the directories cannot be scanned into one catalog, for the user;
+// none when they can.
+std::optional<std::string> DirectoriesProblem(const StartRequest& request,
+                                              const std::vector<std::string>& directories) {
+  if (directories.empty()) return "目录:不存在！";
+  for (const BookDirectory& directory : request.bookDirectories) {
+    if (!platform::DirectoryExists(directory.path)) return "目录:" + Shown(directory) + "不存在！";
+  }
+  if (const auto overlap = OverlappingDirectories(directories)) {
+    const std::string& first = Shown(request.bookDirectories[overlap->first]);
+    const std::string& second = Shown(request.bookDirectories[overlap->second]);
+    if (SameDirectory(directories[overlap->first], directories[overlap->second])) {
+      return "目录:" + second + "重复！";
+    }
+    return "目录:" + second + "在目录:" + first + "之中！";
+  }
+  if (request.catalogInBookDirectory && directories.size() > 1) {
+    return "书目放在图书所在目录时只能有一个图书目录！";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -36,33 +106,74 @@ std::vector<std::string> StartOutcome::Messages() const {
   return messages;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> OverlappingDirectories(
+    const std::vector<std::string>& directories) {
+  const auto inside = [](std::string_view outer, std::string_view inner) {
+    return inner.size() > outer.size() && inner[outer.size()] == platform::kSeparator &&
+           SameDirectory(outer, inner.substr(0, outer.size()));
+  };
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    for (std::size_t j = i + 1; j < directories.size(); ++j) {
+      if (SameDirectory(directories[i], directories[j]) || inside(directories[i], directories[j])) {
+        return std::pair(i, j);
+      }
+      if (inside(directories[j], directories[i])) return std::pair(j, i);
+    }
+  }
+  return std::nullopt;
+}
+
 StartOutcome RunStartCommand(const StartRequest& request) {
   StartOutcome outcome;
-  if (!platform::DirectoryExists(request.bookDirectory)) {
-    const std::string& shown =
-        request.shownBookDirectory.empty() ? request.bookDirectory : request.shownBookDirectory;
-    outcome.notices.push_back("目录:" + shown + "不存在！");
+  // The reader cannot resolve a relative url, so each walk starts from the
+  // absolute form of what was typed.
+  std::vector<std::string> directories;
+  for (const BookDirectory& directory : request.bookDirectories) {
+    directories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory.path)));
+  }
+  if (std::optional<std::string> problem = DirectoriesProblem(request, directories)) {
+    outcome.notices.push_back(std::move(*problem));
     return outcome;
   }
-  // The reader cannot resolve a relative url, so the walk starts from the
-  // absolute form of what was typed.
-  const std::string directory =
-      StripTrailingSeparator(platform::AbsolutePath(request.bookDirectory));
+  outcome.catalogPath = CatalogPathFor(request, directories.front());
+  std::vector<std::string> replaced = {outcome.catalogPath};
+  if (request.addToReader) replaced.push_back(RegisteredCatalogPath(request.readerDirectory));
+  // Each catalog to be replaced is read for its backup. A folder in its place
+  // would fail that read only after the books' bookinfo.dat files were
+  // written, so it fails now, with the same error.
+  for (const std::string& path : replaced) {
+    if (platform::DirectoryExists(path)) platform::ReadWholeFile(path);
+  }
 
-  std::optional<CarryOver> carryOver = CarryOverFor(request, directory);
+  std::optional<CarryOver> carryOver = CarryOverFor(request, outcome.catalogPath);
   StringList records;
   ScanOptions options;
   options.carryOver = carryOver ? &*carryOver : nullptr;
   options.updateBookInfo = request.updateBookInfo;
-  options.observer = request.observer;
   options.urlOf = ReaderPathMapper(request.readerDirectory);
   options.jobs = request.jobs;
-  outcome.totals = ScanBookFolders(directory, options, records);
+  for (const std::string& directory : directories) {
+    std::optional<ContinuedScanObserver> observer;
+    if (request.observer) options.observer = &observer.emplace(*request.observer, outcome.totals);
+    try {
+      Add(outcome.totals, ScanBookFolders(directory, options, records));
+    } catch (ScanCancelled& cancelled) {
+      cancelled.bookInfoWritten += outcome.totals.bookInfoWritten;  // in the directories before
+      throw;
+    }
+  }
 
   if (carryOver) outcome.carriedOver = carryOver->Counts();
 
-  outcome.catalogPath = CatalogPathFor(request, directory);
-  SaveLinesUnlessUnchanged(records, outcome.catalogPath);
+  for (const std::string& path : replaced) {
+    std::optional<CatalogShrink> shrink = ShrinkOf(path, records);
+    if (shrink && request.confirmShrink && !request.confirmShrink(*shrink)) {
+      outcome.declinedShrink = std::move(shrink);
+      return outcome;
+    }
+  }
+
+  ReplaceKeepingBackups({{outcome.catalogPath, EncodeLines(records)}}, WhenUnchanged::kLeaveAlone);
 
   if (request.addToReader) {
     const RegistrationOutcome registration =

@@ -4,8 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
 #include "reader/registration.h"
 
@@ -13,10 +15,15 @@ namespace shelvix {
 
 inline constexpr std::string_view kCompletionMessage = "书目整理完成！";
 
+struct BookDirectory {
+  std::string path;  // the native directory, as typed or made from what was typed
+  // What the user typed for it, as messages show it; empty: path.
+  std::string shown;
+};
+
 struct StartRequest {
-  std::string bookDirectory;  // the native directory, as typed or made from what was typed
-  // What the user typed for it, as messages show it; empty: bookDirectory.
-  std::string shownBookDirectory;
+  // Scanned in this order into one catalog.
+  std::vector<BookDirectory> bookDirectories;
   bool updateBookInfo = true;
   bool catalogInBookDirectory = false;
   bool addToReader = true;
@@ -35,12 +42,16 @@ struct StartRequest {
   bool keepEdits = false;
   // A book's bookinfo.dat gives the author and SS number not kept so.
   bool bookInfoFields = false;
+  // Asked before a catalog (the destination, or the reader's copy) is
+  // replaced with one that drops most of its books; false ends the command
+  // with no catalog written. None: the catalog is replaced.
+  std::function<bool(const CatalogShrink&)> confirmShrink;
 };
 
 struct StartOutcome {
   // Expected problems to tell the user, in the order they arose: a missing
-  // book directory (which ends the command), a registration that could not
-  // be done (which does not).
+  // book directory or two that overlap (which end the command), a
+  // registration that could not be done (which does not).
   std::vector<std::string> notices;
   // The catalog was written: kCompletionMessage is due, after the notices.
   bool completed = false;
@@ -48,10 +59,18 @@ struct StartOutcome {
   std::string catalogPath;
   // With keepEdits or bookInfoFields: the new catalog against the replaced.
   std::optional<CarryOverCounts> carriedOver;
+  // The shrink that confirmShrink declined, which ended the command.
+  std::optional<CatalogShrink> declinedShrink;
 
   // Every text the user is told, in the order they must see them.
   std::vector<std::string> Messages() const;
 };
+
+// Two of the directories (absolute, without trailing separator) that
+// cannot both be scanned into one catalog: the same one twice, or the second
+// inside the first; the positions of the first such pair.
+std::optional<std::pair<std::size_t, std::size_t>> OverlappingDirectories(
+    const std::vector<std::string>& directories);
 
 // Runs one catalog generation. Expected problems end up in the outcome's
 // notices; errors are thrown (Error) and leave what was written before

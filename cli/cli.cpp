@@ -11,9 +11,11 @@
 #include "catalog/start_command.h"
 #include "cli/counted.h"
 #include "cli/progress.h"
+#include "formats/backups.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "platform/interrupt.h"
+#include "platform/fs.h"
 #include "reader/reader_path.h"
 #include "reader/registration.h"
 
@@ -22,20 +24,23 @@ namespace {
 
 // The first part of the usage, before the default place of the catalog.
 constexpr std::string_view kUsageHead =
-    "Usage: shelvix-cli generate [options] [--] BOOKDIR\n"
+    "Usage: shelvix-cli generate [options] [--] BOOKDIR...\n"
     "       shelvix-cli register [--reader DIR] [--] CATALOG\n"
     "       shelvix-cli reader-path\n"
+    "       shelvix-cli backups [CATALOG]\n"
+    "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
     "       shelvix-cli --help | --version\n"
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
-    "files) below BOOKDIR. Nothing else is changed unless asked:\n"
+    "files) below each BOOKDIR, in the order given. Nothing else is changed\n"
+    "unless asked:\n"
     "  --bookinfo             create or update each book's bookinfo.dat\n"
     "  --keep-edits           keep the title, author, SS number and date of each\n"
     "                         book found in the catalog being replaced (and, with\n"
     "                         --add-to-reader, in the reader's copy, which wins)\n"
     "  --bookinfo-fields      take a book's author and SS number from its\n"
     "                         bookinfo.dat where none is kept\n"
-    "  --catalog-in-book-dir  write bkList.dat into BOOKDIR\n"
+    "  --catalog-in-book-dir  write bkList.dat into BOOKDIR (only one can be given)\n"
     "  --output FILE          write the catalog to FILE\n"
     "  --quiet                no progress display\n"
     "  --jobs N               folders read in parallel (default 64; 1 reads\n"
@@ -44,7 +49,9 @@ constexpr std::string_view kUsageHead =
     "                         does\n"
     "  --reader DIR           the reader's installation directory (default: the\n"
     "                         one it recorded); under Wine the url fields use\n"
-    "                         the drives of the prefix holding DIR\n";
+    "                         the drives of the prefix holding DIR\n"
+    "  --allow-shrink         replace a catalog of 20 books or more even when the\n"
+    "                         new one keeps fewer than half of them (else: exit 1)\n";
 
 constexpr std::string_view kUsageTail =
     "A book whose folder name holds \"|\" or a line break, which a catalog\n"
@@ -55,14 +62,22 @@ constexpr std::string_view kUsageTail =
     "register: copies CATALOG into the reader's local library DIR/local as its\n"
     "library \"书目整理\" and enters that library in liblist.dat.\n"
     "\n"
+    "backups: lists the backups of CATALOG (default: of every file), newest\n"
+    "first: time, lines (books), original file, backup. A catalog or reader's\n"
+    "file replaced with other bytes is first copied into the backup folder\n"
+    "(the per-user data directory's backups/); the last 20 of each are kept.\n"
+    "\n"
+    "restore: puts BACKUP back in place of the file it was taken of, or of\n"
+    "FILE; the file it replaces is backed up first.\n"
+    "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
     "\n"
     "Ctrl+C stops generate before the catalog is written, telling how many\n"
     "bookinfo.dat files were written by then; a second Ctrl+C ends it at once.\n"
     "\n"
-    "Exit status: 0 done, 1 a notice or a stop by Ctrl+C (the message is on\n"
-    "standard error), 2 an error, 64 wrong usage.\n";
+    "Exit status: 0 done, 1 a notice, a catalog that would shrink or a stop by\n"
+    "Ctrl+C (the message is on standard error), 2 an error, 64 wrong usage.\n";
 
 // The usage text. It names the place the catalog goes to by default, the
 // per-user data directory, or on Windows the program's own directory where
@@ -81,6 +96,7 @@ struct GenerateArguments {
   StartRequest request;
   bool quiet = false;
   bool haveReader = false;
+  bool allowShrink = false;
 };
 
 unsigned ParseJobs(const std::string& text) {
@@ -127,14 +143,11 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   StartRequest& request = parsed.request;
   request.updateBookInfo = false;
   request.addToReader = false;
-  bool haveDirectory = false;
   ArgumentReader arguments(args);
   while (arguments.Next()) {
     const std::string& arg = arguments.Current();
     if (!arguments.IsOption()) {
-      if (haveDirectory) throw UsageError{"only one book directory can be given"};
-      request.bookDirectory = arg;
-      haveDirectory = true;
+      request.bookDirectories.push_back({arg, {}});
     } else if (arg == "--bookinfo") {
       request.updateBookInfo = true;
     } else if (arg == "--keep-edits") {
@@ -148,6 +161,8 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       if (request.catalogPath.empty()) throw UsageError{"--output needs a file"};
     } else if (arg == "--jobs") {
       request.jobs = ParseJobs(arguments.Value("a number"));
+    } else if (arg == "--allow-shrink") {
+      parsed.allowShrink = true;
     } else if (arg == "--quiet") {
       parsed.quiet = true;
     } else if (arg == "--add-to-reader") {
@@ -159,10 +174,26 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       throw UsageError{"unknown option " + arg};
     }
   }
-  if (!haveDirectory) throw UsageError{"generate needs a book directory"};
+  if (request.bookDirectories.empty()) throw UsageError{"generate needs a book directory"};
   if (request.catalogInBookDirectory && !request.catalogPath.empty()) {
     throw UsageError{"--catalog-in-book-dir and --output exclude each other"};
   }
+  if (request.catalogInBookDirectory && request.bookDirectories.size() > 1) {
+    throw UsageError{"--catalog-in-book-dir takes only one book directory"};
+  }
+  std::vector<std::string> absolute;
+  for (const BookDirectory& directory : request.bookDirectories) {
+    absolute.push_back(StripTrailingSeparator(platform::AbsolutePath(directory.path)));
+  }
+  if (const auto overlap = OverlappingDirectories(absolute)) {
+    const std::string& first = request.bookDirectories[overlap->first].path;
+    const std::string& second = request.bookDirectories[overlap->second].path;
+    throw UsageError{absolute[overlap->first] == absolute[overlap->second]
+                         ? "book directory " + second + " is given twice"
+                         : "book directory " + second + " lies inside " + first};
+  }
+  // Refused unless allowed: the facts go to standard error.
+  if (!parsed.allowShrink) request.confirmShrink = [](const CatalogShrink&) { return false; };
   return parsed;
 }
 
@@ -250,6 +281,11 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     throw;
   }
   progress.Finish();
+  if (outcome.declinedShrink) {
+    err << ShrinkFacts(*outcome.declinedShrink) << '\n'
+        << "Nothing was written; --allow-shrink replaces it all the same.\n";
+    return kExitNotice;
+  }
   // Notices go to standard error, but the completion message, which is the
   // command's result, goes to standard output.
   for (const std::string& notice : outcome.notices) err << notice << '\n';
@@ -302,6 +338,45 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
+// backups [CATALOG]
+int Backups(const std::vector<std::string>& args, std::ostream& out) {
+  std::string catalog;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
+    if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
+    catalog = arguments.Current();
+    if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
+  }
+  for (const Backup& backup : ListBackups(catalog)) {
+    out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
+        << '\n';
+  }
+  return kExitOk;
+}
+
+// restore [--to FILE] BACKUP
+int Restore(const std::vector<std::string>& args, std::ostream& out) {
+  std::string backup;
+  std::string to;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
+      if (!backup.empty()) throw UsageError{"only one backup can be given"};
+      backup = arg;
+    } else if (arg == "--to") {
+      to = arguments.Value("a file");
+      if (to.empty()) throw UsageError{"--to needs a file"};
+    } else {
+      throw UsageError{"unknown option " + arg};
+    }
+  }
+  if (backup.empty()) throw UsageError{"restore needs a backup file"};
+  out << "restored " << RestoreBackup(backup, to) << " from " << backup << '\n';
+  return kExitOk;
+}
+
 int ReaderPath(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() > 1) throw UsageError{"reader-path takes no arguments"};
   const std::optional<std::string> path = RecordedReaderDirectory(err);
@@ -329,6 +404,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "generate") return Generate(args, out, err, terminal);
     if (command == "register") return Register(args, out, err);
     if (command == "reader-path") return ReaderPath(args, out, err);
+    if (command == "backups") return Backups(args, out);
+    if (command == "restore") return Restore(args, out);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << Usage();

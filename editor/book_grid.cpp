@@ -1,5 +1,6 @@
 #include "editor/book_grid.h"
 
+#include "formats/backups.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
 #include "formats/record.h"
@@ -35,8 +36,10 @@ std::string CellText(std::string_view typed) { return WithoutFieldBreaks(typed);
 
 GridRows LoadGridRows(const std::string& path) { return GridRowsFromLines(LoadLines(path)); }
 
-void SaveGridRows(const GridRows& rows, const std::string& path) {
-  SaveLines(LinesFromGridRows(rows), path);
+std::string SaveGridRows(const GridRows& rows, const std::string& path) {
+  std::string bytes = EncodeLines(LinesFromGridRows(rows));
+  ReplaceKeepingBackups({{path, bytes}}, WhenUnchanged::kSave);
+  return bytes;
 }
 
 }  // namespace shelvix::editor

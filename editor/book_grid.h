@@ -39,9 +39,11 @@ StringList LinesFromGridRows(const GridRows& rows);
 // LF, which would split or shift the record's fields when it is saved.
 std::string CellText(std::string_view typed);
 
-// A catalog file into rows, and rows into a catalog file, replacing it. They
-// throw Error("Cannot open file ...") and Error("Cannot create file ...").
+// A catalog file into rows, and rows into a catalog file, replacing it after
+// a backup of the old one. They throw Error("Cannot open file ...") and
+// Error("Cannot create file ..."), and the backup's Error. The save gives
+// back the bytes it wrote.
 GridRows LoadGridRows(const std::string& path);
-void SaveGridRows(const GridRows& rows, const std::string& path);
+std::string SaveGridRows(const GridRows& rows, const std::string& path);
 
 }  // namespace shelvix::editor

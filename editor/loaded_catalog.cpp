@@ -1,7 +1,6 @@
 #include "editor/loaded_catalog.h"
 
 #include "formats/line_file.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -27,10 +26,9 @@ GridRows LoadedCatalog::Load(const std::string& path) {
 }
 
 void LoadedCatalog::Save(const GridRows& rows, const std::string& path) {
-  const std::string bytes = EncodeLines(LinesFromGridRows(rows));
-  platform::ReplaceFileContents(path, bytes);
+  const Version version = VersionOf(SaveGridRows(rows, path));
   path_ = path;
-  version_ = VersionOf(bytes);
+  version_ = version;
 }
 
 bool LoadedCatalog::ChangedOnDisk(const std::string& path) const {

@@ -1,7 +1,6 @@
 #include "formats/line_file.h"
 
 #include "formats/codepage.h"
-#include "platform/error.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -45,18 +44,6 @@ StringList LoadLines(const std::string& path) { return DecodeLines(platform::Rea
 
 void SaveLines(const StringList& lines, const std::string& path, platform::Durability durability) {
   platform::ReplaceFileContents(path, EncodeLines(lines), durability);
-}
-
-void SaveLinesUnlessUnchanged(const StringList& lines, const std::string& path) {
-  const std::string bytes = EncodeLines(lines);
-  if (platform::FileExists(path)) {
-    try {
-      if (platform::ReadWholeFile(path) == bytes) return;
-    } catch (const Error&) {
-      // Replaced like any file.
-    }
-  }
-  platform::ReplaceFileContents(path, bytes);
 }
 
 }  // namespace shelvix

@@ -31,8 +31,4 @@ StringList LoadLines(const std::string& path);
 void SaveLines(const StringList& lines, const std::string& path,
                platform::Durability durability = platform::Durability::kFlushToDisk);
 
-// SaveLines, except that a file holding these bytes already is left alone,
-// its modification time with it. A file that cannot be read is saved.
-void SaveLinesUnlessUnchanged(const StringList& lines, const std::string& path);
-
 }  // namespace shelvix

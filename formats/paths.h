@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shelvix {
 
@@ -12,6 +13,13 @@ std::string StripTrailingSeparator(std::string path);
 
 // directory + separator + name.
 std::string JoinPath(std::string_view directory, std::string_view name);
+
+// The separator of a Windows path list ("D:\\图书;E:\\图书").
+inline constexpr char kPathListSeparator = ';';
+
+// The paths of a path list, in order, empty ones left out; one empty path
+// when it names none.
+std::vector<std::string> SplitPathList(std::string_view list);
 
 // Where a catalog goes when it is not written into the book directory,
 // ending with a separator: on Windows the program's own directory where it

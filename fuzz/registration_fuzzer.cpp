@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string libraryList = reader + "/local/liblist.dat";
   static const std::string catalog = fuzz::ScratchFolder() + "/bkList.dat";
   static const bool made = std::filesystem::create_directories(reader + "/local") || true;
+  // The backups of the files each run replaces stay in the scratch folder.
+  static const bool dataHome =
+      ::setenv("XDG_DATA_HOME", (fuzz::ScratchFolder() + "/data").c_str(), 1) == 0;
   (void)made;
+  (void)dataHome;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The first half of the input is the catalog, the rest the library list.
   platform::ReplaceFileContents(catalog, bytes.substr(0, size / 2), platform::Durability::kBatched);

@@ -70,6 +70,13 @@ bool FileExists(const std::string& path);
 // Creates one directory; false when it cannot be created.
 bool MakeDirectory(const std::string& path);
 
+// Makes the entries of a directory durable, so that a file saved into a
+// folder made just before survives a power cut with the folder. Best effort.
+void FlushDirectory(const std::string& path);
+
+// Removes one file; false when it cannot be removed.
+bool RemoveFile(const std::string& path);
+
 // The absolute form of a path, without resolving links.
 std::string AbsolutePath(const std::string& path);
 
@@ -91,6 +98,12 @@ std::string ProgramDirectory();
 // such directories are named, since there the program's directory is not
 // writable.
 std::string UserDataDirectory(std::string_view programName);
+
+// The user's own data folder for the program named `programName`, never the
+// program's directory where another user could reach it, ending with a
+// separator; created when missing: $XDG_DATA_HOME/<programName>/ on POSIX,
+// the user's local application data (%LOCALAPPDATA%) on Windows.
+std::string LocalDataDirectory(std::string_view programName);
 
 // The whole content of a file. Throws Error("Cannot open file ...") when it
 // does not exist, is a directory or cannot be read.

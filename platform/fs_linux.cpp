@@ -124,6 +124,15 @@ bool FileExists(const std::string& path) {
 
 bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
+void FlushDirectory(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code error;
@@ -149,6 +158,10 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
 }
 
 std::string UserDataDirectory(std::string_view programName) {
+  return LocalDataDirectory(programName);
+}
+
+std::string LocalDataDirectory(std::string_view programName) {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;

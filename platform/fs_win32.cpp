@@ -115,6 +115,12 @@ bool MakeDirectory(const std::string& path) {
   return ::CreateDirectoryW(Utf16(path).c_str(), nullptr) != 0;
 }
 
+// NTFS journals its folders' entries itself, as the save's folder flush
+// relies on too.
+void FlushDirectory(const std::string&) {}
+
+bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
   const std::wstring wide = Utf16(path);
@@ -160,7 +166,18 @@ bool CanCreateFilesIn(const std::string& directory) {
   return static_cast<bool>(file);
 }
 
+// %LOCALAPPDATA% as the user's environment names it (so that a test or a
+// portable setup can move it), else as the shell knows it.
 std::string LocalAppDataDirectory() {
+  if (const DWORD size = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0); size > 1) {
+    std::wstring value(size, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
+    if (n > 0 && n < size) {
+      value.resize(n);
+      while (!value.empty() && value.back() == L'\\') value.pop_back();
+      if (!value.empty()) return Utf8(value);
+    }
+  }
   wchar_t path[MAX_PATH];
   if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
                                 SHGFP_TYPE_CURRENT, path))) {
@@ -177,8 +194,12 @@ std::string LocalAppDataDirectory() {
 std::string UserDataDirectory(std::string_view programName) {
   const std::string program = ProgramDirectory();
   if (CanCreateFilesIn(program)) return program;
+  return LocalDataDirectory(programName);
+}
+
+std::string LocalDataDirectory(std::string_view programName) {
   const std::string local = LocalAppDataDirectory();
-  if (local.empty()) return program;  // a failure shows when the catalog is saved there
+  if (local.empty()) return ProgramDirectory();  // a failure shows when a file is saved there
   const std::string directory = local + "\\" + std::string(programName);
   ::CreateDirectoryW(Utf16(directory).c_str(), nullptr);
   return directory + "\\";

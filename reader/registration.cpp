@@ -1,5 +1,6 @@
 #include "reader/registration.h"
 
+#include "formats/backups.h"
 #include "formats/library_line.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
@@ -44,18 +45,19 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
   if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category)) {
     return {"不能创建目录：" + category};
   }
-  StringList lines = LoadLines(catalogPath);
-  SaveLines(lines, CatalogCopyPath(category));
-  lines = FieldListLines();
-  SaveLines(lines, ReaderFile(category, kFieldListFileName));
-  lines = {std::string(kOwnCategoryLine)};
-  SaveLines(lines, ReaderFile(category, kCategoryTreeFileName));
+  std::vector<FileReplacement> files;
+  files.push_back({CatalogCopyPath(category), EncodeLines(LoadLines(catalogPath))});
+  files.push_back({ReaderFile(category, kFieldListFileName), EncodeLines(FieldListLines())});
+  files.push_back(
+      {ReaderFile(category, kCategoryTreeFileName), EncodeLines({std::string(kOwnCategoryLine)})});
 
   const std::string libraryList = ReaderFile(local, kLibraryListFileName);
-  lines = LoadLines(libraryList);
+  StringList lines = LoadLines(libraryList);
   std::erase_if(lines, [](const std::string& line) { return IsOwnLibraryLine(line); });
   lines.emplace_back(kOwnLibraryLine);
-  SaveLines(lines, libraryList);
+  files.push_back({libraryList, EncodeLines(lines)});
+  // Each of the reader's files that changes is kept before any is replaced.
+  ReplaceKeepingBackups(files, WhenUnchanged::kSave);
   return {};
 }
 

@@ -47,6 +47,11 @@ page 西游记 100
 page "史记/史记 卷一" 130
 page "史记/史记 卷二" 130
 page 唐诗三百首 300
+# Backups go into the work folder: the catalog had one book fewer once.
+export XDG_DATA_HOME=$work/data
+mv "$books/唐诗三百首" "$work/唐诗三百首"
+"$build/bin/shelvix-cli" generate --quiet --output "$local_dir/书目整理/bkList.dat" "$books" >/dev/null
+mv "$work/唐诗三百首" "$books/唐诗三百首"
 "$build/bin/shelvix-cli" generate --quiet --output "$local_dir/书目整理/bkList.dat" "$books" >/dev/null
 printf '文学|\\文学\\||||\r\n书目整理|\\书目整理\\||||\r\n' | gbk >"$local_dir/liblist.dat"
 printf '小说||xs.dat||||\r\n诗词||sc.dat||||\r\n' | gbk >"$local_dir/文学/bktree.dat"
@@ -79,6 +84,15 @@ click 60 66   # the first library of the tree
 xdotool key --delay 200 Down Right Down  # into the category of "书目整理"
 sleep 0.5
 shot 2-editor
+# The context menu of the category, and its restore dialog.
+xdotool key Menu
+sleep 0.5
+xdotool key Down Return
+dialog=$(xdotool search --sync --onlyvisible --name '^恢复备份$' | head -1)
+sleep 0.5
+import -frame -window "$dialog" "$out/6-restore.png"
+xdotool key Escape
+sleep 0.5
 for name in 3-help 4-history 5-about; do
   next_tab
   shot "$name"

@@ -37,6 +37,9 @@ page 红楼梦 120
 page 三国演义 240
 page 水浒传 100
 page 西游记 100
+# The catalog had one book fewer once: its backup is in the user's data.
+wine "$build/bin/shelvix-cli.exe" generate --quiet --output 'C:\SSReader\local\书目整理\bkList.dat' \
+  'C:\图书' >/dev/null 2>&1
 page 唐诗三百首 300
 wine "$build/bin/shelvix-cli.exe" generate --quiet --output 'C:\SSReader\local\书目整理\bkList.dat' \
   'C:\图书' >/dev/null 2>&1
@@ -61,6 +64,15 @@ click 60 100  # 书目整理, the second library
 xdotool key Right Down  # its category
 sleep 1
 shot 2-editor
+# The category's context menu, and its restore dialog.
+xdotool mousemove --window "$window" 100 116 click 3
+sleep 1
+xdotool key Down Return
+dialog=$(xdotool search --sync --name '^恢复备份$' | head -1)
+sleep 1
+import -window "$dialog" "$out/windows-6-restore.png"
+xdotool key Escape
+sleep 0.5
 tab 157
 shot 3-help
 tab 214

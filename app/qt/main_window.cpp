@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -31,6 +32,7 @@
 #include "app/qt/book_grid_view.h"
 #include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
+#include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
 #include "formats/message_texts.h"
@@ -87,6 +89,19 @@ QMessageBox::StandardButton ShowMessageBox(
   box.setWindowModality(Qt::ApplicationModal);
   MakeRoomForTitle(box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool AskQuestion(QWidget* owner, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, owner);
+  box.setObjectName("dlgQuestion");
+  box.button(QMessageBox::Yes)->setText(Q(kYesCaption));
+  box.button(QMessageBox::No)->setText(Q(kNoCaption));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  MakeRoomForTitle(box);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -254,6 +269,20 @@ QWidget* MainWindow::CreateTree() {
                                     current->data(0, Qt::UserRole).toULongLong()))
                               : std::nullopt);
   });
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+    QTreeWidgetItem* item = tree->itemAt(at);
+    if (!item) return;
+    const auto node = static_cast<editor::TreeNode>(item->data(0, Qt::UserRole).toULongLong());
+    if (!form_.OffersRestore(node)) return;
+    tree->setCurrentItem(item);
+    QMenu menu(this);
+    menu.setObjectName("mnuTree");
+    QAction* restore = menu.addAction(Q(kRestoreMenuCaption));
+    if (menu.exec(tree->viewport()->mapToGlobal(at)) == restore) {
+      form_.mnuRestoreBackupClick(node);
+    }
+  });
   return tree;
 }
 
@@ -362,10 +391,7 @@ void MainWindow::ShowErrorBox(const std::string& text) {
   ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
 }
 
-bool MainWindow::AskQuestion(const std::string& text) {
-  return ShowMessageBox(this, QMessageBox::Question, kNoticeTitle, text,
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
+bool MainWindow::AskYesNo(const std::string& text) { return AskQuestion(this, text); }
 
 void MainWindow::CloseForm() { close(); }
 
@@ -401,6 +427,10 @@ void MainWindow::ShowProgress(const std::string& summary, const std::string& fol
 bool MainWindow::ProgressCancelled() {
   QCoreApplication::processEvents();
   return progress_ && progress_->wasCanceled();
+}
+
+std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
+  return ChooseBackupIn(this, rows);
 }
 
 void MainWindow::CloseProgress() {

@@ -35,11 +35,12 @@ class MainWindow : public QWidget, public MainFormView {
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
-  bool AskQuestion(const std::string& text) override;
   void CloseForm() override;
+  bool AskYesNo(const std::string& text) override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
+  std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

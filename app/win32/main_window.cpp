@@ -10,6 +10,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/folder_picker.h"
 #include "app/win32/message_boxes.h"
+#include "app/win32/restore_dialog.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
 #include "platform/utf16_win32.h"
@@ -90,9 +91,27 @@ void MainWindow::Notify(const NMHDR& header) {
   } else if (header.hwndFrom == controls_->Tree().handle() && header.code == TVN_SELCHANGEDW) {
     if (fillingTree_) return;  // filling the tree is no choice of the user's
     form_.tvDirChange(TreeControl::NewSelection(header));
+  } else if (header.hwndFrom == controls_->Tree().handle() && header.code == NM_RCLICK) {
+    TreeContextMenu();
   } else {
     Grid().HandleNotify(header);
   }
+}
+
+void MainWindow::TreeContextMenu() {
+  TreeControl tree = controls_->Tree();
+  POINT at;
+  GetCursorPos(&at);
+  const std::optional<TreeControl::Entry> entry = tree.EntryAt(at);
+  if (!entry || !form_.OffersRestore(entry->node)) return;
+  tree.Select(entry->item);
+  HMENU menu = CreatePopupMenu();
+  constexpr UINT kRestoreItem = 1;
+  AppendMenuW(menu, MF_STRING, kRestoreItem, platform::Utf16(kRestoreMenuCaption).c_str());
+  const auto chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == kRestoreItem) form_.mnuRestoreBackupClick(entry->node);
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -201,8 +220,8 @@ void MainWindow::ShowErrorBox(const std::string& text) {
   win32::ShowErrorBox(window_, text, controls_->WindowFont());
 }
 
-bool MainWindow::AskQuestion(const std::string& text) {
-  return AskQuestionBox(window_, text, controls_->WindowFont());
+bool MainWindow::AskYesNo(const std::string& text) {
+  return AskYesNoBox(window_, text, controls_->WindowFont());
 }
 
 void MainWindow::CloseForm() { DestroyWindow(window_); }
@@ -222,6 +241,11 @@ bool MainWindow::ProgressCancelled() {
 }
 
 void MainWindow::CloseProgress() { progress_.reset(); }
+
+std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
+  RestoreDialog dialog(window_, rows, fonts_->Window(), dpi_);
+  return dialog.Run();
+}
 
 void MainWindow::PumpMessages() {
   MSG message;

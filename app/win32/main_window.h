@@ -58,11 +58,12 @@ class MainWindow : public MainFormView {
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
-  bool AskQuestion(const std::string& text) override;
   void CloseForm() override;
+  bool AskYesNo(const std::string& text) override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
+  std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -70,6 +71,9 @@ class MainWindow : public MainFormView {
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
+  // A right click on the tree: the entry under the pointer selected, and
+  // its context menu when the form offers one.
+  void TreeContextMenu();
   // Lets the window's messages through while a command runs.
   void PumpMessages();
 

@@ -81,6 +81,10 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
     case WM_INITDIALOG: {
       // The box makes its controls and lays them out first.
       const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+      // The buttons say what the program's own texts say, whatever the
+      // system's language.
+      SetDlgItemTextW(box, IDYES, platform::Utf16(kYesCaption).c_str());
+      SetDlgItemTextW(box, IDNO, platform::Utf16(kNoCaption).c_str());
       EnumChildWindows(box, SetFontOf, static_cast<LPARAM>(font));
       FitText(box, reinterpret_cast<HFONT>(font));
       return result;
@@ -128,8 +132,8 @@ void ShowErrorBox(HWND owner, const std::string& text, HFONT font) {
   Show(owner, text, kApplicationTitle, MB_OK | MB_ICONSTOP, font);
 }
 
-bool AskQuestionBox(HWND owner, const std::string& text, HFONT font) {
-  return Show(owner, text, kNoticeTitle, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, font) == IDYES;
+bool AskYesNoBox(HWND owner, const std::string& text, HFONT font) {
+  return Show(owner, text, kNoticeTitle, MB_YESNO | MB_DEFBUTTON2, font) == IDYES;
 }
 
 }  // namespace shelvix::app::win32

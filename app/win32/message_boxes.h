@@ -14,7 +14,7 @@ namespace shelvix::app::win32 {
 void ShowNoticeBox(HWND owner, const std::string& text, HFONT font);
 // The application title, the stop icon, OK.
 void ShowErrorBox(HWND owner, const std::string& text, HFONT font);
-// "提示", the question icon, 是 and 否 with 否 the default: true for 是.
-bool AskQuestionBox(HWND owner, const std::string& text, HFONT font);
+// "提示", "是" and "否" with "否" the default, no icon; true for "是".
+bool AskYesNoBox(HWND owner, const std::string& text, HFONT font);
 
 }  // namespace shelvix::app::win32

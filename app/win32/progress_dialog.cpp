@@ -29,18 +29,9 @@ ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner)
   // The program's icon, the owner's, in the caption and the task bar.
   const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
   RegisterWindowClass(kClassName, ObjectWindowProc<ProgressDialog>, nullptr, icon);
-  RECT frame = {0, 0, Scale(kWidth, dpi), Scale(kHeight, dpi)};
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-  RECT ownerPlace;
-  GetWindowRect(owner, &ownerPlace);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = (ownerPlace.left + ownerPlace.right - width) / 2;
-  const int top = (ownerPlace.top + ownerPlace.bottom - height) / 2;
-  window_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName,
-                            platform::Utf16(kProgressDialogDesign.caption).c_str(), style, left,
-                            top, width, height, owner, nullptr, GetModuleHandleW(nullptr), this);
+  window_ =
+      CreateDialogWindow(owner, kClassName, platform::Utf16(kProgressDialogDesign.caption).c_str(),
+                         kWidth, kHeight, dpi, this);
   summary_ = CreateLabel(window_, 0, "", font);
   // Shortened in the middle, where a long path has the least to say.
   folder_ =

@@ -47,6 +47,21 @@ std::optional<editor::TreeNode> TreeControl::SelectedNode() const {
   return static_cast<editor::TreeNode>(item.lParam);
 }
 
+std::optional<TreeControl::Entry> TreeControl::EntryAt(POINT screen) const {
+  TVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(window_, &hit.pt);
+  TVITEMW item{};
+  item.mask = TVIF_PARAM;
+  item.hItem = TreeView_HitTest(window_, &hit);
+  if (!item.hItem || !(hit.flags & TVHT_ONITEM) || !TreeView_GetItem(window_, &item)) {
+    return std::nullopt;
+  }
+  return Entry{item.hItem, static_cast<editor::TreeNode>(item.lParam)};
+}
+
+void TreeControl::Select(HTREEITEM item) { TreeView_SelectItem(window_, item); }
+
 std::optional<editor::TreeNode> TreeControl::NewSelection(const NMHDR& change) {
   const auto& selection = reinterpret_cast<const NMTREEVIEWW&>(change);
   if (!selection.itemNew.hItem) return std::nullopt;

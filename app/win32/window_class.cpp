@@ -1,5 +1,7 @@
 #include "app/win32/window_class.h"
 
+#include "app/win32/dpi.h"
+
 namespace shelvix::app::win32 {
 
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HCURSOR cursor, HICON icon) {
@@ -20,6 +22,21 @@ void DestroyObjectWindow(HWND window) {
   if (!window) return;
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
+}
+
+HWND CreateDialogWindow(HWND owner, const wchar_t* className, const wchar_t* caption, int width,
+                        int height, UINT dpi, void* object) {
+  RECT frame = {0, 0, Scale(width, dpi), Scale(height, dpi)};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  RECT ownerPlace;
+  GetWindowRect(owner, &ownerPlace);
+  const int outerWidth = frame.right - frame.left;
+  const int outerHeight = frame.bottom - frame.top;
+  return CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, className, caption, style,
+                         (ownerPlace.left + ownerPlace.right - outerWidth) / 2,
+                         (ownerPlace.top + ownerPlace.bottom - outerHeight) / 2, outerWidth,
+                         outerHeight, owner, nullptr, GetModuleHandleW(nullptr), object);
 }
 
 }  // namespace shelvix::app::win32

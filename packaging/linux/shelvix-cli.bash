@@ -5,7 +5,7 @@ _shelvix_cli() {
     _init_completion || return
 
     case $prev in
-        --output)
+        --output | --to)
             _filedir
             return
             ;;
@@ -20,7 +20,7 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path backups restore --help --version' -- "$cur"))
         return
     fi
 
@@ -28,16 +28,23 @@ _shelvix_cli() {
         generate)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W '--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output
-                    --jobs --quiet --add-to-reader --reader --help' -- "$cur"))
+                    --jobs --quiet --add-to-reader --reader --allow-shrink --help' -- "$cur"))
             else
                 _filedir -d
             fi
             ;;
-        register)
+        register | backups)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--reader --help' -- "$cur"))
+                [[ ${words[1]} == register ]] && COMPREPLY=($(compgen -W '--reader --help' -- "$cur"))
             else
                 _filedir dat
+            fi
+            ;;
+        restore)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--to --help' -- "$cur"))
+            else
+                _filedir
             fi
             ;;
     esac

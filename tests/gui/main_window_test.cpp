@@ -14,6 +14,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,8 +31,10 @@
 #include "app/form_texts.h"
 #include "app/qt/qt_translations.h"
 #include "app/qt/start_folder.h"
+#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "platform/error.h"
+#include "support/data_home.h"
 #include "support/environment.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
@@ -490,6 +494,93 @@ class MainWindowTest : public QObject {
              pages->currentWidget()->width());
   }
 
+  // A right click on a category opens "恢复备份…", and its dialog lists the
+  // catalog's backups; "恢复" puts the chosen one back into the file and the
+  // grid. A library has no such menu.
+  void aCategorysContextMenuRestoresABackup() {
+    const test::ScopedDataHome dataHome(*dir_ / "data");
+    MakeLibrary();
+    const std::string catalog = *dir_ / "local/xs/wx.dat";
+    const std::string first = test::ReadBytes(catalog);
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "改过", Qt::EditRole));
+    QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
+    QCOMPARE(ListBackups(catalog).size(), std::size_t{1});
+
+    auto* tree = Find<QTreeWidget>("tvDir");
+    QTreeWidgetItem* library = tree->topLevelItem(0);
+    QTreeWidgetItem* category = library->child(0);
+    tree->setCurrentItem(library);
+    emit tree->customContextMenuRequested(tree->visualItemRect(library).center());
+    QVERIFY(!QApplication::activePopupWidget());
+
+    QString menuItem;
+    QString title;
+    QStringList rows;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      menuItem = menu->actions().value(0)->text();
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // The dialog comes up once the menu is gone.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || dialog->objectName() != "dlgRestore") return;
+      poll.stop();
+      title = dialog->windowTitle();
+      auto* list = dialog->findChild<QListWidget*>("lstBackups");
+      for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+      for (auto* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
+    });
+    poll.start(10);
+    emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
+
+    QCOMPARE(menuItem, Q(kRestoreMenuCaption));
+    QCOMPARE(tree->currentItem(), category);
+    QCOMPARE(title, QString("恢复备份"));
+    QCOMPARE(rows, QStringList{Q(BackupRow(ListBackups(catalog).back()))});
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"取消", "恢复"}));
+    QCOMPARE(test::ReadBytes(catalog), first);
+    QCOMPARE(grid->model()->data(grid->model()->index(0, 0)).toString(), QString("射雕"));
+  }
+
+  // "提示" with 是 and 否, 否 the default: Enter says no, 是 says yes.
+  void theQuestionBoxDefaultsToNo() {
+    MainWindow window([] { return std::string(); });
+    for (const bool yes : {false, true}) {
+      QString title, text;
+      QStringList buttons;
+      QString defaultButton;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        defaultButton = box->defaultButton()->text();
+        if (yes) {
+          box->button(QMessageBox::Yes)->click();
+        } else {
+          QTest::keyClick(box, Qt::Key_Return);
+        }
+      });
+      QCOMPARE(window.AskYesNo("仍要替换这个书目吗？"), yes);
+      QCOMPARE(title, QString("提示"));
+      QCOMPARE(text, QString("仍要替换这个书目吗？"));
+      buttons.sort();
+      QCOMPARE(buttons, (QStringList{"否", "是"}));
+      QCOMPARE(defaultButton, QString("否"));
+    }
+  }
+
   void messageBoxesAreWideEnoughForTheirTitle() {
     MainWindow window([] { return std::string(); });
     for (const auto& [show, title] :
@@ -533,36 +624,6 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.closedAtOnce);
     QVERIFY(window.shownMeanwhile);
     QVERIFY(!window.isVisible());
-  }
-
-  void theQuestionHasYesAndNoWithNoTheDefault() {
-    QVERIFY(UseChineseQtTexts(*QCoreApplication::instance()));
-    MainWindow window([] { return std::string(); });
-    for (const bool pressYes : {false, true}) {
-      QString title, text, yes, no;
-      bool noIsDefault = false;
-      QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        title = box->windowTitle();
-        text = box->text();
-        QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
-        yes = box->button(QMessageBox::Yes)->text();
-        no = box->button(QMessageBox::No)->text();
-        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-        if (pressYes) {
-          box->button(QMessageBox::Yes)->click();
-        } else {
-          QTest::keyClick(box, Qt::Key_Return);
-        }
-      });
-      QCOMPARE(window.AskQuestion("书目文件在读入表格后已被改动：\n/b/bkList.dat"), pressYes);
-      QCOMPARE(title, QString("提示"));
-      QCOMPARE(text, QString("书目文件在读入表格后已被改动：\n/b/bkList.dat"));
-      QVERIFY(noIsDefault);
-      QVERIFY2(yes.startsWith("是"), qPrintable(yes));
-      QVERIFY2(no.startsWith("否"), qPrintable(no));
-    }
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {

@@ -22,6 +22,7 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "power_cut_mount.h"
+#include "support/data_home.h"
 
 namespace shelvix::powercut {
 namespace {
@@ -50,12 +51,23 @@ struct SweepPart {
 void PrintTo(const SweepPart& sweep, std::ostream* out) { *out << sweep.scenario.name; }
 
 // The tree the programs see, less the stale temporary files that a save cut
-// short leaves and nothing reads.
+// short leaves and nothing reads, and less the backups, whose names hold the
+// time they were taken.
 using Tree = FlatTree;
+
+// The user's data folder, where the backups go, is on the layer too.
+constexpr std::string_view kDataHome = "data";
+
+bool InDataHome(std::string_view path) {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  return path.starts_with(kDataHome) &&
+         (path.size() == kDataHome.size() || path[kDataHome.size()] == '/');
+}
 
 Tree WithoutTemporaryFiles(Tree tree) {
   std::erase_if(tree, [](const auto& entry) {
-    return platform::IsTemporaryFileName(entry.first.substr(entry.first.rfind('/') + 1));
+    return InDataHome(entry.first) ||
+           platform::IsTemporaryFileName(entry.first.substr(entry.first.rfind('/') + 1));
   });
   return tree;
 }
@@ -83,6 +95,23 @@ std::set<std::string> PathsOf(std::initializer_list<const Tree*> trees) {
     for (const auto& [path, bytes] : *tree) paths.insert(path);
   }
   return paths;
+}
+
+// The files that hold other bytes than before and are not backed up where
+// they held them: every file but book information is a catalog or a file of
+// the reader's library.
+std::string LostWithoutBackup(const Tree& found, const Tree& old) {
+  std::set<std::string> backedUp;
+  for (const auto& [path, bytes] : found) {
+    if (InDataHome(path) && bytes) backedUp.insert(*bytes);
+  }
+  std::ostringstream out;
+  for (const auto& [path, bytes] : old) {
+    if (!bytes || path.ends_with("bookinfo.dat")) continue;
+    const auto* now = Lookup(found, path);
+    if (!Same(now, &bytes) && !backedUp.contains(*bytes)) out << path << "\n";
+  }
+  return out.str();
 }
 
 // The paths whose state is neither of the allowed ones, each with what it
@@ -148,9 +177,12 @@ class PowerCutSweep {
         !wrong.empty()) {
       return context + "files neither old nor complete after the cut:\n" + wrong;
     }
+    if (const std::string lost = LostWithoutBackup(found, old_); !lost.empty()) {
+      return context + "replaced, and their old bytes not kept:\n" + lost;
+    }
     // Many cuts leave the same tree (a write whose data is lost changes
     // nothing); the run from it is checked once.
-    if (!rerunFrom_.insert(found).second) return "";
+    if (!rerunFrom_.insert(WithoutTemporaryFiles(found)).second) return "";
     if (!scenario_.run(mount_)) return context + "the run after the cut failed";
     if (const std::string wrong = Mismatches(Snapshot(mount_), complete_, complete_);
         !wrong.empty()) {
@@ -247,6 +279,7 @@ class PowerCutSweepTest : public testing::TestWithParam<SweepPart> {};
 TEST_P(PowerCutSweepTest, EveryFileIsOldOrNewAndARerunCompletesIt) {
   if (const auto reason = WhyNoFuse()) GTEST_SKIP() << *reason;
   PowerCutMount mount(GetParam().scenario.seenAs);
+  const test::ScopedDataHome dataHome(mount.dir() / std::string(kDataHome));
   EXPECT_EQ(PowerCutSweep(GetParam(), mount).Run(), "");
 }
 

@@ -52,6 +52,10 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   }
   void CloseProgress() override { progressShown = false; }
   void CloseForm() override { ++closed; }
+  std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override {
+    backupRows = rows;
+    return backupChosen;
+  }
 
   std::map<app::TextControl, std::string> texts;
   std::map<app::CheckBox, bool> checks;
@@ -72,6 +76,10 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::function<void()> whileProgressShown;
   std::function<void()> whileNoticeShown;
   int closed = 0;  // times the form closed the window
+  // The restore dialog: the rows it last listed, and the user's choice
+  // (none: "取消").
+  std::vector<std::string> backupRows;
+  std::optional<std::size_t> backupChosen;
 };
 
 }  // namespace shelvix::test

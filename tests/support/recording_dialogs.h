@@ -1,8 +1,7 @@
 #pragma once
 // A view whose dialogs only record what they were asked: the folder dialog
-// answers `chosenFolder` (empty: cancelled), a question `answer` (true: 是),
-// links and message boxes are kept in order. Used around the fake view and around the Qt window
-// alike.
+// answers `chosenFolder` (empty: cancelled), a question `answerYes`; links
+// and message boxes are kept in order. Used around the fake view and around the Qt window alike.
 
 #include <string>
 #include <vector>
@@ -20,19 +19,19 @@ class RecordingDialogs : public View {
   }
   void OpenLink(const std::string& address) override { links.push_back(address); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
-  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
-  bool AskQuestion(const std::string& text) override {
+  bool AskYesNo(const std::string& text) override {
     questions.push_back(text);
-    return answer;
+    return answerYes;
   }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
 
   std::string chosenFolder;
-  bool answer = false;
   std::vector<std::string> prompts;
   std::vector<std::string> links;
   std::vector<std::string> notices;
-  std::vector<std::string> errors;
   std::vector<std::string> questions;
+  bool answerYes = false;  // what every question is answered
+  std::vector<std::string> errors;
 };
 
 }  // namespace shelvix::test

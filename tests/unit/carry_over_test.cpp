@@ -108,7 +108,7 @@ class CarryOverRunTest : public testing::Test {
 
   StartRequest Request(const Case& c) const {
     StartRequest request;
-    request.bookDirectory = BookDirectory();
+    request.bookDirectories = {{BookDirectory(), {}}};
     request.updateBookInfo = false;
     request.catalogInBookDirectory = true;
     request.addToReader = c.readerCopy.has_value();

@@ -134,12 +134,14 @@ TEST_F(CliTest, UsageErrors) {
         {"frobnicate"},
         {"generate"},
         {"generate", "--nope", "x"},
-        {"generate", "a", "b"},
+        {"generate", "a", "a"},
+        {"generate", "a", "a/b"},
+        {"generate", "--catalog-in-book-dir", "a", "b"},
         {"generate", "--output"},
         {"generate", "--output", "", "x"},
         {"generate", "-x", "x"},
         {"generate", "x", "-"},
-        {"generate", "--", "a", "b"},
+        {"generate", "--", "a", "./a/"},
         {"register", "-x", "a"},
         {"generate", "--output", "f", "--catalog-in-book-dir", "x"}}) {
     const Result result = RunCli(args);

@@ -10,15 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
+#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
 #include "reader/registration.h"
+#include "support/data_home.h"
 #include "support/environment.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +94,7 @@ std::vector<std::optional<std::string>> Contents(const TempDir& dir) {
 
 int OperationsOfARegistration() {
   TempDir dir;
+  const test::ScopedDataHome dataHome(dir / "data");
   SetUpLibrary(dir);
   platform::ArmFault({.nth = 1 << 30});
   Register(dir);
@@ -108,17 +112,27 @@ TEST(FaultCrash, AKilledRegistrationLeavesOldOrNewFilesAndTheNextRunCompletes) {
   for (int k = 1; k <= operations; ++k) {
     SCOPED_TRACE("killed before operation " + std::to_string(k));
     TempDir dir;
+    // The children inherit it: their backups go into the folder too.
+    const test::ScopedDataHome dataHome(dir / "data");
     SetUpLibrary(dir);
     const auto before = Contents(dir);
     Register(dir);
     const auto after = Contents(dir);
     fs::remove_all(FsPath(dir / "reader"));
+    fs::remove_all(FsPath(dir / "data"));
     SetUpLibrary(dir);
 
     ASSERT_EQ(RunKilledRegistration(dir, k), killedStatus);
     const auto killed = Contents(dir);
     for (std::size_t i = 0; i < kFiles.size(); ++i) {
       EXPECT_TRUE(killed[i] == before[i] || killed[i] == after[i]) << kFiles[i] << " is partial";
+      // What a replace took away is in a backup.
+      if (before[i] && killed[i] != before[i]) {
+        const std::vector<Backup> backups = ListBackups(dir / kFiles[i]);
+        EXPECT_TRUE(std::any_of(backups.begin(), backups.end(),
+                                [&](const Backup& b) { return ReadBytes(b.path) == *before[i]; }))
+            << kFiles[i] << " was replaced without a backup";
+      }
     }
     if (killed != before) ++changedByAKill;
 

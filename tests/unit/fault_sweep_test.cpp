@@ -15,11 +15,13 @@
 
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
+#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "reader/registration.h"
+#include "support/data_home.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -78,6 +80,25 @@ std::string TargetOf(const std::string& operationPath) {
   if (!platform::IsTemporaryFileName(name)) return operationPath;
   const std::string target = name.substr(1, name.rfind(".shelvix-") - 1);
   return Utf8Path(path.parent_path() / FsPath(target));
+}
+
+// The catalogs and the reader's files are kept before they are replaced;
+// a plain line file ("list.dat") and book information files are not.
+bool IsBackedUp(const std::string& file) {
+  return file != "list.dat" && !file.ends_with("bookinfo.dat");
+}
+
+// The message a failure ends the command with: its own, or, when it was the
+// backup of a file that failed, that message behind the backup's words.
+bool Tells(const std::string& message, const StringList& accepted) {
+  const std::string backupFailure = "不能备份文件\"";
+  for (const std::string& text : accepted) {
+    if (message == text) return true;
+    if (message.starts_with(backupFailure) && message.ends_with(text)) {
+      return message.find(BackupDirectory()) != std::string::npos;
+    }
+  }
+  return false;
 }
 
 // The messages a failed operation of each kind may end the command with.
@@ -217,10 +238,18 @@ const Mode kModes[] = {
 void CheckRun(const TempDir& dir, const FileState& before, const FileState& after,
               const FileState& complete, bool finished, const std::optional<std::string>& error,
               const Mode& mode, const std::vector<platform::FileOperationRecord>& log) {
-  // Old or complete new bytes, never anything else.
+  // Old or complete new bytes, never anything else; and what a replace
+  // took away is in a backup.
   for (const auto& [file, bytes] : after) {
     EXPECT_TRUE(bytes == before.at(file) || bytes == complete.at(file))
         << file << " holds neither its old nor its new bytes";
+    const std::optional<std::string>& old = before.at(file);
+    if (old && bytes != old && IsBackedUp(file)) {
+      const std::vector<Backup> backups = ListBackups(dir / file);
+      EXPECT_TRUE(std::any_of(backups.begin(), backups.end(),
+                              [&](const Backup& b) { return ReadBytes(b.path) == *old; }))
+          << file << " was replaced without a backup";
+    }
   }
   EXPECT_EQ(TemporaryFilesIn(dir.path()), StringList{});
 
@@ -236,8 +265,7 @@ void CheckRun(const TempDir& dir, const FileState& before, const FileState& afte
   // puts the books before a failed one in place, one of theirs that fails
   // then ends the run instead, with a message that may be the same.
   auto tellsOf = [&](const platform::FileOperationRecord& r) {
-    const StringList accepted = AcceptedMessages(r, mode.error);
-    return r.injected && std::find(accepted.begin(), accepted.end(), *error) != accepted.end();
+    return r.injected && Tells(*error, AcceptedMessages(r, mode.error));
   };
   const auto firstFailure =
       std::find_if(log.begin(), log.end(), [](const auto& r) { return r.injected; });
@@ -296,6 +324,8 @@ void Sweep(const Scenario& scenario, const Mode& mode) {
     // The new bytes hold the folder's path, so they are made in the same
     // folder by an undisturbed run first.
     TempDir dir;
+    // Backups too are files a fault may hit, and none may be left half made.
+    const test::ScopedDataHome dataHome(dir / "data");
     scenario.setUp(dir);
     ASSERT_TRUE(scenario.run(dir));
     const FileState complete = Snapshot(dir, scenario);
@@ -395,7 +425,7 @@ std::vector<Scenario> Scenarios() {
       },
       [](const TempDir& dir) {
         StartRequest request;
-        request.bookDirectory = dir / "books";
+        request.bookDirectories = {{dir / "books", {}}};
         request.catalogInBookDirectory = true;
         request.readerDirectory = dir / "reader";
         // One book at a time, so that the kth operation is the same in every

@@ -799,9 +799,9 @@ TEST_F(MainFormTest, ASaveIntoACatalogChangedSinceTheGridReadItAsksFirst) {
           << c.change;
       EXPECT_EQ(ReadBytes(path), before) << c.change;
       EXPECT_EQ(form.GridRows()[0][0], "改了") << c.change;
-      view.answer = true;
+      view.answerYes = true;
       form.btnSaveClick();
-      view.answer = false;
+      view.answerYes = false;
     }
     EXPECT_TRUE(ReadBytes(path).starts_with(Gbk("改了|"))) << c.change;
     // Written by the grid: the next save has nothing to ask.

@@ -147,7 +147,7 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
     const std::string root = Collection(dir, "jobs" + std::to_string(jobs), 150);
     const std::size_t edited = CatalogueBefore(root);
     StartRequest request;
-    request.bookDirectory = root;
+    request.bookDirectories = {{root, {}}};
     request.catalogInBookDirectory = true;
     request.addToReader = false;
     request.keepEdits = true;
@@ -193,7 +193,7 @@ TEST(ParallelScan, AFailingBookInformationUpdateStopsAtTheSameBook) {
     std::filesystem::create_directory(FsPath(bookPath + "/bookinfo.dat"));
 
     StartRequest request;
-    request.bookDirectory = root;
+    request.bookDirectories = {{root, {}}};
     request.catalogInBookDirectory = true;
     request.addToReader = false;
     request.jobs = jobs;

@@ -113,7 +113,7 @@ TEST_P(ReaderNamedFiles, TheExistingSpellingIsWrittenAndNoOtherAppears) {
   }
   dir.Pages("B/Bk", 1);
   StartRequest request;
-  request.bookDirectory = dir / "B";
+  request.bookDirectories = {{dir / "B", {}}};
   request.catalogInBookDirectory = true;
   request.readerDirectory = dir / "R";
   const StartOutcome outcome = RunStartCommand(request);

@@ -141,7 +141,9 @@ TEST_F(Registration, UncreatableCategoryFolderIsANoticeAndWritesNothing) {
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }
 
-TEST_F(Registration, MissingLibraryListIsAnErrorAfterTheThreeFiles) {
+// Every file is read before the first is replaced: a library list that
+// cannot be read leaves the reader's files as they were.
+TEST_F(Registration, MissingLibraryListIsAnErrorBeforeAnyFileIsReplaced) {
   fs::remove(FsPath(Local("liblist.dat")));
   try {
     (void)AddToReader(dir / "reader", catalog);
@@ -151,9 +153,8 @@ TEST_F(Registration, MissingLibraryListIsAnErrorAfterTheThreeFiles) {
         std::string(error.what()).rfind("Cannot open file \"" + Local("liblist.dat") + "\"", 0), 0u)
         << error.what();
   }
-  EXPECT_EQ(ReadBytes(Local("书目整理/bkList.dat")), kCatalog);
-  EXPECT_EQ(ReadBytes(Local("书目整理/name.lib")), kFieldList);
-  EXPECT_EQ(ReadBytes(Local("书目整理/bktree.dat")), kCategoryTree);
+  EXPECT_FALSE(fs::exists(FsPath(Local("书目整理/bkList.dat"))));
+  EXPECT_FALSE(fs::exists(FsPath(Local("书目整理/name.lib"))));
   EXPECT_FALSE(fs::exists(FsPath(Local("liblist.dat"))));
 }
 

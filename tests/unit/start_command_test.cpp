@@ -29,7 +29,7 @@ class StartCommandTest : public testing::Test {
  protected:
   StartRequest Request(const std::string& bookDirectory) {
     StartRequest request;
-    request.bookDirectory = bookDirectory;
+    request.bookDirectories = {{bookDirectory, {}}};
     request.updateBookInfo = false;
     request.catalogInBookDirectory = true;
     request.addToReader = false;
@@ -231,16 +231,21 @@ TEST_F(StartCommandTest, AFolderThatMayNotBeReadIsNamedAndTheRunCompletes) {
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), Gbk("A|" + Url("books/A") + "|1||0||\r\n"));
 }
 
-TEST_F(StartCommandTest, ACatalogThatCannotBeCreatedEndsTheRunBeforeTheRegistration) {
+// The catalog to be replaced is read for its backup: a folder in its place
+// ends the run as an unreadable catalog does, before any bookinfo.dat is
+// written and before the registration.
+TEST_F(StartCommandTest, AFolderInThePlaceOfTheCatalogEndsTheRunBeforeAnythingIsWritten) {
   dir.Pages("books/A", 1);
   dir.MakeDirs("books/bkList.dat");
   dir.MakeDirs("reader/local");
   StartRequest request = Request(dir / "books");
+  request.updateBookInfo = true;
   request.addToReader = true;
   request.readerDirectory = dir / "reader";
   EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
-            "Cannot create file \"" + (dir / "books/bkList.dat") + "\". " +
+            "Cannot open file \"" + (dir / "books/bkList.dat") + "\". " +
                 SystemErrorText(test::kIsAFolder));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "reader/local/书目整理")));
 }
 

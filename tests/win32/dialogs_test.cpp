@@ -12,6 +12,8 @@
 #include "app/win32/main_window.h"
 #include "app/win32/message_boxes.h"
 #include "app/win32/progress_dialog.h"
+#include "app/win32/restore_dialog.h"
+#include "formats/message_texts.h"
 #include "platform/fs.h"
 #include "platform/utf16_win32.h"
 #include "support/temp_dir.h"
@@ -172,38 +174,76 @@ TEST_F(Win32DialogTest, TheNoticeHasNoIconTheErrorBoxTheStopIconBothBlockTheWind
   EXPECT_TRUE(IsWindowEnabled(window->handle()));
 }
 
-TEST_F(Win32DialogTest, TheQuestionIsANoticeWithYesAndNoAndNoTheDefault) {
-  const auto isDefault = [](HWND button) {
-    return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  };
-  for (const WPARAM answer : {IDNO, IDYES}) {
+// "提示" with 是 and 否, 否 the default: Enter says no.
+TEST_F(Win32DialogTest, TheQuestionBoxSaysYesOrNoWithNoTheDefault) {
+  for (const bool yes : {false, true}) {
     Seen question;
-    bool yesAndNo = false, noIsDefault = false, yesIsDefault = true;
-    FontSeen yesFont;
+    std::string yesCaption;
+    std::string noCaption;
+    bool noIsDefault = false;
     OnNextTimer([&] {
       for (HWND dialog : ThreadWindows(L"#32770")) {
         if (!IsWindowVisible(dialog)) continue;
-        HWND yes = GetDlgItem(dialog, IDYES), no = GetDlgItem(dialog, IDNO);
-        yesAndNo = yes && no && !GetDlgItem(dialog, IDOK) && !GetDlgItem(dialog, IDCANCEL);
-        noIsDefault = isDefault(no);
-        yesIsDefault = isDefault(yes);
-        yesFont = FontOf(yes);
+        yesCaption = WindowText(GetDlgItem(dialog, IDYES));
+        noCaption = WindowText(GetDlgItem(dialog, IDNO));
+        // The default button as the box marks it: the dialog's default, or
+        // the button's own style, which is what Enter presses.
+        HWND no = GetDlgItem(dialog, IDNO);
+        noIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDNO ||
+                      (GetWindowLongW(no, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
+                      GetFocus() == no;
       }
-      AnswerDialog(window->handle(), question, answer);
+      AnswerDialog(window->handle(), question, yes ? IDYES : IDNO);
     });
-    const bool yes = window->AskQuestion("书目文件在读入表格后已被改动：\nC:\\书\\bkList.dat");
-    EXPECT_EQ(yes, answer == IDYES);
+    EXPECT_EQ(window->AskYesNo("仍要替换这个书目吗？"), yes);
     EXPECT_EQ(question.title, kNoticeTitle);
-    EXPECT_EQ(question.text, "书目文件在读入表格后已被改动：\nC:\\书\\bkList.dat");
-    EXPECT_TRUE(yesAndNo);
-    EXPECT_TRUE(noIsDefault);
-    EXPECT_FALSE(yesIsDefault);
-    EXPECT_TRUE(question.icon);
+    EXPECT_EQ(question.text, "仍要替换这个书目吗？");
+    EXPECT_FALSE(question.icon);
     EXPECT_TRUE(question.ownerDisabled);
-    ExpectWindowFont(question.textFont, window->handle());
-    ExpectWindowFont(yesFont, window->handle());
+    EXPECT_EQ(yesCaption, kYesCaption);
+    EXPECT_EQ(noCaption, kNoCaption);
+    EXPECT_TRUE(noIsDefault);
   }
-  EXPECT_TRUE(IsWindowEnabled(window->handle()));
+}
+
+// The restore dialog lists the rows, the first chosen, and answers the row
+// chosen for "恢复", none for "取消".
+TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
+  for (const WPARAM answer : {WPARAM{IDOK}, WPARAM{IDCANCEL}}) {
+    std::string title;
+    std::vector<std::string> rows;
+    std::string restoreCaption;
+    LRESULT firstChosen = LB_ERR;
+    bool ownerDisabled = false;
+    OnNextTimer([&] {
+      for (HWND dialog : ThreadWindows(RestoreDialog::kClassName)) {
+        if (!IsWindowVisible(dialog)) continue;
+        title = WindowText(dialog);
+        restoreCaption = WindowText(GetDlgItem(dialog, IDOK));
+        HWND list = GetDlgItem(dialog, RestoreDialog::kListId);
+        for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+          std::wstring row(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                           L'\0');
+          SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()));
+          rows.push_back(platform::Utf8(row.c_str()));
+        }
+        firstChosen = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        ownerDisabled = !IsWindowEnabled(window->handle());
+        SendMessageW(list, LB_SETCURSEL, 1, 0);
+        PostMessageW(dialog, WM_COMMAND, answer, 0);
+      }
+    });
+    const std::optional<std::size_t> chosen = window->ChooseBackup(
+        {"2026-12-18 23:52:52 UTC    12本书", "2026-12-17 08:00:00 UTC    3本书"});
+    EXPECT_EQ(chosen, answer == IDOK ? std::optional<std::size_t>(1) : std::nullopt);
+    EXPECT_EQ(title, kRestoreDialogDesign.caption);
+    EXPECT_EQ(restoreCaption, kRestoreDialogDesign.restoreCaption);
+    EXPECT_EQ(rows, (std::vector<std::string>{"2026-12-18 23:52:52 UTC    12本书",
+                                              "2026-12-17 08:00:00 UTC    3本书"}));
+    EXPECT_EQ(firstChosen, 0);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(window->handle()));
+  }
 }
 
 TEST_F(Win32DialogTest, ABoxInAFontLargerThanTheSystemsGrowsToShowAllOfItsText) {

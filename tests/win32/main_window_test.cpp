@@ -6,14 +6,18 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "app/form_texts.h"
 #include "app/win32/dpi.h"
+#include "app/win32/restore_dialog.h"
+#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "platform/utf16_win32.h"
+#include "support/data_home.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
 #include "window_driver.h"
@@ -24,6 +28,7 @@ namespace {
 using test::CellText;
 using test::Gbk;
 using test::KeyDown;
+using test::OnNextTimer;
 using test::PlaceInParent;
 using test::Press;
 using test::ReadBytes;
@@ -357,6 +362,66 @@ TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
   Press(*window, "Button2");
   EXPECT_EQ(window->notices,
             (std::vector<std::string>{"目录:C:\\没有不存在！", "目录:C:\\没有不存在！"}));
+  EXPECT_TRUE(window->errors.empty());
+}
+
+// A right click on a category opens "恢复备份…", whose dialog puts the chosen
+// backup back into the file and the grid.
+TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
+  const test::ScopedDataHome dataHome(dir / "data");
+  const std::string first = Gbk("射雕|Z:\\b\\射雕|300||0||\r\n");
+  const std::string catalog = MakeLibrary(first);
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ClickCell(0, 3);
+  Type(window->Grid().editor(), L"金庸");
+  Press(*window, "btnSave");
+  ASSERT_EQ(ListBackups(catalog).size(), 1u);
+
+  HWND tree = Control("tvDir");
+  HTREEITEM category = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+  RECT item;
+  TreeView_GetItemRect(tree, category, &item, TRUE);
+  POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(tree, &at);
+  SetCursorPos(at.x, at.y);
+  std::string menuItem;
+  std::string title;
+  std::vector<std::string> rows;
+  OnNextTimer([&] {
+    for (HWND menu : test::ThreadWindows(L"#32768")) {
+      if (!IsWindowVisible(menu)) continue;
+      constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+      const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, kGetMenu, 0, 0));
+      wchar_t text[64] = {};
+      GetMenuStringW(handle, 0, text, 64, MF_BYPOSITION);
+      menuItem = platform::Utf8(text);
+      PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    OnNextTimer([&] {
+      for (HWND dialog : test::ThreadWindows(RestoreDialog::kClassName)) {
+        if (!IsWindowVisible(dialog)) continue;
+        title = WindowText(dialog);
+        HWND list = GetDlgItem(dialog, RestoreDialog::kListId);
+        for (int i = 0; i < ListBox_GetCount(list); ++i) {
+          std::wstring row(static_cast<std::size_t>(ListBox_GetTextLen(list, i)) + 1, L'\0');
+          ListBox_GetText(list, i, row.data());
+          rows.push_back(platform::Utf8(row.c_str()));
+        }
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      }
+    });
+  });
+  NMHDR header{tree, static_cast<UINT_PTR>(GetDlgCtrlID(tree)), static_cast<UINT>(NM_RCLICK)};
+  SendMessageW(GetParent(tree), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+
+  EXPECT_EQ(menuItem, kRestoreMenuCaption);
+  EXPECT_EQ(title, kRestoreDialogDesign.caption);
+  EXPECT_EQ(rows, std::vector<std::string>{BackupRow(ListBackups(catalog).back())});
+  EXPECT_EQ(ReadBytes(catalog), first);
+  EXPECT_EQ(CellText(Grid(), 0, 3), "");
+  EXPECT_EQ(window->Form().SelectedEntry(), std::optional<editor::TreeNode>(1));
   EXPECT_TRUE(window->errors.empty());
 }
 

@@ -1,0 +1,280 @@
+// The backups of replaced catalogs and reader files: which replaces make
+// one, how many are kept, what happens when one cannot be written, and the
+// way back.
+
+#include "formats/backups.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "catalog/start_command.h"
+#include "cli/cli.h"
+#include "editor/book_grid.h"
+#include "formats/line_file.h"
+#include "platform/error.h"
+#include "reader/registration.h"
+#include "support/data_home.h"
+#include "support/error_message.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FsPath;
+using test::Gbk;
+using test::ReadBytes;
+using test::TempDir;
+
+class BackupsTest : public testing::Test {
+ protected:
+  // The bytes of every backup of `path`, newest first.
+  std::vector<std::string> BackedUp(const std::string& path) const {
+    std::vector<std::string> bytes;
+    for (const Backup& backup : ListBackups(path)) bytes.push_back(ReadBytes(backup.path));
+    return bytes;
+  }
+
+  void Register() const { ASSERT_FALSE(AddToReader(dir / "reader", dir / "catalog.dat").notice); }
+
+  void SaveGrid(const std::string& title, const std::string& path) const {
+    editor::GridRows rows = editor::InitialGridRows();
+    rows[0] = {title, "D:\\" + title, "1", "", "0", ""};
+    editor::SaveGridRows(rows, path);
+  }
+
+  StartRequest Start() const {
+    StartRequest request;
+    request.bookDirectories = {{dir / "books", {}}};
+    request.catalogInBookDirectory = true;
+    request.updateBookInfo = false;
+    request.addToReader = false;
+    return request;
+  }
+
+  TempDir dir;
+  test::ScopedDataHome dataHome{dir / "data"};
+};
+
+const std::string kOldCatalog = Gbk("旧书|D:\\旧书|3||0||\r\n");
+const std::string kOldLibraryList = Gbk("本地图书馆|\\本馆\\||||\r\n");
+
+// Each kind of replace keeps the old bytes of each file it changes, in the
+// user's data folder and nowhere beside the file.
+TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
+  struct Row {
+    std::string name;
+    std::function<void()> setUp;
+    std::function<void()> run;
+    // Each replaced file, relative to the folder, and its old bytes.
+    std::vector<std::pair<std::string, std::string>> replaced;
+  };
+  const std::vector<Row> rows = {
+      {"the Start command's catalog",
+       [&] {
+         dir.Pages("books/新书", 2);
+         dir.Write("books/bkList.dat", kOldCatalog);
+       },
+       [&] { ASSERT_TRUE(RunStartCommand(Start()).completed); },
+       {{"books/bkList.dat", kOldCatalog}}},
+      {"the registration's four files",
+       [&] {
+         dir.Write("catalog.dat", Gbk("新书|D:\\新书|250||0||\r\n"));
+         dir.Write("reader/local/liblist.dat", kOldLibraryList);
+         dir.Write("reader/local/书目整理/bkList.dat", kOldCatalog);
+         dir.Write("reader/local/书目整理/bktree.dat", "old tree\r\n");
+         dir.Write("reader/local/书目整理/name.lib", "old fields\r\n");
+       },
+       [&] { Register(); },
+       {{"reader/local/liblist.dat", kOldLibraryList},
+        {"reader/local/书目整理/bkList.dat", kOldCatalog},
+        {"reader/local/书目整理/bktree.dat", "old tree\r\n"},
+        {"reader/local/书目整理/name.lib", "old fields\r\n"}}},
+      {"a grid save",
+       [&] { dir.Write("lib/wx.dat", kOldCatalog); },
+       [&] { SaveGrid("新书", dir / "lib/wx.dat"); },
+       {{"lib/wx.dat", kOldCatalog}}},
+      {"a restore",
+       [&] {
+         dir.Write("lib/wx.dat", kOldCatalog);
+         SaveGrid("新书", dir / "lib/wx.dat");
+       },
+       [&] { RestoreBackup(ListBackups(dir / "lib/wx.dat").front().path); },
+       {{"lib/wx.dat", Gbk("新书|D:\\新书|1||0||\r\n")}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const auto& entry : fs::directory_iterator(FsPath(dir.path()))) {
+      fs::remove_all(entry.path());
+    }
+    row.setUp();
+    std::map<std::string, StringList> beside;
+    for (const auto& [file, old] : row.replaced) {
+      const std::string folder = test::Utf8Path(FsPath(dir / file).parent_path());
+      beside[folder] = test::FileNames(folder);
+    }
+    row.run();
+    for (const auto& [file, old] : row.replaced) {
+      EXPECT_NE(ReadBytes(dir / file), old) << file << " was not replaced";
+      const std::vector<std::string> backups = BackedUp(dir / file);
+      ASSERT_FALSE(backups.empty()) << file << " has no backup";
+      EXPECT_EQ(backups.front(), old) << file;
+      const std::vector<Backup> listed = ListBackups(dir / file);
+      EXPECT_EQ(listed.front().originalPath, dir / file);
+      EXPECT_TRUE(listed.front().path.starts_with(BackupDirectory())) << listed.front().path;
+    }
+    for (const auto& [folder, names] : beside) {
+      EXPECT_EQ(test::FileNames(folder), names) << "a file was left beside " << folder;
+    }
+  }
+}
+
+// A rescan of an unchanged collection, a second registration and a save of
+// an unchanged grid add nothing.
+TEST_F(BackupsTest, IdenticalBytesMakeNoBackup) {
+  dir.Pages("books/A", 2);
+  ASSERT_TRUE(RunStartCommand(Start()).completed);
+  ASSERT_TRUE(RunStartCommand(Start()).completed);
+  EXPECT_EQ(ListBackups(dir / "books/bkList.dat").size(), 0u);
+
+  dir.Write("catalog.dat", kOldCatalog);
+  dir.Write("reader/local/liblist.dat", kOldLibraryList);
+  Register();
+  const std::size_t afterFirst = ListBackups().size();
+  EXPECT_EQ(afterFirst, 1u) << "only liblist.dat existed before";
+  Register();
+  EXPECT_EQ(ListBackups().size(), afterFirst);
+
+  SaveGrid("A", dir / "wx.dat");
+  SaveGrid("A", dir / "wx.dat");
+  EXPECT_EQ(ListBackups(dir / "wx.dat").size(), 0u);
+}
+
+TEST_F(BackupsTest, TheTwentyFirstRemovesTheOldest) {
+  const std::string path = dir / "wx.dat";
+  for (int i = 0; i <= static_cast<int>(kBackupsKept) + 1; ++i) {
+    SaveGrid("书" + std::to_string(i), path);
+  }
+  // Saves 1 to 21 each kept the one before: 0 to 20, of which 0 is gone.
+  const std::vector<std::string> backups = BackedUp(path);
+  ASSERT_EQ(backups.size(), kBackupsKept);
+  EXPECT_EQ(backups.front(), Gbk("书20|D:\\书20|1||0||\r\n"));
+  EXPECT_EQ(backups.back(), Gbk("书1|D:\\书1|1||0||\r\n"));
+  const std::vector<Backup> listed = ListBackups(path);
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), [](const Backup& a, const Backup& b) {
+    return a.path > b.path;
+  })) << "not newest first";
+  EXPECT_EQ(listed.front().lines, 1u);
+}
+
+// With no backup folder to be had, nothing is replaced and the message says
+// where the backup should have gone.
+TEST_F(BackupsTest, ABackupThatCannotBeWrittenLeavesTheOldFile) {
+  dir.Write("data/shelvix/backups", "a file where the folder should be");
+  dir.Write("lib/wx.dat", kOldCatalog);
+  const std::string message = test::ErrorMessageOf([&] { SaveGrid("新书", dir / "lib/wx.dat"); });
+  EXPECT_TRUE(message.starts_with("不能备份文件\"" + (dir / "lib/wx.dat") + "\"")) << message;
+  EXPECT_NE(message.find(BackupDirectory()), std::string::npos) << message;
+  EXPECT_EQ(ReadBytes(dir / "lib/wx.dat"), kOldCatalog);
+
+  // At registration the four files are kept before any is replaced.
+  dir.Write("catalog.dat", Gbk("新书|D:\\新书|250||0||\r\n"));
+  dir.Write("reader/local/liblist.dat", kOldLibraryList);
+  EXPECT_THROW(Register(), Error);
+  EXPECT_EQ(ReadBytes(dir / "reader/local/liblist.dat"), kOldLibraryList);
+  EXPECT_FALSE(fs::exists(FsPath(dir / "reader/local/书目整理/bkList.dat")));
+
+  // A new file has nothing to keep.
+  SaveGrid("新书", dir / "lib/new.dat");
+  EXPECT_TRUE(fs::exists(FsPath(dir / "lib/new.dat")));
+}
+
+// Whatever the bytes (not code page 936, no final line break, a NUL), a
+// restore gives them back, and the file it replaced becomes a backup too.
+TEST_F(BackupsTest, ARestoreGivesBackTheBytes) {
+  const std::string old = std::string("a|\x80\xff|1||0||\r\nno line end\0tail", 33);
+  const std::string path = dir.Write("lib/wx.dat", old);
+  SaveGrid("新书", path);
+  const std::string saved = ReadBytes(path);
+  EXPECT_EQ(RestoreBackup(ListBackups(path).front().path), path);
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(BackedUp(path), (std::vector<std::string>{saved, old}));
+
+  const std::string elsewhere = dir / "elsewhere.dat";
+  EXPECT_EQ(RestoreBackup(ListBackups(path).front().path, elsewhere), elsewhere);
+  EXPECT_EQ(ReadBytes(elsewhere), saved);
+}
+
+// Each file has a folder of its own, also when paths are too long for one
+// name and end alike.
+TEST_F(BackupsTest, LongPathsThatEndAlikeAreKeptApart) {
+  const std::string deep(120, 'x');
+  const std::string first = dir.Write("一/" + deep + "/" + deep + "/bkList.dat", "first\r\n");
+  const std::string second = dir.Write("二/" + deep + "/" + deep + "/bkList.dat", "second\r\n");
+  for (const std::string& path : {first, second}) {
+    ReplaceKeepingBackups({{path, "new\r\n"}}, WhenUnchanged::kSave);
+  }
+  ASSERT_EQ(ListBackups(first).size(), 1u);
+  ASSERT_EQ(ListBackups(second).size(), 1u);
+  EXPECT_EQ(ListBackups(first).front().originalPath, first);
+  EXPECT_EQ(ListBackups(second).front().originalPath, second);
+  EXPECT_EQ(ReadBytes(ListBackups(second).front().path), "second\r\n");
+  EXPECT_EQ(ListBackups().size(), 2u);
+}
+
+struct CliResult {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST_F(BackupsTest, TheCommandLineListsAndRestores) {
+  const std::string path = dir.Write("lib/wx.dat", kOldCatalog);
+  SaveGrid("新书", path);
+  SaveGrid("又一本", path);
+  const std::vector<Backup> backups = ListBackups(path);
+  ASSERT_EQ(backups.size(), 2u);
+
+  CliResult listed = RunCli({"backups", path});
+  EXPECT_EQ(listed.code, cli::kExitOk);
+  std::string expected;
+  for (const Backup& backup : backups) {
+    expected += backup.time + "\t1\t" + path + "\t" + backup.path + "\n";
+  }
+  EXPECT_EQ(listed.out, expected);
+  EXPECT_EQ(RunCli({"backups"}).out, expected);
+
+  const CliResult restored = RunCli({"restore", backups.back().path});
+  EXPECT_EQ(restored.code, cli::kExitOk) << restored.err;
+  EXPECT_EQ(ReadBytes(path), kOldCatalog);
+  EXPECT_EQ(ListBackups(path).size(), 3u);
+
+  const CliResult to = RunCli({"restore", "--to", dir / "copy.dat", backups.front().path});
+  EXPECT_EQ(to.code, cli::kExitOk) << to.err;
+  EXPECT_EQ(ReadBytes(dir / "copy.dat"), ReadBytes(backups.front().path));
+
+  EXPECT_EQ(RunCli({"restore", dir / "none.dat"}).code, cli::kExitError);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"restore"},
+                                             {"restore", "a", "b"},
+                                             {"restore", "--to"},
+                                             {"backups", "a", "b"},
+                                             {"backups", "-x"}}) {
+    EXPECT_EQ(RunCli(args).code, cli::kExitUsage) << testing::PrintToString(args);
+  }
+}
+
+}  // namespace
+}  // namespace shelvix

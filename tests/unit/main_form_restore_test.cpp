@@ -1,0 +1,95 @@
+// "恢复备份…" on a catalog entry of the tree: the form lists the catalog's
+// backups in the restore dialog, restores the one chosen and shows it.
+
+#include <gtest/gtest.h>
+
+#include "app/form_texts.h"
+#include "app/main_form.h"
+#include "formats/backups.h"
+#include "formats/line_file.h"
+#include "support/data_home.h"
+#include "support/fake_form_view.h"
+#include "support/temp_dir.h"
+
+namespace shelvix::app {
+namespace {
+
+using test::Gbk;
+using test::ReadBytes;
+using test::TempDir;
+
+class MainFormRestoreTest : public testing::Test {
+ protected:
+  MainFormRestoreTest() : form(view, [] { return std::string(); }) {
+    dir.Write("local/liblist.dat", Gbk("小说|\\xs\\||||\r\n"));
+    dir.Write("local/xs/bktree.dat", Gbk("武侠||wx.dat||||\r\n"));
+    catalog = dir.Write("local/xs/wx.dat", kFirst);
+    view.texts[TextControl::edtAddr] = dir / "local";
+    form.btnApplyAddressClick();
+  }
+
+  // The grid saved with one book of this title over the catalog.
+  void SaveAs(const std::string& title) {
+    form.tvDirChange(kCategory);
+    form.CellEdited(0, 0, title);
+    form.btnSaveClick();
+  }
+
+  static constexpr editor::TreeNode kLibrary = 0;
+  static constexpr editor::TreeNode kCategory = 1;
+  const std::string kFirst = Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n");
+
+  TempDir dir;
+  test::ScopedDataHome dataHome{dir / "data"};
+  test::FakeFormView view;
+  TMainForm form;
+  std::string catalog;
+};
+
+TEST_F(MainFormRestoreTest, OnlyACategoryOffersIt) {
+  EXPECT_FALSE(form.OffersRestore(kLibrary));
+  EXPECT_TRUE(form.OffersRestore(kCategory));
+  EXPECT_FALSE(form.OffersRestore(2));
+}
+
+TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
+  SaveAs("改一");
+  SaveAs("改二");
+  const std::string second = ReadBytes(catalog);
+  const std::vector<Backup> backups = ListBackups(catalog);
+  ASSERT_EQ(backups.size(), 2u);
+  // The user chose the library meanwhile; the grid shows another catalog.
+  form.tvDirChange(kLibrary);
+
+  view.backupChosen = 1;  // the older: the catalog as it was first
+  form.mnuRestoreBackupClick(kCategory);
+  EXPECT_EQ(view.backupRows,
+            (std::vector<std::string>{BackupRow(backups[0]), BackupRow(backups[1])}));
+  EXPECT_EQ(view.backupRows[1], backups[1].time + "    2本书");
+  EXPECT_EQ(ReadBytes(catalog), kFirst);
+  EXPECT_EQ(form.SelectedEntry(), kCategory);
+  ASSERT_TRUE(view.gridRows);
+  EXPECT_EQ((*view.gridRows)[0][0], "射雕");
+  EXPECT_EQ(form.GridRows().size(), 2u);
+  // What the restore replaced is itself a backup.
+  EXPECT_EQ(ReadBytes(ListBackups(catalog).front().path), second);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormRestoreTest, CancelOrNoBackupChangesNothing) {
+  form.mnuRestoreBackupClick(kCategory);
+  EXPECT_EQ(view.notices, std::vector<std::string>{NoBackupsNotice(catalog)});
+  EXPECT_TRUE(view.backupRows.empty());
+
+  SaveAs("改一");
+  const std::string saved = ReadBytes(catalog);
+  view.backupChosen.reset();
+  form.mnuRestoreBackupClick(kCategory);
+  EXPECT_EQ(view.backupRows.size(), 1u);
+  EXPECT_EQ(ReadBytes(catalog), saved);
+  EXPECT_EQ(ListBackups(catalog).size(), 1u);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+}  // namespace
+}  // namespace shelvix::app
