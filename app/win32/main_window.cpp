@@ -243,7 +243,7 @@ bool MainWindow::ProgressCancelled() {
 void MainWindow::CloseProgress() { progress_.reset(); }
 
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
-  RestoreDialog dialog(window_, rows, fonts_->Window(), dpi_);
+  RestoreDialog dialog(window_, rows, controls_->WindowFont(), controls_->Dpi());
   return dialog.Run();
 }
 

@@ -1,6 +1,7 @@
 #include "app/win32/restore_dialog.h"
 
 #include "app/form_design.h"
+#include "app/win32/button_control.h"
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/window_class.h"
@@ -19,7 +20,9 @@ constexpr int kHeight = kRestoreDialogDesign.height + kButtonHeight + 3 * kMargi
 
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
     : owner_(owner) {
-  RegisterWindowClass(kClassName, ObjectWindowProc<RestoreDialog>);
+  // The program's icon, the owner's, in the caption and the task bar.
+  RegisterWindowClass(kClassName, ObjectWindowProc<RestoreDialog>, nullptr,
+                      reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON)));
   window_ =
       CreateDialogWindow(owner, kClassName, platform::Utf16(kRestoreDialogDesign.caption).c_str(),
                          kWidth, kHeight, dpi, this);
@@ -30,9 +33,11 @@ RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, H
     SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Utf16(row).c_str()));
   }
   SendMessageW(list_, LB_SETCURSEL, 0, 0);
-  HWND restore = CreateButton(window_, IDOK, kRestoreDialogDesign.restoreCaption, font);
+  HWND restore =
+      ButtonControl::Create(window_, IDOK, kRestoreDialogDesign.restoreCaption, font).handle();
   SendMessageW(restore, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  HWND cancel = CreateButton(window_, IDCANCEL, kRestoreDialogDesign.cancelCaption, font);
+  HWND cancel =
+      ButtonControl::Create(window_, IDCANCEL, kRestoreDialogDesign.cancelCaption, font).handle();
   Place(list_,
         ScaleRect(kMargin, kMargin, kRestoreDialogDesign.width, kRestoreDialogDesign.height, dpi));
   const int buttonsTop = 2 * kMargin + kRestoreDialogDesign.height;
