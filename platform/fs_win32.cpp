@@ -201,6 +201,8 @@ std::string LocalDataDirectory(std::string_view programName) {
   const std::string local = LocalAppDataDirectory();
   if (local.empty()) return ProgramDirectory();  // a failure shows when a file is saved there
   const std::string directory = local + "\\" + std::string(programName);
+  // A failure shows when a file is saved there.
+  ::CreateDirectoryW(Utf16(local).c_str(), nullptr);
   ::CreateDirectoryW(Utf16(directory).c_str(), nullptr);
   return directory + "\\";
 }
