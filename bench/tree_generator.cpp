@@ -73,7 +73,11 @@ class TreeWriter {
     }
     // Front matter that the count leaves out.
     for (const char* extra : {"cov001.pdg", "bok001.pdg", "!00001.pdg"}) File(path + "/" + extra);
-    if (book % 3 == 0) File(path + "/bookinfo.dat", "[General Information]\r\n书名=Old\r\n");
+    // "书名=Old" in code page 936, as the reader writes the file: a
+    // title line that the update replaces rather than one it appends to.
+    if (book % 3 == 0) {
+      File(path + "/bookinfo.dat", "[General Information]\r\n\xCA\xE9\xC3\xFB=Old\r\n");
+    }
     ++summary_.books;
   }
 

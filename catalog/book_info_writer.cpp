@@ -80,7 +80,7 @@ void BookInfoWriter::Write(BookInfoUpdate update) {
 void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
   if (maxThreads_ == 0) {
     job->Prepare(batch_);
-    written_ += job->Commit(batch_);
+    Commit(*job);
     return;
   }
   {
@@ -95,6 +95,7 @@ void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
 }
 
 void BookInfoWriter::Finish() {
+  if (failed_) return;  // the books after the one that failed keep their old files
   while (!inOrder_.empty()) CommitOldest();
   batch_.Finish();
 }
@@ -136,7 +137,16 @@ void BookInfoWriter::CommitOldest() {
   }
   const std::unique_ptr<Job> job = std::move(inOrder_.front());
   inOrder_.pop_front();
-  written_ += job->Commit(batch_);
+  Commit(*job);
+}
+
+void BookInfoWriter::Commit(Job& job) {
+  try {
+    written_ += job.Commit(batch_);
+  } catch (...) {
+    failed_ = true;
+    throw;
+  }
 }
 
 void BookInfoWriter::CommitReady() {

@@ -45,7 +45,8 @@ class BookInfoWriter {
   void Write(BookInfoUpdate update);
 
   // Puts every queued book in place and makes them durable; throws the
-  // error of the first that failed.
+  // error of the first that failed. After a book's error it puts nothing
+  // more in place, so a walk that fails may call it on its way out.
   void Finish();
 
   // The files created or replaced so far, each whole; those that held their
@@ -61,6 +62,8 @@ class BookInfoWriter {
   // Waits until the oldest queued book is ready, then puts it in place.
   void CommitOldest();
   void CommitReady();
+  // Puts `job` in place; once one has thrown, the writer has failed.
+  void Commit(Job& job);
 
   // Before the threads, which prepare its saves.
   platform::SaveBatch batch_;
@@ -71,6 +74,7 @@ class BookInfoWriter {
   std::deque<Job*> waiting_;                  // queued, not yet taken by a thread
   bool stopping_ = false;
   std::size_t written_ = 0;  // by the walk's thread only
+  bool failed_ = false;      // by the walk's thread only
   const unsigned maxThreads_;
   std::vector<std::thread> threads_;
 };

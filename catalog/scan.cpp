@@ -40,6 +40,11 @@ class Walk {
         cancelled.bookInfoWritten = bookInfo_->Written();
       }
       throw;
+    } catch (...) {
+      // A folder that cannot be read ends the walk where one book at a time
+      // would end it too: with the books before it updated.
+      if (bookInfo_) bookInfo_->Finish();
+      throw;
     }
     if (bookInfo_) {
       bookInfo_->Finish();

@@ -2,6 +2,7 @@
 // owner, links) and what happens where no temporary file can be made.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,7 @@ struct PolicyRow {
   // Builds the case; returns the path to save to.
   std::function<std::string(const TempDir&)> setUp;
   bool needsBindingPermissions = false;
+  bool needsRoot = false;  // makes a file as another user
   // Expected afterwards.
   std::string_view content = kNew;
   std::optional<std::string> errorText = std::nullopt;  // the system's text after the path
@@ -78,6 +80,7 @@ const PolicyRow kRows[] = {
                folder + "/list.dat'");
            return folder + "/list.dat";
          },
+     .needsRoot = true,
      .mode = 0666,
      .owner = "4321:4322\n"},
     {.name = "LinkStaysALinkAndItsTargetIsReplaced",
@@ -121,6 +124,7 @@ TEST_P(ReplacementPolicyTest, Row) {
   const PolicyRow& row = GetParam();
   TempDir dir;
   if (row.needsBindingPermissions) SKIP_UNLESS_PERMISSIONS_BIND(dir.path());
+  if (row.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   const std::string path = row.setUp(dir);
   const bool existed = fs::exists(path);
   const std::string inodeBefore = existed ? StatOf(path, "%i") : "";

@@ -99,6 +99,20 @@ TEST(ParallelScan, BookInformationIsTheSameForAnyNumberOfJobs) {
   const std::string root = Collection(dir, "sequential");
   const ScanResult sequential = Scan(root, 1, true);
   const auto expected = Snapshot(root);
+  // The collection's own files are code page 936, as the reader's are: the
+  // update replaces their title line, and every line is one it knows.
+  for (const auto& [path, bytes] : expected) {
+    if (!path.ends_with("bookinfo.dat")) continue;
+    int titles = 0;
+    for (const std::string& line : DecodeLines(bytes)) {
+      titles += line.starts_with("书名=");
+      EXPECT_TRUE(line == "[General Information]" || line.starts_with("书名=") ||
+                  line.starts_with("作者=") || line.starts_with("页数=") ||
+                  line.starts_with("SS号="))
+          << path << ": " << line;
+    }
+    EXPECT_EQ(titles, 1) << path;
+  }
   for (unsigned jobs : kJobCounts) {
     SCOPED_TRACE(jobs);
     const std::string copy = Collection(dir, "jobs" + std::to_string(jobs));

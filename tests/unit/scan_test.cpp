@@ -198,6 +198,34 @@ TEST(ScanBookFolders, AFolderRefusedIsLeftOutAndNamedAndAnyOtherFailureIsAnError
   }
 }
 
+// As one book at a time: the books before the folder are updated, those
+// after it keep their old files, also where the saves wait for one flush.
+TEST(ScanBookFolders, AFolderThatCannotBeReadEndsTheWalkWithTheBooksBeforeItUpdated) {
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    TempDir dir;
+    dir.Pages("books/A", 2);
+    dir.Pages("books/Mid/Book", 1);
+    dir.Pages("books/Z", 1);
+    const std::string oldZ = test::Gbk("[General Information]\r\n书名=Old\r\n");
+    dir.Write("books/Z/bookinfo.dat", oldZ);
+    ScanOptions options;
+    options.updateBookInfo = true;
+    options.jobs = jobs;
+    StringList records;
+    platform::ArmFault({.kind = platform::FileOperation::kListFolder,
+                        .error = test::kDeviceError,
+                        .path = dir / "books/Mid"});
+    EXPECT_EQ(ErrorMessageOf([&] { ScanBookFolders(dir / "books", options, records); }),
+              CannotReadFolderError(dir / "books/Mid", test::kDeviceError).what());
+    platform::DisarmFault();
+    EXPECT_EQ(
+        test::ReadBytes(dir / "books/A/bookinfo.dat"),
+        test::Gbk("[General Information]\r\n书名=A\r\n作者=Foldwren\r\n页数=2\r\nSS号=0\r\n"));
+    EXPECT_EQ(test::ReadBytes(dir / "books/Z/bookinfo.dat"), oldZ);
+  }
+}
+
 // Without a single folder read, the catalog would only be emptied.
 TEST(ScanBookFolders, ABookDirectoryThatCannotBeListedIsAnErrorWhateverTheReason) {
   TempDir dir;
