@@ -8,20 +8,6 @@
 namespace shelvix {
 namespace {
 
-// The upper-case form of the code point at `pos`, advancing it; a byte that
-// is no UTF-8 stands for its escape, as it does in decoded text.
-char32_t UpperCodePoint(std::string_view name, std::size_t& pos) {
-  const unsigned char byte = static_cast<unsigned char>(name[pos]);
-  if (byte < 0x80) {  // page file names: no decoding, no table
-    ++pos;
-    return byte >= 'a' && byte <= 'z' ? byte - 32 : byte;
-  }
-  const std::size_t start = pos;
-  const long c = platform::ReadUtf8(name, pos);
-  if (c < 0) return platform::kEscapeBase + static_cast<unsigned char>(name[start]);
-  return platform::UpperCase(static_cast<char32_t>(c));
-}
-
 // NTFS keeps the names of a folder sorted by their upper-cased UTF-16 code
 // units; POSIX file systems yield them in no useful order. Walking in the
 // NTFS order makes catalogs the same from run to run and close to what the
@@ -30,7 +16,7 @@ char32_t UpperCodePoint(std::string_view name, std::size_t& pos) {
 void AppendNtfsSortKey(std::string_view name, std::u16string& key) {
   std::size_t pos = 0;
   while (pos < name.size()) {
-    platform::AppendUtf16(key, UpperCodePoint(name, pos));
+    platform::AppendUtf16(key, platform::UpperCodePoint(name, pos));
   }
 }
 
@@ -74,20 +60,11 @@ void SortByNtfsKeys(std::vector<Item>& items, NameOf nameOf) {
 
 }  // namespace
 
-bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (UpperCodePoint(a, i) != UpperCodePoint(b, j)) return false;
-  }
-  return i == a.size() && j == b.size();
-}
-
 std::string NameKeyIgnoringCase(std::string_view name) {
   std::string key;
   key.reserve(name.size());
   std::size_t pos = 0;
-  while (pos < name.size()) platform::AppendUtf8(key, UpperCodePoint(name, pos));
+  while (pos < name.size()) platform::AppendUtf8(key, platform::UpperCodePoint(name, pos));
   return key;
 }
 

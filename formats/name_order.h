@@ -10,13 +10,8 @@
 
 namespace shelvix {
 
-// True when `a` and `b` are one name to Windows (and to Wine, which matches
-// names so on POSIX file systems). Bytes that are no UTF-8 compare as
-// themselves.
-bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
-
-// The text two names share exactly when NamesEqualIgnoringCase holds for
-// them: the key to look names up by as Windows matches them.
+// The text two names share exactly when platform::NamesEqualIgnoringCase
+// holds for them: the key to look names up by as Windows matches them.
 std::string NameKeyIgnoringCase(std::string_view name);
 
 // NTFS order: by the upper-cased UTF-16 code units, names equal but for case

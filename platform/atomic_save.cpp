@@ -56,21 +56,7 @@ bool IsTemporaryFileOf(std::string_view entry, std::string_view name) {
   const std::string_view suffix = entry.substr(entry.size() - kSuffix);
   return entry.substr(1 + name.size(), kTemporaryFileMarker.size()) == kTemporaryFileMarker &&
          std::all_of(suffix.begin(), suffix.end(), IsAlphanumeric) &&
-         SameNameIgnoringCase(entry.substr(1, name.size()), name);
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    const long x = ReadUtf8(a, i);
-    const long y = ReadUtf8(b, j);
-    if (x != y && (x < 0 || y < 0 ||
-                   UpperCase(static_cast<char32_t>(x)) != UpperCase(static_cast<char32_t>(y)))) {
-      return false;
-    }
-  }
-  return i == a.size() && j == b.size();
+         NamesEqualIgnoringCase(entry.substr(1, name.size()), name);
 }
 
 PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, Durability durability)

@@ -18,6 +18,7 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
+#include "platform/unicode.h"
 
 namespace shelvix::platform {
 namespace {
@@ -145,7 +146,7 @@ void SaveSteps::ExamineFolder() {
     } else if (IsTemporaryFileOf(entryName, name)) {
       temporaries.emplace_back(entryName);
     } else if (state_->exists && entryName.size() == name.size() &&
-               SameNameIgnoringCase(entryName, name)) {
+               NamesEqualIgnoringCase(entryName, name)) {
       otherCase = entryName;
     }
   }

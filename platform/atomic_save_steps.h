@@ -32,9 +32,6 @@ inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
 // named `name`, in any case of its letters.
 bool IsTemporaryFileOf(std::string_view entry, std::string_view name);
 
-// Whether two names are the same to a file system that ignores case.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
 // Makes everything written to the file system that holds `folder` durable,
 // or on Windows the folder's entries; 0 or the system's error code.
 int FlushFileSystemOf(const std::string& folder);

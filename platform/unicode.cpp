@@ -59,4 +59,25 @@ long ReadUtf8(std::string_view text, std::size_t& pos) {
   return static_cast<long>(c);
 }
 
+char32_t UpperCodePoint(std::string_view text, std::size_t& pos) {
+  const unsigned char byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) {  // page file names: no decoding, no table
+    ++pos;
+    return byte >= 'a' && byte <= 'z' ? byte - 32 : byte;
+  }
+  const std::size_t start = pos;
+  const long c = ReadUtf8(text, pos);
+  if (c < 0) return kEscapeBase + static_cast<unsigned char>(text[start]);
+  return UpperCase(static_cast<char32_t>(c));
+}
+
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (UpperCodePoint(a, i) != UpperCodePoint(b, j)) return false;
+  }
+  return i == a.size() && j == b.size();
+}
+
 }  // namespace shelvix::platform

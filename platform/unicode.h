@@ -46,4 +46,14 @@ void AppendUtf16(std::basic_string<Unit>& out, char32_t c) {
 // it (ICU on POSIX, the Windows tables on Windows).
 char32_t UpperCase(char32_t c);
 
+// The upper-case form of the code point at `pos`, as Windows folds the
+// letters of names, advancing `pos`; a byte that is no UTF-8 stands for its
+// escape, as it does in decoded text.
+char32_t UpperCodePoint(std::string_view text, std::size_t& pos);
+
+// True when `a` and `b` are one name to Windows (and to Wine, which matches
+// names so on POSIX file systems). Bytes that are no UTF-8 compare as
+// themselves.
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace shelvix::platform

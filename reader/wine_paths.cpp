@@ -8,6 +8,7 @@
 #include "formats/ascii_case.h"
 #include "formats/name_order.h"
 #include "platform/fs.h"
+#include "platform/unicode.h"
 
 namespace shelvix {
 namespace {
@@ -140,7 +141,7 @@ std::string EntryPathIgnoringCase(const std::string& directory, std::string_view
     // one makes the choice the same on every run and every machine.
     SortLikeNtfs(listing->entries);
     for (const platform::DirEntry& entry : listing->entries) {
-      if (NamesEqualIgnoringCase(entry.name, name)) return base + entry.name;
+      if (platform::NamesEqualIgnoringCase(entry.name, name)) return base + entry.name;
     }
   }
   return exact;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unicode.h"
+
 namespace shelvix {
 namespace {
 
@@ -67,7 +69,7 @@ TEST(NamesEqualIgnoringCase, MatchesAsWindowsMatchesNames) {
       {"Книга", "Книги", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NamesEqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(platform::NamesEqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
     // The key of a lookup matches exactly as the comparison does.
     EXPECT_EQ(NameKeyIgnoringCase(c.a) == NameKeyIgnoringCase(c.b), c.equal) << c.a << " / " << c.b;
   }
