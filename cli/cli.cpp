@@ -14,8 +14,8 @@
 #include "formats/backups.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
-#include "platform/interrupt.h"
 #include "platform/fs.h"
+#include "platform/interrupt.h"
 #include "reader/reader_path.h"
 #include "reader/registration.h"
 
