@@ -197,7 +197,8 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenLeavesTheOldFile) {
 // Whatever the bytes (not code page 936, no final line break, a NUL), a
 // restore gives them back, and the file it replaced becomes a backup too.
 TEST_F(BackupsTest, ARestoreGivesBackTheBytes) {
-  const std::string old = std::string("a|\x80\xff|1||0||\r\nno line end\0tail", 33);
+  static constexpr char kOld[] = "a|\x80\xff|1||0||\r\nno line end\0tail";
+  const std::string old(kOld, sizeof kOld - 1);
   const std::string path = dir.Write("lib/wx.dat", old);
   SaveGrid("新书", path);
   const std::string saved = ReadBytes(path);
