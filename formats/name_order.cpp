@@ -83,6 +83,23 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+std::string FoldedName(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const char32_t upper = UpperCodePoint(text, pos);
+    const unsigned char first = static_cast<unsigned char>(text[start]);
+    if (first >= 0x80 && pos == start + 1 && upper == platform::kEscapeBase + first) {
+      folded += text[start];  // no UTF-8: the byte itself
+    } else {
+      platform::AppendUtf8(folded, upper);
+    }
+  }
+  return folded;
+}
+
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {
   SortByNtfsKeys(entries,
                  [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });

@@ -15,6 +15,11 @@ namespace shelvix {
 // themselves.
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 
+// The text with every letter upper-cased as Windows folds names, so that
+// two texts are one name exactly when their folded forms are equal; a byte
+// that is no UTF-8 is kept as it is.
+std::string FoldedName(std::string_view text);
+
 // NTFS order: by the upper-cased UTF-16 code units, names equal but for case
 // by their bytes, so the order is total.
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries);

@@ -36,7 +36,24 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   void ShowGridTitles(std::span<const std::string_view> titles) override {
     gridTitles.assign(titles.begin(), titles.end());
   }
-  void ShowGridRows(const editor::GridRows& rows) override { gridRows = rows; }
+  // The rows as the grid shows them, and which records they are.
+  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override {
+    gridRows.emplace();
+    for (const std::size_t record : shown) gridRows->push_back(rows.at(record));
+    shownRecords.assign(shown.begin(), shown.end());
+  }
+  void ShowSortOrder(std::optional<std::size_t> column, bool descending) override {
+    sortColumn = column;
+    sortDescending = descending;
+  }
+  std::optional<std::size_t> CurrentGridRow() const override { return currentRow; }
+  void SetCurrentGridRow(std::size_t row) override { currentRow = row; }
+  void ShowFindBar(bool shown) override { findBarShown = shown; }
+  std::string BrowseForCsvFile(const std::string& title,
+                               const std::string& suggestedName) override {
+    csvDialogs.push_back({title, suggestedName});
+    return csvFileChosen;
+  }
   void ShowProgress(const std::string& summary, const std::string& folder) override {
     progressShown = true;
     progressReports.push_back({summary, folder});
@@ -56,6 +73,15 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   editor::LibraryTree tree;
   std::vector<std::string_view> gridTitles;
   std::optional<editor::GridRows> gridRows;
+  std::vector<std::size_t> shownRecords;
+  std::optional<std::size_t> sortColumn;
+  bool sortDescending = false;
+  std::optional<std::size_t> currentRow;
+  bool findBarShown = false;
+  // The CSV file dialogs asked for (title, suggested name), and what the
+  // user chooses in each: empty for cancel.
+  std::vector<std::pair<std::string, std::string>> csvDialogs;
+  std::string csvFileChosen;
   // The progress dialog: whether it is up, what it was shown, and the
   // report after which the user presses "取消" (0: never).
   bool progressShown = false;
