@@ -242,7 +242,8 @@ int CoveredRightEnd(const ControlDesign& edit) {
 Size MinimumSheetSize(std::string_view sheet) {
   Size size;
   for (const ControlDesign& control : kControls) {
-    if (SheetOf(control) != sheet || control.hidden || FindControl(control.parent)->hidden) continue;
+    if (SheetOf(control) != sheet || control.hidden || FindControl(control.parent)->hidden)
+      continue;
     const Place origin = OriginInSheet(control);
     if (control.align == Align::none) {
       size.width = std::max(size.width, origin.left + control.place.left + control.place.width);

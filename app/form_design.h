@@ -19,7 +19,15 @@ class TMainForm;
 
 // The controls whose text the form reads or writes.
 // lblFindCount is a label whose text the form sets.
-enum class TextControl { edtBook, edtSSReader, edtAddr, memHelp, memHistory, edtFind, lblFindCount };
+enum class TextControl {
+  edtBook,
+  edtSSReader,
+  edtAddr,
+  memHelp,
+  memHistory,
+  edtFind,
+  lblFindCount
+};
 
 enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList, cbxKeepEdits };
 

@@ -189,8 +189,7 @@ void TMainForm::LoadBookGrid(const std::string& path) {
 void TMainForm::ShowRows() {
   view_.ShowGridRows(rows_, shown_.Records());
   view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
-  view_.ShowSortOrder(shown_.SortColumn(),
-                      shown_.Direction() == editor::SortDirection::descending);
+  view_.ShowSortOrder(shown_.SortColumn(), shown_.Direction() == editor::SortDirection::descending);
 }
 
 void TMainForm::FindBarShow() {
@@ -261,7 +260,8 @@ void TMainForm::ExportCsvClick() {
   Run([&] {
     if (!CategoryPath(selected_)) return;
     const std::string csvPath =
-        view_.BrowseForCsvFile(std::string(kExportCsvTitle), GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
+        view_.BrowseForCsvFile(std::string(kExportCsvTitle),
+                               GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
     platform::ReplaceFileContents(csvPath, editor::CatalogCsv(editor::LinesFromGridRows(rows_)));

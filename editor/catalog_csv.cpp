@@ -51,7 +51,8 @@ std::string CatalogCsv(const StringList& lines) {
 
 CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
   const std::vector<CsvRow> rows = ParseCsv(CsvText(csvBytes));
-  if (rows.empty()) throw Error("CSV文件第1行没有“" + std::string(GridTitles[kUrlColumn]) + "”一列");
+  if (rows.empty())
+    throw Error("CSV文件第1行没有“" + std::string(GridTitles[kUrlColumn]) + "”一列");
   const auto columns = ColumnsOf(rows.front());
   for (std::size_t r = 1; r < rows.size(); ++r) {
     for (const std::size_t column : kTakenBack) {

@@ -23,7 +23,8 @@ std::string SortKey(std::size_t column, std::string_view text) {
   }
   if (!IsNumber(text)) return '\x01' + platform::ChineseSortKey(text);
   // A number of any length: fewer digits first, then digit by digit.
-  const std::string_view digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  const std::string_view digits =
+      text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
   std::string key(1, '\x00');
   for (int shift = 24; shift >= 0; shift -= 8) {
     key += static_cast<char>((digits.size() >> shift) & 0xFF);
@@ -74,14 +75,17 @@ void ShownRows::Sort(const GridRows& records) {
     if (sortKeys_.size() != records.size()) {
       sortKeys_.clear();
       sortKeys_.reserve(records.size());
-      for (const GridRow& row : records) sortKeys_.push_back(SortKey(*sortColumn_, row[*sortColumn_]));
+      for (const GridRow& row : records)
+        sortKeys_.push_back(SortKey(*sortColumn_, row[*sortColumn_]));
     }
     // Stable both ways: rows of one value keep the file's order.
     const std::vector<std::string>& keys = sortKeys_;
     if (direction_ == SortDirection::ascending) {
-      std::ranges::stable_sort(order_, [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+      std::ranges::stable_sort(order_,
+                               [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     } else {
-      std::ranges::stable_sort(order_, [&](std::size_t a, std::size_t b) { return keys[b] < keys[a]; });
+      std::ranges::stable_sort(order_,
+                               [&](std::size_t a, std::size_t b) { return keys[b] < keys[a]; });
     }
   }
   Filter(records);

@@ -48,10 +48,10 @@ class ShownRows {
   FindQuery query_;
   std::optional<std::size_t> sortColumn_;
   SortDirection direction_ = SortDirection::none;
-  std::vector<FoldedRow> folded_;       // of every record, once a text is sought
-  std::vector<std::string> sortKeys_;   // of every record in the sorted column
-  std::vector<std::size_t> order_;      // every record, in the shown order
-  std::vector<std::size_t> shown_;      // those of order_ that match
+  std::vector<FoldedRow> folded_;      // of every record, once a text is sought
+  std::vector<std::string> sortKeys_;  // of every record in the sorted column
+  std::vector<std::size_t> order_;     // every record, in the shown order
+  std::vector<std::size_t> shown_;     // those of order_ that match
 };
 
 }  // namespace shelvix::editor

@@ -42,9 +42,9 @@ std::string ChineseSortKey(std::string_view utf8) {
   }
   std::string key(units.size() * 4 + 16, '\0');
   for (;;) {
-    const int32_t length = ucol_getSortKey(
-        collator, units.data(), static_cast<int32_t>(units.size()),
-        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    const int32_t length =
+        ucol_getSortKey(collator, units.data(), static_cast<int32_t>(units.size()),
+                        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
     if (length <= static_cast<int32_t>(key.size())) {
       // The key ends with a NUL byte of its own, which orders nothing.
       key.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);

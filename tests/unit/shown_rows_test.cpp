@@ -74,8 +74,10 @@ TEST(FindRows, MatchRules) {
 
 TEST(SortRows, NumbersByValueTextsInPinyinOrderThirdClickRestoresTheFile) {
   const GridRows records = {
-      Row("张三", "", "100", "", "20", ""),    Row("阿里", "", "9", "", "", ""),
-      Row("北京", "", "1000", "", "0003", ""), Row("周", "", "x", "", "3", ""),
+      Row("张三", "", "100", "", "20", ""),
+      Row("阿里", "", "9", "", "", ""),
+      Row("北京", "", "1000", "", "0003", ""),
+      Row("周", "", "x", "", "3", ""),
       Row("安", "", "09", "", "100000000000000000000", ""),
   };
   struct Case {
