@@ -37,6 +37,7 @@ void TMainForm::Run(Command command) {
 void TMainForm::FormShow() {
   Run([&] {
     view_.ShowGridTitles(editor::GridTitles);
+    view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
     view_.SetText(TextControl::edtSSReader, readerPath_());
     // The reader's directory as recorded, even with a trailing separator,
     // and its "local" spelled as the folder that is there.

@@ -262,6 +262,12 @@ class MainWindowTest : public QObject {
           QCOMPARE(pages->tabText(pages->indexOf(widget)), caption);
           break;
         case ControlKind::label:
+          // The find bar's count is the form's text from the first show on.
+          if (control.name == NameOf(TextControl::lblFindCount)) {
+            QCOMPARE(widget->property("text").toString(), QString("显示 4 / 4 本"));
+            break;
+          }
+          [[fallthrough]];
         case ControlKind::link:
         case ControlKind::button:
           QCOMPARE(widget->property("text").toString(), caption);
@@ -282,7 +288,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(widget->geometry(), QRect(control.place.left, control.place.top,
                                            control.place.width, control.place.height));
       }
-      if (control.align == Align::top) QCOMPARE(widget->height(), control.place.height);
+      if (control.align == Align::top || control.align == Align::bottom) {
+        QCOMPARE(widget->height(), control.place.height);
+      }
+      // Tab sheets other than the front one are hidden by their tab control.
+      if (control.kind != ControlKind::tabSheet) QCOMPARE(widget->isHidden(), control.hidden);
       if (control.align == Align::left) QCOMPARE(widget->width(), control.place.width);
       if (control.font.pixelHeight) {
         QCOMPARE(widget->font().pixelSize(), control.font.pixelHeight);

@@ -50,7 +50,7 @@ void ExpectControls(std::string_view sheet, std::initializer_list<Expected> tabl
 std::map<std::string_view, std::vector<int>> LabelsOf(std::string_view parent) {
   std::map<std::string_view, std::vector<int>> labels;
   for (const ControlDesign* control : ChildrenOf(parent)) {
-    if (control->kind == ControlKind::label) {
+    if (control->kind == ControlKind::label && control->name.empty()) {
       labels[control->caption] = {control->place.left, control->place.top, control->place.width,
                                   control->place.height};
     }
@@ -134,8 +134,27 @@ TEST(FormDesign, TheEditorTabHasItsToolBarAboveTheTreeAndTheGrid) {
 
   std::vector<std::string_view> order;
   for (const ControlDesign* control : TabOrderOf("tsDirEdit")) order.push_back(control->name);
-  EXPECT_EQ(order, (std::vector<std::string_view>{"edtAddr", "btnApplyAddress", "btnSave",
-                                                  "btnCancel", "tvDir", "sgBooks"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string_view>{"edtAddr", "btnApplyAddress", "btnSave", "btnCancel",
+                                           "tvDir", "sgBooks", "edtFind", "btnFindClose"}));
+}
+
+TEST(FormDesign, TheFindBarStandsUnderTheGridHiddenAndTakesNoRoomThen) {
+  const ControlDesign* bar = FindControl(kFindBarName);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->parent, "tsDirEdit");
+  EXPECT_EQ(bar->align, Align::bottom);
+  EXPECT_TRUE(bar->hidden);
+  const std::vector<const ControlDesign*> sheet = ChildrenOf("tsDirEdit");
+  EXPECT_EQ(sheet.back(), bar);
+  EXPECT_EQ(LabelsOf(kFindBarName),
+            (std::map<std::string_view, std::vector<int>>{{"查找：", {4, 6, 36, 12}}}));
+  for (const std::string_view name : {"edtFind", "lblFindCount", "btnFindClose"}) {
+    ASSERT_TRUE(FindControl(name)) << name;
+    EXPECT_EQ(FindControl(name)->parent, kFindBarName);
+    EXPECT_FALSE(FindControl(name)->hidden);
+  }
+  EXPECT_EQ(FindControl("btnFindClose")->click, &TMainForm::btnFindCloseClick);
 }
 
 TEST(FormDesign, TheWindowHasFiveTabsTheEditorsInFrontUntilShown) {
@@ -203,19 +222,24 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
     if (!control.name.empty()) {
       EXPECT_TRUE(seen.insert(control.name).second);
     }
-    EXPECT_NE(control.name.empty(), control.kind != label);
+    // Labels have no name but the one whose text the form sets.
+    EXPECT_NE(control.name.empty(),
+              control.kind != label || control.name == NameOf(TextControl::lblFindCount));
     // What a click runs: buttons and links, all of them.
     EXPECT_EQ(control.click != nullptr, control.kind == button || control.kind == link);
-    // Enter runs a command in the address field alone: it applies the address.
-    EXPECT_EQ(control.enter,
-              control.name == "edtAddr" ? &TMainForm::btnApplyAddressClick : nullptr);
+    // Enter runs a command in two fields: the address field applies the
+    // address, the find field goes to the first row found.
+    EXPECT_EQ(control.enter, control.name == "edtAddr"   ? &TMainForm::btnApplyAddressClick
+                             : control.name == "edtFind" ? &TMainForm::edtFindEnter
+                                                         : nullptr);
   }
   for (const TextControl text :
        {TextControl::edtBook, TextControl::edtSSReader, TextControl::edtAddr, TextControl::memHelp,
-        TextControl::memHistory}) {
+        TextControl::memHistory, TextControl::edtFind, TextControl::lblFindCount}) {
     const ControlDesign* control = FindControl(NameOf(text));
     ASSERT_TRUE(control) << NameOf(text);
-    EXPECT_TRUE(control->kind == edit || control->kind == memo) << NameOf(text);
+    EXPECT_TRUE(control->kind == edit || control->kind == memo || control->kind == label)
+        << NameOf(text);
   }
   for (const CheckBox box : {CheckBox::cbxSSReader, CheckBox::cbxBookinfo, CheckBox::cbxBKList}) {
     ASSERT_TRUE(FindControl(NameOf(box))) << NameOf(box);
@@ -265,8 +289,9 @@ TEST(FormDesign, ASheetsMinimumSizeReachesItsRightAndBottomMostControls) {
     Size size;
   } cases[] = {
       {"tsCatalog", {320 + 249, 56 + 22}},  // cbxBKList's right end, Button2's bottom
-      {"tsDirEdit", {502 + 221, 29}},       // the warning on the tool bar; the tool bar
-      {"tsHelp", {0, 0}},                   // a memo filling the tab
+      // The warning on the tool bar; the tool bar; the find bar, hidden, not.
+      {"tsDirEdit", {502 + 221, 29}},
+      {"tsHelp", {0, 0}},  // a memo filling the tab
       {"tsHistory", {0, 0}},
       {"tsAbout", {40 + 600, 176 + 16}},  // the terms of use; the e-mail caption
   };
