@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -543,6 +544,88 @@ class MainWindowTest : public QObject {
       // A title bar spends about 100 px on its icon and buttons.
       QVERIFY2(width >= window.fontMetrics().horizontalAdvance(title) + 120, qPrintable(title));
     }
+  }
+
+  void ctrlFShowsTheFindBarWhichNarrowsTheRowsAndEscRestoresThem() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    auto* bar = Find<QWidget>("pnlFind");
+    const int gridHeight = grid->height();
+    QVERIFY(bar->isHidden());
+
+    QTest::keyClick(Find<QTreeWidget>("tvDir"), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    auto* field = Find<QLineEdit>("edtFind");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::qWait(0);
+    QVERIFY(grid->height() < gridHeight);  // the bar stands under the grid
+    QVERIFY(bar->geometry().top() >=
+            grid->mapTo(bar->parentWidget(), QPoint(0, grid->height())).y());
+    QTest::keyClicks(field, "420");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("天龙"));
+    QCOMPARE(Find<QLabel>("lblFindCount")->text(), QString("显示 1 / 2 本"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(FocusedControl(), grid);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(Find<QLabel>("lblFindCount")->text(), QString("显示 2 / 2 本"));
+    QTest::qWait(0);
+    QCOMPARE(grid->height(), gridHeight);
+  }
+
+  void aTitleClickSortsAndShowsTheDirection() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    QHeaderView* titles = grid->horizontalHeader();
+    const QPoint pages(titles->sectionViewportPosition(2) + titles->sectionSize(2) / 2,
+                       titles->height() / 2);
+    QVERIFY(!titles->isSortIndicatorShown());
+    const struct {
+      const char* first;
+      bool shown;
+      Qt::SortOrder order;
+    } clicks[] = {{"射雕", true, Qt::AscendingOrder},
+                  {"天龙", true, Qt::DescendingOrder},
+                  {"射雕", false, Qt::AscendingOrder}};
+    for (const auto& click : clicks) {
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, pages);
+      QCOMPARE(grid->model()->index(0, 0).data().toString(), QString(click.first));
+      QCOMPARE(titles->isSortIndicatorShown(), click.shown);
+      if (click.shown) {
+        QCOMPARE(titles->sortIndicatorSection(), 2);
+        QCOMPARE(titles->sortIndicatorOrder(), click.order);
+      }
+    }
+  }
+
+  void aCatalogsContextMenuHasTheCsvCommands() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    QTest::mouseClick(Find<QPushButton>("btnApplyAddress"), Qt::LeftButton);
+    auto* tree = Find<QTreeWidget>("tvDir");
+    tree->expandAll();
+    QTreeWidgetItem* category = tree->topLevelItem(0)->child(0);
+    QStringList captions;
+    QTimer::singleShot(50, [&captions] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (const QAction* action : menu->actions()) captions << action->text();
+        menu->close();
+      }
+    });
+    emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
+    QCOMPARE(captions, (QStringList{"导出为CSV…", "从CSV导入…"}));
+    // The entry clicked is the one the commands act on.
+    QCOMPARE(tree->currentItem(), category);
+    QCOMPARE(Find<QTableView>("sgBooks")->model()->rowCount(), 2);
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {
