@@ -20,10 +20,10 @@ BookGridView::BookGridView(HWND parent, int id, HFONT font, std::span<const int>
       cell_(std::move(cell)),
       edited_(std::move(edited)),
       columns_(widths.size()) {
-  list_ = CreateChild(
-      parent, WC_LISTVIEWW, id, "",
-      WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
-      WS_EX_CLIENTEDGE, font);
+  list_ = CreateChild(parent, WC_LISTVIEWW, id, "",
+                      // Titles that can be clicked: a click sorts by the column.
+                      WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL,
+                      WS_EX_CLIENTEDGE, font);
   // No LVS_EX_HEADERDRAGDROP: the columns cannot be reordered.
   ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
   for (std::size_t c = 0; c < columns_; ++c) {
@@ -86,6 +86,18 @@ void BookGridView::MoveTo(std::size_t row, std::size_t column) {
   }
   LoadEditor();
   PlaceEditor();
+}
+
+void BookGridView::ShowSortArrow(std::optional<std::size_t> column, bool descending) {
+  HWND header = ListView_GetHeader(list_);
+  for (std::size_t c = 0; c < columns_; ++c) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, static_cast<int>(c), &item);
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (column == c) item.fmt |= descending ? HDF_SORTDOWN : HDF_SORTUP;
+    Header_SetItem(header, static_cast<int>(c), &item);
+  }
 }
 
 void BookGridView::SetDpi(UINT dpi, HFONT font) {

@@ -10,6 +10,7 @@
 
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
+#include "app/win32/file_dialog.h"
 #include "app/win32/folder_picker.h"
 #include "app/win32/link_label.h"
 #include "app/win32/message_boxes.h"
@@ -197,7 +198,7 @@ HWND MainWindow::CreateControl(const ControlDesign& control, HWND parent) {
     case ControlKind::memo:
       return CreateMemo(parent, id, control.verticalScrollBar, font);
     case ControlKind::toolBar:
-      return CreatePanel(parent, id, true);
+      return CreatePanel(parent, id, !control.hidden);
     case ControlKind::treeView:
       return CreateTreeView(parent, id, Scale(kTreeIndent, dpi_), font);
     case ControlKind::splitter:
@@ -226,12 +227,12 @@ HWND MainWindow::CreateGrid(HWND parent, int id) {
   grid_ = std::make_unique<BookGridView>(
       parent, id, fonts_->Window(), kGridDesign.columnWidths, kGridDesign.rowHeight, dpi_,
       [this](std::size_t row, std::size_t column) -> std::string_view {
-        return (*shownRows_)[row][column];
+        return (*shownRows_)[shownRecords_[row]][column];
       },
       [this](std::size_t row, std::size_t column, const std::string& text) {
         Run([&] { form_.CellEdited(row, column, text); });
       });
-  grid_->SetRowCount(shownRows_->size());
+  grid_->SetRowCount(shownRecords_.size());
   return grid_->handle();
 }
 
@@ -267,7 +268,18 @@ void MainWindow::LayOut() {
 void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
   const std::vector<const ControlDesign*> children = ChildrenOf(parent ? parent->name : "");
   const bool split = parent && parent->kind == ControlKind::splitter;
+  // A bar along the bottom takes its room before the control filling the
+  // rest; hidden, it takes none.
   for (const ControlDesign* child : children) {
+    if (child->align != Align::bottom) continue;
+    RECT place = room;
+    place.top = std::max(room.top, room.bottom - Scale(child->place.height, dpi_));
+    if (GetWindowLongW(Control(*child), GWL_STYLE) & WS_VISIBLE) room.bottom = place.top;
+    Place(Control(*child), place);
+    LayOutChildren(child, {0, 0, place.right - place.left, place.bottom - place.top});
+  }
+  for (const ControlDesign* child : children) {
+    if (child->align == Align::bottom) continue;
     RECT place = room;
     switch (child->align) {
       case Align::none:
@@ -292,6 +304,7 @@ void MainWindow::LayOutChildren(const ControlDesign* parent, RECT room) {
         break;
       }
       case Align::client:
+      case Align::bottom:
         break;  // what the others left
     }
     HWND window = Control(*child);
@@ -363,6 +376,10 @@ void MainWindow::Run(Handler handler) {
 }
 
 void MainWindow::Command(int id, int code) {
+  if (code == EN_CHANGE && id == ControlId(NameOf(TextControl::edtFind)) && !settingText_) {
+    Run([&] { form_.edtFindChange(); });
+    return;
+  }
   if (code != BN_CLICKED) return;  // also STN_CLICKED
   const auto design = FormControls();
   const auto index = static_cast<std::size_t>(id - kFirstControlId);
@@ -387,9 +404,44 @@ void MainWindow::Notify(const NMHDR& header) {
     std::optional<editor::TreeNode> node;
     if (change.itemNew.hItem) node = static_cast<editor::TreeNode>(change.itemNew.lParam);
     Run([&] { form_.tvDirChange(node); });
+  } else if (header.hwndFrom == Control("tvDir") && header.code == NM_RCLICK) {
+    ShowTreeMenu();
+  } else if (grid_ && header.hwndFrom == grid_->handle() && header.code == LVN_COLUMNCLICK) {
+    const auto column =
+        static_cast<std::size_t>(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+    Run([&] { form_.sgBooksTitleClick(column); });
   } else if (grid_) {
     grid_->HandleNotify(header);
   }
+}
+
+void MainWindow::ShowTreeMenu() {
+  HWND tree = Control("tvDir");
+  TVHITTESTINFO hit{};
+  GetCursorPos(&hit.pt);
+  POINT screen = hit.pt;
+  ScreenToClient(tree, &hit.pt);
+  HTREEITEM item = TreeView_HitTest(tree, &hit);
+  if (!item || !(hit.flags & TVHT_ONITEM)) return;
+  // The commands act on the selected entry: the one clicked becomes it.
+  TreeView_SelectItem(tree, item);
+  TVITEMW entry{};
+  entry.mask = TVIF_PARAM;
+  entry.hItem = item;
+  if (!TreeView_GetItem(tree, &entry)) return;
+  const std::span<const MenuItemDesign> items =
+      form_.TreeMenu(static_cast<editor::TreeNode>(entry.lParam));
+  if (items.empty()) return;
+  HMENU menu = CreatePopupMenu();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    AppendMenuW(menu, MF_STRING, i + 1, platform::Utf16(items[i].caption).c_str());
+  }
+  const auto chosen = static_cast<std::size_t>(TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == 0 || chosen > items.size()) return;
+  const ClickHandler click = items[chosen - 1].click;
+  Run([&] { (form_.*click)(); });
 }
 
 void MainWindow::ReportTreeSelection() {
@@ -442,8 +494,41 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool MainWindow::OnSheet(HWND window, std::string_view sheet) const {
+  HWND panel = Control(sheet);
+  return window && (window == panel || IsChild(panel, window)) && IsWindowVisible(panel);
+}
+
+bool MainWindow::FindKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !IsChild(window_, message.hwnd)) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  void (TMainForm::*command)() = nullptr;
+  if (OnSheet(message.hwnd, NameOf(Page::tsDirEdit))) {
+    if (message.wParam == 'F' && control) command = &TMainForm::FindBarShow;
+    if (message.wParam == VK_F3 && !control) {
+      command = shift ? &TMainForm::FindPrevious : &TMainForm::FindNext;
+    }
+  }
+  if (message.wParam == VK_ESCAPE && IsChild(Control(kFindBarName), message.hwnd)) {
+    command = &TMainForm::btnFindCloseClick;
+  }
+  if (message.wParam == VK_RETURN) {
+    // Enter in an edit runs the design's command for it.
+    for (const ControlDesign& design : FormControls()) {
+      if (design.kind == ControlKind::edit && design.enter && Control(design) == message.hwnd) {
+        command = design.enter;
+      }
+    }
+  }
+  if (!command) return false;
+  Run([&] { (form_.*command)(); });
+  return true;
+}
+
 bool MainWindow::TranslateKeyboard(MSG& message) {
   if (!window_) return false;
+  if (FindKey(message)) return true;
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
     const auto count = PageCount();
     const auto step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
@@ -465,7 +550,9 @@ std::string MainWindow::Text(TextControl control) const {
 }
 
 void MainWindow::SetText(TextControl control, const std::string& text) {
+  settingText_ = true;
   SetWindowText(Control(NameOf(control)), text);
+  settingText_ = false;
 }
 
 bool MainWindow::Checked(CheckBox box) const {
@@ -499,9 +586,41 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   grid_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const editor::GridRows& rows) {
+void MainWindow::ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
   shownRows_ = &rows;
-  grid_->SetRowCount(rows.size());
+  shownRecords_ = shown;
+  grid_->SetRowCount(shown.size());
+}
+
+void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {
+  grid_->ShowSortArrow(column, descending);
+}
+
+std::optional<std::size_t> MainWindow::CurrentGridRow() const {
+  if (grid_->RowCount() == 0) return std::nullopt;
+  return grid_->CurrentRow();
+}
+
+void MainWindow::SetCurrentGridRow(std::size_t row) {
+  grid_->MoveTo(row, grid_->CurrentColumn());
+  SetFocus(grid_->editor());
+}
+
+void MainWindow::ShowFindBar(bool shown) {
+  ShowWindow(Control(kFindBarName), shown ? SW_SHOWNA : SW_HIDE);
+  LayOut();
+  HWND field = Control(NameOf(TextControl::edtFind));
+  if (shown) {
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+  } else if (GetFocus() == nullptr || !IsWindowVisible(GetFocus())) {
+    SetFocus(grid_->editor());
+  }
+}
+
+std::string MainWindow::BrowseForCsvFile(const std::string& title,
+                                         const std::string& suggestedName) {
+  return PickCsvFile(window_, title, suggestedName);
 }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {

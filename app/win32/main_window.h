@@ -53,8 +53,13 @@ class MainWindow : public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const editor::GridRows& rows) override;
+  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override;
+  void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
+  std::optional<std::size_t> CurrentGridRow() const override;
+  void SetCurrentGridRow(std::size_t row) override;
+  void ShowFindBar(bool shown) override;
   std::string BrowseForFolder(const std::string& prompt) override;
+  std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
@@ -83,6 +88,13 @@ class MainWindow : public MainFormView {
   void Notify(const NMHDR& header);
   // Tells the form which entry the tree has selected now.
   void ReportTreeSelection();
+  // The form's context menu for the tree entry under the mouse, that entry
+  // chosen first.
+  void ShowTreeMenu();
+  // The keys of the find bar and of stepping through the shown rows; true
+  // when it took the message.
+  bool FindKey(const MSG& message);
+  bool OnSheet(HWND window, std::string_view sheet) const;
   // Runs a handler of the form unless one is running; a click that was
   // queued while a command ran does not start a second one.
   template <typename Handler>
@@ -97,6 +109,8 @@ class MainWindow : public MainFormView {
   std::vector<HWND> controls_;  // in the order of FormControls()
   // The form's rows the grid shows; it reads their cells as it paints.
   const editor::GridRows* shownRows_ = &form_.GridRows();
+  std::span<const std::size_t> shownRecords_ = form_.ShownRows().Records();
+  bool settingText_ = false;  // a text the form sets is no edit of the user's
   std::unique_ptr<BookGridView> grid_;
   std::unique_ptr<Splitter> splitter_;  // the bar between the panes of the splitter
   int leftPaneWidth_ = 0;               // of the splitter, at 96 dpi

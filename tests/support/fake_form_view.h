@@ -49,11 +49,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::optional<std::size_t> CurrentGridRow() const override { return currentRow; }
   void SetCurrentGridRow(std::size_t row) override { currentRow = row; }
   void ShowFindBar(bool shown) override { findBarShown = shown; }
-  std::string BrowseForCsvFile(const std::string& title,
-                               const std::string& suggestedName) override {
-    csvDialogs.push_back({title, suggestedName});
-    return csvFileChosen;
-  }
+
   void ShowProgress(const std::string& summary, const std::string& folder) override {
     progressShown = true;
     progressReports.push_back({summary, folder});
@@ -78,10 +74,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   bool sortDescending = false;
   std::optional<std::size_t> currentRow;
   bool findBarShown = false;
-  // The CSV file dialogs asked for (title, suggested name), and what the
-  // user chooses in each: empty for cancel.
-  std::vector<std::pair<std::string, std::string>> csvDialogs;
-  std::string csvFileChosen;
+
   // The progress dialog: whether it is up, what it was shown, and the
   // report after which the user presses "取消" (0: never).
   bool progressShown = false;

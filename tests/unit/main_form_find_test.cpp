@@ -186,7 +186,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   EXPECT_EQ(menu[0].caption, "导出为CSV…");
   EXPECT_EQ(menu[1].caption, "从CSV导入…");
 
-  view.csvFileChosen = dir / "正史.csv";
+  view.chosenCsvFile = dir / "正史.csv";
   form.CellEdited(0, 3, "Guido van Rossum");
   (form.*menu[0].click)();
   EXPECT_EQ(view.csvDialogs.back(), (std::pair<std::string, std::string>{"导出为CSV", "正史.csv"}));
@@ -194,7 +194,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   EXPECT_NE(csv.find("Guido van Rossum"), std::string::npos);
 
   dir.Write("edited.csv", "地址,作者\r\nz:\\b\\tongshi,吕思勉\r\nZ:\\x,无\r\n");
-  view.csvFileChosen = dir / "edited.csv";
+  view.chosenCsvFile = dir / "edited.csv";
   (form.*menu[1].click)();
   EXPECT_EQ(view.csvDialogs.back(), (std::pair<std::string, std::string>{"从CSV导入", ""}));
   EXPECT_EQ((*view.gridRows)[1][3], "吕思勉");
@@ -207,7 +207,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   form.btnSaveClick();
   EXPECT_NE(ReadBytes(catalog).find(Gbk("|吕思勉|")), std::string::npos);
 
-  view.csvFileChosen.clear();  // cancelled
+  view.chosenCsvFile.clear();  // cancelled
   (form.*menu[1].click)();
   EXPECT_EQ(view.notices.size(), 1u);
   EXPECT_TRUE(view.errors.empty());
@@ -216,7 +216,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
 TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
   const editor::GridRows before = form.GridRows();
   dir.Write("bad.csv", "地址,作者\r\nZ:\\b\\TongShi,\"甲|乙\"\r\n");
-  view.csvFileChosen = dir / "bad.csv";
+  view.chosenCsvFile = dir / "bad.csv";
   form.ImportCsvClick();
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_EQ(view.errors[0], "CSV文件第2行的作者含有“|”或换行，书目不能保存它.");
