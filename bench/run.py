@@ -457,11 +457,14 @@ def main():
     report += sections
     text = "\n".join(report)
     print(text)
-    # The Windows section is bench/windows.sh's, measured under Wine.
+    # The find and sort section is bench/find.sh's, the Windows section
+    # bench/windows.sh's, measured under Wine.
     if os.path.exists(args.out):
         with open(args.out) as f:
             old = f.read()
-        start = old.find("\n## Windows")
+        start = old.find("\n## Find and sort in the grid")
+        if start < 0:
+            start = old.find("\n## Windows")
         if start >= 0:
             text = text.rstrip("\n") + "\n" + old[start:]
     with open(args.out, "w") as f:

@@ -52,8 +52,11 @@ FindQuery ParseFindText(std::string_view typed) {
 }
 
 FoldedRow::FoldedRow(const GridRow& row) {
+  std::size_t size = 0;
+  for (const std::string& cell : row) size += cell.size();
+  text_.reserve(size);
   for (std::size_t column = 0; column < kGridColumns; ++column) {
-    text_ += FoldedName(row[column]);
+    AppendFoldedName(text_, row[column]);
     ends_[column] = static_cast<std::uint32_t>(text_.size());
   }
 }

@@ -86,18 +86,28 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
 std::string FoldedName(std::string_view text) {
   std::string folded;
   folded.reserve(text.size());
+  AppendFoldedName(folded, text);
+  return folded;
+}
+
+void AppendFoldedName(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t start = pos;
-    const char32_t upper = UpperCodePoint(text, pos);
-    const unsigned char first = static_cast<unsigned char>(text[start]);
-    if (first >= 0x80 && pos == start + 1 && upper == platform::kEscapeBase + first) {
-      folded += text[start];  // no UTF-8: the byte itself
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
+      ++pos;
+      continue;
+    }
+    const long c = platform::ReadUtf8(text, pos);
+    const char32_t upper = c < 0 ? 0 : platform::UpperCase(static_cast<char32_t>(c));
+    if (c < 0 || upper == static_cast<char32_t>(c)) {
+      out.append(text.substr(start, pos - start));  // no UTF-8, or no case: as it stands
     } else {
-      platform::AppendUtf8(folded, upper);
+      platform::AppendUtf8(out, upper);
     }
   }
-  return folded;
 }
 
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {

@@ -19,6 +19,8 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 // two texts are one name exactly when their folded forms are equal; a byte
 // that is no UTF-8 is kept as it is.
 std::string FoldedName(std::string_view text);
+// The same, appended to `out`.
+void AppendFoldedName(std::string& out, std::string_view text);
 
 // NTFS order: by the upper-cased UTF-16 code units, names equal but for case
 // by their bytes, so the order is total.

@@ -32,23 +32,24 @@ UCollator* ChineseCollator() {
 std::string ChineseSortKey(std::string_view utf8) {
   UCollator* collator = ChineseCollator();
   if (!collator) return std::string(utf8);
-  std::u16string units;
-  units.reserve(utf8.size());
+  // Kept from call to call: a sort makes a key for every record.
+  thread_local std::u16string units;
+  thread_local std::string key;
+  units.clear();
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::size_t start = pos;
     const long c = ReadUtf8(utf8, pos);
     AppendUtf16(units, c < 0 ? kEscapeBase + static_cast<unsigned char>(utf8[start])
                              : static_cast<char32_t>(c));
   }
-  std::string key(units.size() * 4 + 16, '\0');
+  if (key.size() < units.size() * 4 + 16) key.resize(units.size() * 4 + 16);
   for (;;) {
     const int32_t length =
         ucol_getSortKey(collator, units.data(), static_cast<int32_t>(units.size()),
                         reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
     if (length <= static_cast<int32_t>(key.size())) {
       // The key ends with a NUL byte of its own, which orders nothing.
-      key.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
-      return key;
+      return key.substr(0, length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
     }
     key.resize(static_cast<std::size_t>(length));
   }
