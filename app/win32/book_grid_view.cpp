@@ -59,8 +59,12 @@ void BookGridView::SetTitles(std::span<const std::string_view> titles) {
 }
 
 void BookGridView::SetRowCount(std::size_t rows) {
+  // Setting the count takes the list view a while even when it stays (as a
+  // filter's keystrokes often leave it): then only the rows are painted anew.
+  if (rows != rows_ || ListView_GetItemCount(list_) != static_cast<int>(rows)) {
+    ListView_SetItemCountEx(list_, static_cast<int>(rows), LVSICF_NOINVALIDATEALL);
+  }
   rows_ = rows;
-  ListView_SetItemCountEx(list_, static_cast<int>(rows), LVSICF_NOINVALIDATEALL);
   InvalidateRect(list_, nullptr, TRUE);
   row_ = rows_ ? std::min(row_, rows_ - 1) : 0;
   LoadEditor();
@@ -94,9 +98,10 @@ void BookGridView::ShowSortArrow(std::optional<std::size_t> column, bool descend
     HDITEMW item{};
     item.mask = HDI_FORMAT;
     Header_GetItem(header, static_cast<int>(c), &item);
+    const int format = item.fmt;
     item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
     if (column == c) item.fmt |= descending ? HDF_SORTDOWN : HDF_SORTUP;
-    Header_SetItem(header, static_cast<int>(c), &item);
+    if (item.fmt != format) Header_SetItem(header, static_cast<int>(c), &item);
   }
 }
 
