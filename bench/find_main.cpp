@@ -13,14 +13,17 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "bench_support.h"
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace shelvix;
 using namespace shelvix::app;
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
 
 // A window that shows nothing: the form's own work is what is measured.
 class NoView : public MainFormView {
@@ -56,15 +59,6 @@ class NoView : public MainFormView {
   std::size_t rows = 0;
 };
 
-double Milliseconds(Clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,22 +71,9 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("shelvix-bench-find-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir / "local" / "xs");
   try {
     const std::string local = (dir / "local").string();
-    SaveLines({"小说|\\xs\\||||"}, (dir / "local" / "liblist.dat").string());
-    SaveLines({"武侠||wx.dat||||"}, (dir / "local" / "xs" / "bktree.dat").string());
-    StringList lines;
-    lines.reserve(static_cast<std::size_t>(count));
-    std::mt19937 random(7);
-    for (long i = 0; i < count; ++i) {
-      // Names in no order, so that a sort has work to do.
-      const long n = static_cast<long>(random() % 1000000);
-      const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(n);
-      lines.push_back(CatalogRecord(
-          name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + n % 400));
-    }
-    SaveLines(lines, (dir / "local" / "xs" / "wx.dat").string());
+    bench::WriteLocalLibrary(dir, count);
 
     NoView view;
     view.address = local;
@@ -105,7 +86,7 @@ int main(int argc, char** argv) {
     form.FindBarShow();
 
     // The words typed one key at a time, then taken back the same way.
-    const std::string typed = "book 12";
+    const std::string typed(bench::kTypedFindText);
     std::vector<double> keystrokes;
     std::vector<double> sorts;
     for (int r = 0; r < repeats; ++r) {

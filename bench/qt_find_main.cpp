@@ -19,21 +19,15 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "bench_support.h"
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+using shelvix::bench::Clock;
+using shelvix::bench::Median;
+using shelvix::bench::Milliseconds;
 
 template <typename T>
 T* Find(QWidget& window, const char* name) {
@@ -65,19 +59,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() /
                        ("shelvix-bench-qt-find-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir / "local" / "xs");
   try {
-    shelvix::SaveLines({"小说|\\xs\\||||"}, (dir / "local" / "liblist.dat").string());
-    shelvix::SaveLines({"武侠||wx.dat||||"}, (dir / "local" / "xs" / "bktree.dat").string());
-    shelvix::StringList lines;
-    std::mt19937 random(7);
-    for (long i = 0; i < count; ++i) {
-      const long n = static_cast<long>(random() % 1000000);
-      const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(n);
-      lines.push_back(shelvix::CatalogRecord(
-          name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + n % 400));
-    }
-    shelvix::SaveLines(lines, (dir / "local" / "xs" / "wx.dat").string());
+    shelvix::bench::WriteLocalLibrary(dir, count);
 
     const std::string reader = dir.string();
     shelvix::app::MainWindow window([reader] { return reader; });
@@ -97,7 +80,7 @@ int main(int argc, char** argv) {
     auto* field = Find<QLineEdit>(window, "edtFind");
     if (!field->isVisible()) throw std::runtime_error("no find bar");
 
-    const std::string typed = "book 12";
+    const std::string typed(shelvix::bench::kTypedFindText);
     std::vector<double> keystrokes;
     std::vector<double> sorts;
     QHeaderView* titles = grid->horizontalHeader();

@@ -29,22 +29,16 @@
 #include <vector>
 
 #include "app/win32/main_window.h"
+#include "bench_support.h"
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
 #include "platform/utf16_win32.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+using shelvix::bench::Clock;
+using shelvix::bench::Median;
+using shelvix::bench::Milliseconds;
 
 struct Search {
   DWORD process;
@@ -100,21 +94,8 @@ void BenchFirstPaint(const std::wstring& program, int repeats) {
 class GridWindow {
  public:
   GridWindow(const std::filesystem::path& dir, long records) : dir_(dir) {
-    namespace fs = std::filesystem;
     const std::string local = (dir / "local").string();
-    fs::create_directories(dir / "local" / "xs");
-    shelvix::SaveLines({"小说|\\xs\\||||"}, local + "\\liblist.dat");
-    shelvix::SaveLines({"武侠||wx.dat||||"}, local + "\\xs\\bktree.dat");
-    shelvix::StringList lines;
-    lines.reserve(static_cast<std::size_t>(records));
-    for (long i = 0; i < records; ++i) {
-      // Names in no order, so that a sort has work to do.
-      const long n = (i * 7919) % 1000003;
-      const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(n);
-      lines.push_back(shelvix::CatalogRecord(
-          name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + n % 400));
-    }
-    shelvix::SaveLines(lines, local + "\\xs\\wx.dat");
+    shelvix::bench::WriteLocalLibrary(dir, records);
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
@@ -201,7 +182,7 @@ void BenchFind(long records, int repeats) {
     SetKeyboardState(keys);
     HWND field = window.Control("edtFind");
     if (!IsWindowVisible(field)) throw std::runtime_error("no find bar");
-    const std::wstring typed = L"book 12";
+    const std::wstring typed = shelvix::platform::Utf16(shelvix::bench::kTypedFindText);
     HWND header = ListView_GetHeader(grid);
     for (int r = 0; r < repeats; ++r) {
       for (const wchar_t c : typed) {
