@@ -52,6 +52,8 @@ Error MalformedLine(std::size_t line, std::string_view what) {
 std::string WriteCsv(const std::vector<std::vector<std::string>>& rows) {
   std::string out(kByteOrderMark);
   for (const std::vector<std::string>& row : rows) {
+    // A row of one empty field would be an empty line, which is no row.
+    if (row.size() == 1 && row[0].empty()) out += "\"\"";
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) out += ',';
       AppendField(out, row[i]);

@@ -40,6 +40,9 @@ TEST(Csv, FieldsAreQuotedWhereASpreadsheetWouldReadThemOtherwise) {
       {"two\r\nlines", "\"two\r\nlines\""},
       {"鲁迅", "鲁迅"},
   };
+  // A row of one empty field is no empty line, which would be no row.
+  EXPECT_EQ(WriteCsv({{""}, {"a"}}), std::string(kBom) + "\"\"\r\na\r\n");
+  EXPECT_EQ(ParseCsv(CsvText(WriteCsv({{""}, {"a"}}))).size(), 2u);
   for (const Case& c : cases) {
     const std::string bytes = WriteCsv({{c.field, "x"}});
     EXPECT_EQ(bytes, std::string(kBom) + c.written + ",x\r\n") << c.field;
