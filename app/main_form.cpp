@@ -220,7 +220,7 @@ void TMainForm::edtFindChange() {
 
 void TMainForm::edtFindEnter() {
   Run([&] {
-    if (!shown_.Records().empty()) GoToRow(0);
+    if (!shown_.Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
@@ -229,7 +229,7 @@ void TMainForm::FindNext() {
     const std::size_t count = shown_.Records().size();
     if (count == 0) return;
     const std::optional<std::size_t> current = view_.CurrentGridRow();
-    GoToRow(current && *current + 1 < count ? *current + 1 : 0);
+    view_.SetCurrentGridRow(current && *current + 1 < count ? *current + 1 : 0);
   });
 }
 
@@ -238,11 +238,9 @@ void TMainForm::FindPrevious() {
     const std::size_t count = shown_.Records().size();
     if (count == 0) return;
     const std::optional<std::size_t> current = view_.CurrentGridRow();
-    GoToRow(current && *current > 0 && *current < count ? *current - 1 : count - 1);
+    view_.SetCurrentGridRow(current && *current > 0 && *current < count ? *current - 1 : count - 1);
   });
 }
-
-void TMainForm::GoToRow(std::size_t row) { view_.SetCurrentGridRow(row); }
 
 void TMainForm::sgBooksTitleClick(std::size_t column) {
   Run([&] {

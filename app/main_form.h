@@ -88,8 +88,6 @@ class TMainForm {
   void SaveBookGrid(const std::string& path);
   // Shows the shown rows of the records, their count and their order.
   void ShowRows();
-  // Makes shown row `row` the grid's current one.
-  void GoToRow(std::size_t row);
   // The catalog file of a category entry; none for a library entry or none.
   std::optional<std::string> CategoryPath(std::optional<editor::TreeNode> node) const;
 
