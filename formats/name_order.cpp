@@ -86,9 +86,13 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
 std::string NameKeyIgnoringCase(std::string_view name) {
   std::string key;
   key.reserve(name.size());
-  std::size_t pos = 0;
-  while (pos < name.size()) platform::AppendUtf8(key, UpperCodePoint(name, pos));
+  AppendNameKeyIgnoringCase(key, name);
   return key;
+}
+
+void AppendNameKeyIgnoringCase(std::string& out, std::string_view name) {
+  std::size_t pos = 0;
+  while (pos < name.size()) platform::AppendUtf8(out, UpperCodePoint(name, pos));
 }
 
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {

@@ -79,6 +79,14 @@ click 60 66   # the first library of the tree
 xdotool key --delay 200 Down Right Down  # into the category of "书目整理"
 sleep 0.5
 shot 2-editor
+# The find bar, shown by Ctrl+F, narrowing the rows to the two volumes.
+xdotool key --window "$window" ctrl+f
+sleep 0.5
+xdotool type --delay 50 "130"
+sleep 0.5
+shot 6-find
+xdotool key --window "$window" Escape
+sleep 0.5
 for name in 3-help 4-history 5-about; do
   next_tab
   shot "$name"

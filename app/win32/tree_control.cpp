@@ -47,6 +47,16 @@ std::optional<editor::TreeNode> TreeControl::SelectedNode() const {
   return static_cast<editor::TreeNode>(item.lParam);
 }
 
+std::optional<editor::TreeNode> TreeControl::SelectAt(POINT screen) {
+  TVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(window_, &hit.pt);
+  HTREEITEM item = TreeView_HitTest(window_, &hit);
+  if (!item || !(hit.flags & TVHT_ONITEM)) return std::nullopt;
+  TreeView_SelectItem(window_, item);
+  return SelectedNode();
+}
+
 std::optional<editor::TreeNode> TreeControl::NewSelection(const NMHDR& change) {
   const auto& selection = reinterpret_cast<const NMTREEVIEWW&>(change);
   if (!selection.itemNew.hItem) return std::nullopt;

@@ -20,7 +20,7 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path export import --help --version' -- "$cur"))
         return
     fi
 
@@ -36,6 +36,22 @@ _shelvix_cli() {
         register)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W '--reader --help' -- "$cur"))
+            else
+                _filedir dat
+            fi
+            ;;
+        export)
+            # CATALOG, then the CSV file to write.
+            if ((cword == 2)); then
+                _filedir dat
+            else
+                _filedir csv
+            fi
+            ;;
+        import)
+            # The CSV file, then CATALOG.
+            if ((cword == 2)); then
+                _filedir csv
             else
                 _filedir dat
             fi

@@ -58,6 +58,29 @@ TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
   EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 20, 700, 20}));
 }
 
+TEST(FormLayout, TheFindBarTakesItsRoomUnderTheSplitterOnlyWhileShown) {
+  const auto hidden = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
+  EXPECT_EQ(hidden.size(), 2u);  // as the design has it: not shown
+  EXPECT_EQ(Of(hidden, "Splitter1").place, (Rect{0, 29, 700, 400}));
+  const ShownControl all = [](const ControlDesign&) { return true; };
+  const auto shown = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi, {}, all);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(Of(shown, "ToolBar1").place, (Rect{0, 0, 700, 29}));
+  EXPECT_EQ(Of(shown, "Splitter1").place, (Rect{0, 29, 700, 376}));
+  EXPECT_EQ(Of(shown, kFindBarName).place, (Rect{0, 376, 700, 400}));
+  EXPECT_EQ(Of(LayOutChildren("tsDirEdit", {700, 400}, 144, {}, all), kFindBarName).place,
+            (Rect{0, 364, 700, 400}));
+  // Lower than both bars: the tool bar first, the find bar gets what is left.
+  const auto low = LayOutChildren("tsDirEdit", {700, 40}, kDesignDpi, {}, all);
+  EXPECT_EQ(Of(low, kFindBarName).place, (Rect{0, 29, 700, 40}));
+  EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 29, 700, 29}));
+  // Shown, it needs its height and the width of its controls.
+  const Size least = LeastRoom("tsDirEdit", kDesignDpi, {}, all);
+  EXPECT_EQ(least.height, 29 + 24);
+  EXPECT_EQ(least.width, 502 + 221);
+  EXPECT_EQ(LeastRoom(kFindBarName, kDesignDpi).width, 460 + 20);  // the close button
+}
+
 TEST(FormLayout, APathFieldLeavesTheRoomOfTheButtonOverItsRightEnd) {
   const struct {
     const char* sheet;
