@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/catalog_record.h"
@@ -23,6 +28,26 @@ inline double Milliseconds(Clock::duration elapsed) {
 inline double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The command line "RECORDS REPEATS" of a benchmark, and a scratch folder
+// of its own named after it.
+struct RunArguments {
+  long records = 0;
+  int repeats = 0;
+  std::filesystem::path dir;
+};
+
+// None, with the usage printed, for another command line.
+inline std::optional<RunArguments> ParseRunArguments(int argc, char** argv, std::string_view name) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s RECORDS REPEATS\n", argv[0]);
+    return std::nullopt;
+  }
+  return RunArguments{
+      std::atol(argv[1]), std::atoi(argv[2]),
+      std::filesystem::temp_directory_path() /
+          ("shelvix-bench-" + std::string(name) + "-" + std::to_string(std::random_device{}()))};
 }
 
 // `count` records as the scan writes them, half "Book N", half "书名N".

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -64,15 +64,11 @@ class NoView : public MainFormView {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s RECORDS REPEATS\n", argv[0]);
-    return 64;
-  }
-  const long count = std::atol(argv[1]);
-  const int repeats = std::atoi(argv[2]);
+  const std::optional<shelvix::bench::RunArguments> run =
+      shelvix::bench::ParseRunArguments(argc, argv, "find");
+  if (!run) return 64;
+  const auto [count, repeats, dir] = *run;
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("shelvix-bench-find-" + std::to_string(std::random_device{}()));
   try {
     const std::string local = (dir / "local").string();
     bench::WriteLocalLibrary(dir, count);

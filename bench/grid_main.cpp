@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "bench_support.h"
 #include "editor/book_grid.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
@@ -35,15 +36,11 @@ double MedianMilliseconds(int repeats, const std::function<void()>& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s RECORDS REPEATS\n", argv[0]);
-    return 64;
-  }
-  const long count = std::atol(argv[1]);
-  const int repeats = std::atoi(argv[2]);
+  const std::optional<shelvix::bench::RunArguments> run =
+      shelvix::bench::ParseRunArguments(argc, argv, "grid");
+  if (!run) return 64;
+  const auto [count, repeats, dir] = *run;
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("shelvix-bench-grid-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir / "reader/local");
   try {
     shelvix::StringList lines;

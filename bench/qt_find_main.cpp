@@ -14,7 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -50,15 +50,11 @@ double UntilPainted(QTableView* grid, Action action) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s RECORDS REPEATS\n", argv[0]);
-    return 64;
-  }
-  const long count = std::atol(argv[1]);
-  const int repeats = std::atoi(argv[2]);
+  const std::optional<shelvix::bench::RunArguments> run =
+      shelvix::bench::ParseRunArguments(argc, argv, "qt-find");
+  if (!run) return 64;
+  const auto [count, repeats, dir] = *run;
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("shelvix-bench-qt-find-" + std::to_string(std::random_device{}()));
   try {
     shelvix::bench::WriteLocalLibrary(dir, count);
 
