@@ -23,7 +23,7 @@ enum class FileOperation {
   kClose,
   kCopyPermissions,  // mode and owner of the old file onto the new one
   kRename,
-  kListFolder,  // opening a directory to list its entries
+  kListFolder,       // opening a directory to list its entries
   kFlushFileSystem,  // a save batch's flush of a whole file system, named by a folder on it
 };
 
