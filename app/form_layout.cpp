@@ -62,26 +62,30 @@ std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size size, in
   const bool split = container && container->kind == ControlKind::splitter;
   std::vector<ControlLayout> children;
   for (const ControlDesign* child : ChildrenOf(parent)) {
-    if (Shows(*child, shown)) children.push_back({.control = child, .place = {}, .covered = {}});
+    children.push_back({.control = child, .place = {}, .covered = {}});
   }
   Rect room = {0, 0, size.width, size.height};
   for (const Align edge : {Align::top, Align::bottom, Align::left}) {
     for (ControlLayout& child : children) {
       if (child.control->align != edge) continue;
+      // One that does not show stands where it will when shown, over the
+      // room it leaves to the others.
+      Rect left = room;
       Rect& place = child.place = room;
       if (edge == Align::top) {
         place.bottom =
             std::min(room.bottom, room.top + ScaleToDpi(child.control->place.height, dpi));
-        room.top = place.bottom;
+        left.top = place.bottom;
       } else if (edge == Align::bottom) {
         place.top = std::max(room.top, room.bottom - ScaleToDpi(child.control->place.height, dpi));
-        room.bottom = place.top;
+        left.bottom = place.top;
       } else {
         const int width = ScaleToDpi(split ? panes.leftPaneWidth : child.control->place.width, dpi);
         place.right = std::clamp(room.left + width, room.left, room.right);
-        room.left = place.right;
-        if (split) room.left = std::min(room.right, room.left + ScaleToDpi(panes.barWidth, dpi));
+        left.left = place.right;
+        if (split) left.left = std::min(room.right, left.left + ScaleToDpi(panes.barWidth, dpi));
       }
+      if (Shows(*child.control, shown)) room = left;
     }
   }
   for (ControlLayout& child : children) {

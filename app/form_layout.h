@@ -53,13 +53,14 @@ struct SplitterPanes {
 };
 
 // Whether a control shows now; by default as the design has it. One that
-// does not takes no room.
+// does not takes no room from the others.
 using ShownControl = std::function<bool(const ControlDesign&)>;
 
-// The controls that stand directly on `parent` (empty: the window) and
-// show, in design order, placed in its room of `room`: those along the top,
-// then the bottom, then the left edge take their room in design order, and
-// a control filling the rest takes what they leave.
+// The controls that stand directly on `parent` (empty: the window), in
+// design order, placed in its room of `room`: those along the top, then the
+// bottom, then the left edge take their room in design order, and a control
+// filling the rest takes what the shown ones leave. One that does not show
+// has the place it takes when shown.
 std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size room, int dpi,
                                           SplitterPanes panes = {}, const ShownControl& shown = {});
 

@@ -487,7 +487,6 @@ class MainWindowTest : public QObject {
       for (const ControlDesign& control : FormControls()) {
         if (SheetOf(control) != sheet->name || control.kind == ControlKind::tabSheet) continue;
         QWidget* widget = WidgetOf(control);
-        if (!widget->isVisibleTo(room)) continue;  // hidden: placed once shown
         const QRect place(widget->mapTo(room, QPoint()), widget->size());
         QVERIFY2(room->rect().contains(place),
                  qPrintable(Q(control.name.empty() ? control.caption : control.name)));

@@ -41,7 +41,7 @@ TEST(FormLayout, ScalingRoundsToTheNearestPixelAndKeepsEdgesThatMeet) {
 
 TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
   const auto sheet = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
-  ASSERT_EQ(sheet.size(), 2u);
+  ASSERT_EQ(sheet.size(), 3u);  // and the find bar, hidden
   EXPECT_EQ(Of(sheet, "ToolBar1").place, (Rect{0, 0, 700, 29}));
   EXPECT_EQ(Of(sheet, "Splitter1").place, (Rect{0, 29, 700, 400}));
   // The left pane as wide as dragged, the bar right of it, the grid the rest.
@@ -59,12 +59,12 @@ TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
 }
 
 TEST(FormLayout, TheFindBarTakesItsRoomUnderTheSplitterOnlyWhileShown) {
+  // As the design has it, not shown: over the splitter's foot, ready.
   const auto hidden = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
-  EXPECT_EQ(hidden.size(), 2u);  // as the design has it: not shown
   EXPECT_EQ(Of(hidden, "Splitter1").place, (Rect{0, 29, 700, 400}));
+  EXPECT_EQ(Of(hidden, kFindBarName).place, (Rect{0, 376, 700, 400}));
   const ShownControl all = [](const ControlDesign&) { return true; };
   const auto shown = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi, {}, all);
-  ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(Of(shown, "ToolBar1").place, (Rect{0, 0, 700, 29}));
   EXPECT_EQ(Of(shown, "Splitter1").place, (Rect{0, 29, 700, 376}));
   EXPECT_EQ(Of(shown, kFindBarName).place, (Rect{0, 376, 700, 400}));
