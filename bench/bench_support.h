@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,24 +31,29 @@ inline double Median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
-// The command line "RECORDS REPEATS" of a benchmark, and a scratch folder
-// of its own named after it.
-struct RunArguments {
-  long records = 0;
-  int repeats = 0;
-  std::filesystem::path dir;
-};
-
-// None, with the usage printed, for another command line.
-inline std::optional<RunArguments> ParseRunArguments(int argc, char** argv, std::string_view name) {
+// Runs a benchmark of the command line "RECORDS REPEATS" with a scratch
+// folder of its own, named after it and removed afterwards. The exit
+// status: 0, 64 for another command line, 1 when `body` threw (its message
+// printed).
+inline int RunBenchmark(
+    int argc, char** argv, std::string_view name,
+    const std::function<void(long records, int repeats, const std::filesystem::path& dir)>& body) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s RECORDS REPEATS\n", argv[0]);
-    return std::nullopt;
+    return 64;
   }
-  return RunArguments{
-      std::atol(argv[1]), std::atoi(argv[2]),
+  const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
-          ("shelvix-bench-" + std::string(name) + "-" + std::to_string(std::random_device{}()))};
+      ("shelvix-bench-" + std::string(name) + "-" + std::to_string(std::random_device{}()));
+  int status = 0;
+  try {
+    body(std::atol(argv[1]), std::atoi(argv[2]), dir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    status = 1;
+  }
+  std::filesystem::remove_all(dir);
+  return status;
 }
 
 // `count` records as the scan writes them, half "Book N", half "书名N".

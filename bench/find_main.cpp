@@ -64,61 +64,51 @@ class NoView : public MainFormView {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<shelvix::bench::RunArguments> run =
-      shelvix::bench::ParseRunArguments(argc, argv, "find");
-  if (!run) return 64;
-  const auto [count, repeats, dir] = *run;
-  namespace fs = std::filesystem;
-  try {
-    const std::string local = (dir / "local").string();
-    bench::WriteLocalLibrary(dir, count);
+  return shelvix::bench::RunBenchmark(
+      argc, argv, "find", [&](long count, int repeats, const std::filesystem::path& dir) {
+        const std::string local = (dir / "local").string();
+        bench::WriteLocalLibrary(dir, count);
 
-    NoView view;
-    view.address = local;
-    TMainForm form(view, [] { return std::string(); });
-    form.btnApplyAddressClick();
-    form.tvDirChange(1);
-    if (form.GridRows().size() != static_cast<std::size_t>(count)) {
-      throw std::runtime_error("rows lost");
-    }
-    form.FindBarShow();
-
-    // The words typed one key at a time, then taken back the same way.
-    const std::string typed(bench::kTypedFindText);
-    std::vector<double> keystrokes;
-    std::vector<double> sorts;
-    for (int r = 0; r < repeats; ++r) {
-      for (std::size_t length = 1; length <= typed.size(); ++length) {
-        view.find = typed.substr(0, length);
-        const Clock::time_point start = Clock::now();
-        form.edtFindChange();
-        keystrokes.push_back(Milliseconds(Clock::now() - start));
-      }
-      for (std::size_t length = typed.size(); length-- > 0;) {
-        view.find = typed.substr(0, length);
-        const Clock::time_point start = Clock::now();
-        form.edtFindChange();
-        keystrokes.push_back(Milliseconds(Clock::now() - start));
-      }
-      if (view.rows != static_cast<std::size_t>(count)) throw std::runtime_error("rows hidden");
-      // Each text and number column: ascending, descending; the third
-      // click, the file's order again, is no sort.
-      for (const std::size_t column : {0, 1, 2, 3}) {
-        for (int click = 0; click < 3; ++click) {
-          const Clock::time_point start = Clock::now();
-          form.sgBooksTitleClick(column);
-          if (click < 2) sorts.push_back(Milliseconds(Clock::now() - start));
+        NoView view;
+        view.address = local;
+        TMainForm form(view, [] { return std::string(); });
+        form.btnApplyAddressClick();
+        form.tvDirChange(1);
+        if (form.GridRows().size() != static_cast<std::size_t>(count)) {
+          throw std::runtime_error("rows lost");
         }
-      }
-    }
-    std::printf("%.1f %.1f %.1f %.1f\n", Median(keystrokes), Median(sorts),
-                *std::max_element(keystrokes.begin(), keystrokes.end()),
-                *std::max_element(sorts.begin(), sorts.end()));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    fs::remove_all(dir);
-    return 1;
-  }
-  fs::remove_all(dir);
-  return 0;
+        form.FindBarShow();
+
+        // The words typed one key at a time, then taken back the same way.
+        const std::string typed(bench::kTypedFindText);
+        std::vector<double> keystrokes;
+        std::vector<double> sorts;
+        for (int r = 0; r < repeats; ++r) {
+          for (std::size_t length = 1; length <= typed.size(); ++length) {
+            view.find = typed.substr(0, length);
+            const Clock::time_point start = Clock::now();
+            form.edtFindChange();
+            keystrokes.push_back(Milliseconds(Clock::now() - start));
+          }
+          for (std::size_t length = typed.size(); length-- > 0;) {
+            view.find = typed.substr(0, length);
+            const Clock::time_point start = Clock::now();
+            form.edtFindChange();
+            keystrokes.push_back(Milliseconds(Clock::now() - start));
+          }
+          if (view.rows != static_cast<std::size_t>(count)) throw std::runtime_error("rows hidden");
+          // Each text and number column: ascending, descending; the third
+          // click, the file's order again, is no sort.
+          for (const std::size_t column : {0, 1, 2, 3}) {
+            for (int click = 0; click < 3; ++click) {
+              const Clock::time_point start = Clock::now();
+              form.sgBooksTitleClick(column);
+              if (click < 2) sorts.push_back(Milliseconds(Clock::now() - start));
+            }
+          }
+        }
+        std::printf("%.1f %.1f %.1f %.1f\n", Median(keystrokes), Median(sorts),
+                    *std::max_element(keystrokes.begin(), keystrokes.end()),
+                    *std::max_element(sorts.begin(), sorts.end()));
+      });
 }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -36,42 +35,32 @@ double MedianMilliseconds(int repeats, const std::function<void()>& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<shelvix::bench::RunArguments> run =
-      shelvix::bench::ParseRunArguments(argc, argv, "grid");
-  if (!run) return 64;
-  const auto [count, repeats, dir] = *run;
-  namespace fs = std::filesystem;
-  fs::create_directories(dir / "reader/local");
-  try {
-    shelvix::StringList lines;
-    lines.reserve(count);
-    for (long i = 0; i < count; ++i) {
-      const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
-      lines.push_back(
-          shelvix::CatalogRecord::OfBook(
-              name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400)
-              .Line());
-    }
-    const std::string catalog = (dir / "bkList.dat").string();
-    shelvix::SaveLines(lines, catalog);
-    shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
+  return shelvix::bench::RunBenchmark(
+      argc, argv, "grid", [&](long count, int repeats, const std::filesystem::path& dir) {
+        std::filesystem::create_directories(dir / "reader/local");
+        shelvix::StringList lines;
+        lines.reserve(count);
+        for (long i = 0; i < count; ++i) {
+          const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
+          lines.push_back(
+              shelvix::CatalogRecord::OfBook(
+                  name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400)
+                  .Line());
+        }
+        const std::string catalog = (dir / "bkList.dat").string();
+        shelvix::SaveLines(lines, catalog);
+        shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
 
-    shelvix::editor::GridRows rows;
-    const double load =
-        MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
-    if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
-    const double save =
-        MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
-    const double registration = MedianMilliseconds(repeats, [&] {
-      const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);
-      if (outcome.notice) throw std::runtime_error(*outcome.notice);
-    });
-    std::printf("%.1f %.1f %.1f\n", load, save, registration);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    fs::remove_all(dir);
-    return 1;
-  }
-  fs::remove_all(dir);
-  return 0;
+        shelvix::editor::GridRows rows;
+        const double load =
+            MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
+        if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
+        const double save =
+            MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
+        const double registration = MedianMilliseconds(repeats, [&] {
+          const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);
+          if (outcome.notice) throw std::runtime_error(*outcome.notice);
+        });
+        std::printf("%.1f %.1f %.1f\n", load, save, registration);
+      });
 }

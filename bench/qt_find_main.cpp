@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -50,63 +49,54 @@ double UntilPainted(QTableView* grid, Action action) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const std::optional<shelvix::bench::RunArguments> run =
-      shelvix::bench::ParseRunArguments(argc, argv, "qt-find");
-  if (!run) return 64;
-  const auto [count, repeats, dir] = *run;
-  namespace fs = std::filesystem;
-  try {
-    shelvix::bench::WriteLocalLibrary(dir, count);
+  return shelvix::bench::RunBenchmark(
+      argc, argv, "qt-find", [&](long count, int repeats, const std::filesystem::path& dir) {
+        shelvix::bench::WriteLocalLibrary(dir, count);
 
-    const std::string reader = dir.string();
-    shelvix::app::MainWindow window([reader] { return reader; });
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("window not active");
-    window.SetActivePage(shelvix::app::Page::tsDirEdit);
-    Find<QLineEdit>(window, "edtAddr")->setText(QString::fromStdString((dir / "local").string()));
-    Find<QPushButton>(window, "btnApplyAddress")->click();
-    auto* tree = Find<QTreeWidget>(window, "tvDir");
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-    auto* grid = Find<QTableView>(window, "sgBooks");
-    if (grid->model()->rowCount() != count) throw std::runtime_error("rows lost");
-    tree->setFocus();
-    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
-    QApplication::processEvents();
-    auto* field = Find<QLineEdit>(window, "edtFind");
-    if (!field->isVisible()) throw std::runtime_error("no find bar");
+        const std::string reader = dir.string();
+        shelvix::app::MainWindow window([reader] { return reader; });
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("window not active");
+        window.SetActivePage(shelvix::app::Page::tsDirEdit);
+        Find<QLineEdit>(window, "edtAddr")
+            ->setText(QString::fromStdString((dir / "local").string()));
+        Find<QPushButton>(window, "btnApplyAddress")->click();
+        auto* tree = Find<QTreeWidget>(window, "tvDir");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        auto* grid = Find<QTableView>(window, "sgBooks");
+        if (grid->model()->rowCount() != count) throw std::runtime_error("rows lost");
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        auto* field = Find<QLineEdit>(window, "edtFind");
+        if (!field->isVisible()) throw std::runtime_error("no find bar");
 
-    const std::string typed(shelvix::bench::kTypedFindText);
-    std::vector<double> keystrokes;
-    std::vector<double> sorts;
-    QHeaderView* titles = grid->horizontalHeader();
-    for (int r = 0; r < repeats; ++r) {
-      for (const char c : typed) {
-        keystrokes.push_back(UntilPainted(grid, [&] { QTest::keyClick(field, c); }));
-      }
-      for (std::size_t i = 0; i < typed.size(); ++i) {
-        keystrokes.push_back(
-            UntilPainted(grid, [&] { QTest::keyClick(field, Qt::Key_Backspace); }));
-      }
-      if (grid->model()->rowCount() != count) throw std::runtime_error("rows hidden");
-      for (const int column : {0, 1, 2, 3}) {
-        const QPoint middle(
-            titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
-            titles->height() / 2);
-        for (int click = 0; click < 3; ++click) {
-          const double time = UntilPainted(grid, [&] {
-            QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
-          });
-          if (click < 2) sorts.push_back(time);
+        const std::string typed(shelvix::bench::kTypedFindText);
+        std::vector<double> keystrokes;
+        std::vector<double> sorts;
+        QHeaderView* titles = grid->horizontalHeader();
+        for (int r = 0; r < repeats; ++r) {
+          for (const char c : typed) {
+            keystrokes.push_back(UntilPainted(grid, [&] { QTest::keyClick(field, c); }));
+          }
+          for (std::size_t i = 0; i < typed.size(); ++i) {
+            keystrokes.push_back(
+                UntilPainted(grid, [&] { QTest::keyClick(field, Qt::Key_Backspace); }));
+          }
+          if (grid->model()->rowCount() != count) throw std::runtime_error("rows hidden");
+          for (const int column : {0, 1, 2, 3}) {
+            const QPoint middle(
+                titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                titles->height() / 2);
+            for (int click = 0; click < 3; ++click) {
+              const double time = UntilPainted(grid, [&] {
+                QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+              });
+              if (click < 2) sorts.push_back(time);
+            }
+          }
         }
-      }
-    }
-    std::printf("%.1f %.1f\n", Median(keystrokes), Median(sorts));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    fs::remove_all(dir);
-    return 1;
-  }
-  fs::remove_all(dir);
-  return 0;
+        std::printf("%.1f %.1f\n", Median(keystrokes), Median(sorts));
+      });
 }
