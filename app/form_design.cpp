@@ -106,6 +106,17 @@ constexpr ControlDesign kControls[] = {
     Filling("Splitter1", splitter, "tsDirEdit"),
     Filling("tvDir", treeView, "Splitter1", Align::left, {0, 0, 161, 0}, 4),
     Filling("sgBooks", grid, "Splitter1", Align::client, {}, 5),
+    // The find bar under the grid.
+    {.name = kFindBarName,
+     .kind = toolBar,
+     .parent = "tsDirEdit",
+     .place = {0, 0, 0, 24},
+     .align = Align::bottom,
+     .hidden = true},
+    Label(kFindBarName, "查找：", {4, 6, 36, 12}),
+    Edit("edtFind", kFindBarName, "", {40, 2, 229, 20}, 6, &TMainForm::edtFindEnter),
+    {.name = "lblFindCount", .kind = label, .parent = kFindBarName, .place = {277, 6, 180, 12}},
+    Button("btnFindClose", kFindBarName, "×", {460, 2, 20, 20}, 7, &TMainForm::btnFindCloseClick),
 
     Sheet("tsHelp", "帮助"),
     {.name = "memHelp",
@@ -131,8 +142,8 @@ constexpr ControlDesign kControls[] = {
 }  // namespace
 
 std::string_view NameOf(TextControl control) {
-  constexpr std::array<std::string_view, 5> kNames = {"edtBook", "edtSSReader", "edtAddr",
-                                                      "memHelp", "memHistory"};
+  constexpr std::array<std::string_view, 7> kNames = {
+      "edtBook", "edtSSReader", "edtAddr", "memHelp", "memHistory", "edtFind", "lblFindCount"};
   return kNames[static_cast<std::size_t>(control)];
 }
 
@@ -149,6 +160,15 @@ std::string_view NameOf(Page page) {
 }
 
 std::span<const ControlDesign> FormControls() { return kControls; }
+
+std::span<const MenuItemDesign> CatalogMenu() {
+  static constexpr MenuItemDesign kItems[] = {
+      {"导出为CSV…", &TMainForm::ExportCsvClick},
+      {"从CSV导入…", &TMainForm::ImportCsvClick},
+      {kRestoreMenuCaption, &TMainForm::mnuRestoreBackupClick},
+  };
+  return kItems;
+}
 
 const ControlDesign* FindControl(std::string_view name) {
   if (name.empty()) return nullptr;

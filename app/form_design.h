@@ -18,7 +18,16 @@ namespace shelvix::app {
 class TMainForm;
 
 // The controls whose text the form reads or writes.
-enum class TextControl { edtBook, edtSSReader, edtAddr, memHelp, memHistory };
+// lblFindCount is a label whose text the form sets.
+enum class TextControl {
+  edtBook,
+  edtSSReader,
+  edtAddr,
+  memHelp,
+  memHistory,
+  edtFind,
+  lblFindCount
+};
 
 enum class CheckBox { cbxSSReader, cbxBookinfo, cbxBKList, cbxKeepEdits };
 
@@ -45,10 +54,11 @@ enum class ControlKind {
   grid,      // sgBooks: kGridDesign
 };
 
-// How a control takes its room in its parent: at its place, along the top
-// or left edge (only the height or the width of its place counts), or all the
-// room the others leave.
-enum class Align { none, top, left, client };
+// How a control takes its room in its parent: at its place, along the top,
+// bottom or left edge (only the height or the width of its place counts), or
+// all the room the others leave. A control along the bottom edge takes its
+// room before the one that fills the rest, wherever it is described.
+enum class Align { none, top, left, client, bottom };
 
 struct Place {
   int left = 0;
@@ -85,6 +95,8 @@ struct ControlDesign {
   ClickHandler click = nullptr;
   // What Enter in it runs (edits).
   ClickHandler enter = nullptr;
+  // Not shown until the form shows it; while hidden it takes no room.
+  bool hidden = false;
 };
 
 // Every control, each after its parent, the children of a parent in the
@@ -132,6 +144,24 @@ struct GridDesign {
 };
 
 inline constexpr GridDesign kGridDesign = {editor::kGridColumnWidths, 18};
+
+// The bar under the grid that filters its rows: hidden until Ctrl+F.
+inline constexpr std::string_view kFindBarName = "pnlFind";
+
+// One command of a context menu.
+struct MenuItemDesign {
+  std::string_view caption;
+  ClickHandler click;
+};
+
+// The tree's context menu on a catalog (a category entry); its commands
+// act on the selected entry, which the entry clicked becomes first.
+std::span<const MenuItemDesign> CatalogMenu();
+
+// The file dialogs of the CSV commands.
+inline constexpr std::string_view kExportCsvTitle = "导出为CSV";
+inline constexpr std::string_view kImportCsvTitle = "从CSV导入";
+inline constexpr std::string_view kCsvFilter = "CSV文件 (*.csv)";
 
 // The Start command's modal progress dialog.
 struct ProgressDialogDesign {

@@ -37,6 +37,10 @@ void LeaveCoveredRoom(std::vector<ControlLayout>& children) {
   }
 }
 
+bool Shows(const ControlDesign& control, const ShownControl& shown) {
+  return shown ? shown(control) : !control.hidden;
+}
+
 }  // namespace
 
 int ScaleToDpi(int designPixels, int dpi) {
@@ -53,43 +57,67 @@ Rect ScaledPlace(const Place& place, int dpi) {
 }
 
 std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size size, int dpi,
-                                          SplitterPanes panes) {
+                                          SplitterPanes panes, const ShownControl& shown) {
   const ControlDesign* container = FindControl(parent);
   const bool split = container && container->kind == ControlKind::splitter;
-  Rect room = {0, 0, size.width, size.height};
   std::vector<ControlLayout> children;
   for (const ControlDesign* child : ChildrenOf(parent)) {
-    Rect place = room;
-    switch (child->align) {
-      case Align::none:
-        place = ScaledPlace(child->place, dpi);
-        break;
-      case Align::top:
-        place.bottom = std::min(room.bottom, room.top + ScaleToDpi(child->place.height, dpi));
-        room.top = place.bottom;
-        break;
-      case Align::left: {
-        const int width = ScaleToDpi(split ? panes.leftPaneWidth : child->place.width, dpi);
+    children.push_back({.control = child, .place = {}, .covered = {}});
+  }
+  Rect room = {0, 0, size.width, size.height};
+  for (const Align edge : {Align::top, Align::bottom, Align::left}) {
+    for (ControlLayout& child : children) {
+      if (child.control->align != edge) continue;
+      // One that does not show stands where it will when shown, over the
+      // room it leaves to the others.
+      Rect left = room;
+      Rect& place = child.place = room;
+      if (edge == Align::top) {
+        place.bottom =
+            std::min(room.bottom, room.top + ScaleToDpi(child.control->place.height, dpi));
+        left.top = place.bottom;
+      } else if (edge == Align::bottom) {
+        place.top = std::max(room.top, room.bottom - ScaleToDpi(child.control->place.height, dpi));
+        left.bottom = place.top;
+      } else {
+        const int width = ScaleToDpi(split ? panes.leftPaneWidth : child.control->place.width, dpi);
         place.right = std::clamp(room.left + width, room.left, room.right);
-        room.left = place.right;
-        if (split) room.left = std::min(room.right, room.left + ScaleToDpi(panes.barWidth, dpi));
-        break;
+        left.left = place.right;
+        if (split) left.left = std::min(room.right, left.left + ScaleToDpi(panes.barWidth, dpi));
       }
-      case Align::client:
-        break;  // what the others left
+      if (Shows(*child.control, shown)) room = left;
     }
-    children.push_back({.control = child, .place = place, .covered = {}});
+  }
+  for (ControlLayout& child : children) {
+    if (child.control->align == Align::none) child.place = ScaledPlace(child.control->place, dpi);
+    if (child.control->align == Align::client) child.place = room;  // what the others left
   }
   LeaveCoveredRoom(children);
   return children;
 }
 
-Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling) {
-  Size least;
-  int top = 0;   // below the controls along the top edge
-  int left = 0;  // right of those along the left edge
+Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling,
+               const ShownControl& shown) {
+  std::vector<const ControlDesign*> children;
   for (const ControlDesign* child : ChildrenOf(parent)) {
-    const auto inner = [&] { return child->name.empty() ? Size{} : LeastRoom(child->name, dpi); };
+    if (Shows(*child, shown)) children.push_back(child);
+  }
+  const auto inner = [&](const ControlDesign& child) {
+    return child.name.empty() ? Size{} : LeastRoom(child.name, dpi, {}, shown);
+  };
+  // The controls along the top and bottom edges span the room; those along
+  // the left edge stand between them, and a filling one right of those.
+  int across = 0;
+  int left = 0;
+  for (const ControlDesign* child : children) {
+    if (child->align == Align::top || child->align == Align::bottom) {
+      across += ScaleToDpi(child->place.height, dpi);
+    } else if (child->align == Align::left) {
+      left += ScaleToDpi(child->place.width, dpi);
+    }
+  }
+  Size least = {left, across};
+  for (const ControlDesign* child : children) {
     switch (child->align) {
       case Align::none: {
         const Rect place = ScaledPlace(child->place, dpi);
@@ -98,19 +126,16 @@ Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling) 
         break;
       }
       case Align::top:
-        top += ScaleToDpi(child->place.height, dpi);
-        least.width = std::max(least.width, left + inner().width);
-        least.height = std::max(least.height, top);
+      case Align::bottom:
+        least.width = std::max(least.width, inner(*child).width);
         break;
       case Align::left:
-        left += ScaleToDpi(child->place.width, dpi);
-        least.width = std::max(least.width, left);
-        least.height = std::max(least.height, top + inner().height);
+        least.height = std::max(least.height, across + inner(*child).height);
         break;
       case Align::client: {
-        const Size needed = filling ? filling(*child) : inner();
+        const Size needed = filling ? filling(*child) : inner(*child);
         least.width = std::max(least.width, left + needed.width);
-        least.height = std::max(least.height, top + needed.height);
+        least.height = std::max(least.height, across + needed.height);
         break;
       }
     }

@@ -52,10 +52,17 @@ struct SplitterPanes {
   int barWidth = 0;
 };
 
+// Whether a control shows now; by default as the design has it. One that
+// does not takes no room from the others.
+using ShownControl = std::function<bool(const ControlDesign&)>;
+
 // The controls that stand directly on `parent` (empty: the window), in
-// design order, placed in its room of `room`.
+// design order, placed in its room of `room`: those along the top, then the
+// bottom, then the left edge take their room in design order, and a control
+// filling the rest takes what the shown ones leave. One that does not show
+// has the place it takes when shown.
 std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size room, int dpi,
-                                          SplitterPanes panes = {});
+                                          SplitterPanes panes = {}, const ShownControl& shown = {});
 
 // How much room a control that fills what the others leave needs at least;
 // by default what its own controls need.
@@ -63,6 +70,7 @@ using FillingMinimum = std::function<Size(const ControlDesign&)>;
 
 // The least room of `parent` in which every control with a place of its own
 // and every control along an edge shows whole.
-Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling = {});
+Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling = {},
+               const ShownControl& shown = {});
 
 }  // namespace shelvix::app

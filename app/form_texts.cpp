@@ -136,4 +136,20 @@ std::string HistoryText() {
   });
 }
 
+std::string FindCountText(std::size_t shown, std::size_t records) {
+  return "显示 " + std::to_string(shown) + " / " + std::to_string(records) + " 本";
+}
+
+std::string CsvImportNotice(const editor::CsvImport& outcome) {
+  std::string notice = "导入完成：" + std::to_string(outcome.changed.size()) + "本书目有改动，" +
+                       "保存修改后写入书目。";
+  if (outcome.unmatched.empty()) return notice;
+  notice += "\n" + std::to_string(outcome.unmatched.size()) + "行的地址没有对应的书目：";
+  for (std::size_t i = 0; i < outcome.unmatched.size() && i < kUnmatchedRowsShown; ++i) {
+    notice += "\n第" + std::to_string(outcome.unmatched[i].row) + "行 " + outcome.unmatched[i].url;
+  }
+  if (outcome.unmatched.size() > kUnmatchedRowsShown) notice += "\n……";
+  return notice;
+}
+
 }  // namespace shelvix::app

@@ -8,6 +8,7 @@
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
 #include "formats/backups.h"
+#include "editor/catalog_csv.h"
 
 namespace shelvix::app {
 
@@ -57,6 +58,14 @@ std::string CancelledNotice(std::size_t bookInfoWritten);
 // The question before "保存修改" overwrites a catalog file that changed on
 // disk since the grid read it: the file's path, and whether to overwrite.
 std::string OverwriteChangedCatalogQuestion(const std::string& path);
+
+// lblFindCount: "显示 N / M 本", the rows shown and the records.
+std::string FindCountText(std::size_t shown, std::size_t records);
+
+// The notice after "从CSV导入…": how many records changed, and the first
+// kUnmatchedRowsShown of the rows whose 地址 named no record.
+inline constexpr std::size_t kUnmatchedRowsShown = 10;
+std::string CsvImportNotice(const editor::CsvImport& outcome);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

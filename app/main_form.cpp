@@ -7,9 +7,12 @@
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "formats/backups.h"
+#include "editor/catalog_csv.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
+#include "formats/record.h"
+#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
@@ -18,7 +21,9 @@ namespace shelvix::app {
 
 TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
                      std::function<StartProgress::Clock::time_point()> now)
-    : view_(view), readerPath_(std::move(readerPath)), now_(std::move(now)) {}
+    : view_(view), readerPath_(std::move(readerPath)), now_(std::move(now)) {
+  shown_.Reset(rows_);
+}
 
 template <typename Command>
 void TMainForm::Run(Command command) {
@@ -52,6 +57,7 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::FormShow() {
   Run([&] {
     view_.ShowGridTitles(editor::GridTitles);
+    view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
     view_.SetText(TextControl::edtSSReader, readerPath_());
     // The reader's directory as recorded, even with a trailing separator,
     // and its "local" spelled as the folder that is there.
@@ -194,11 +200,14 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
 
 void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
   Run([&] {
-    if (row >= rows_.size() || column >= editor::kGridColumns) return;
+    const std::vector<std::size_t>& records = shown_.Records();
+    if (row >= records.size() || column >= editor::kGridColumns) return;
+    const std::size_t record = records[row];
     std::string cell = editor::CellText(text);
-    if (cell == rows_[row][column]) return;
-    rows_[row][column] = std::move(cell);
+    if (cell == rows_[record][column]) return;
+    rows_[record][column] = std::move(cell);
     gridEdited_ = true;
+    shown_.CellChanged(rows_, record, column);
   });
 }
 
@@ -210,14 +219,11 @@ void TMainForm::btnCancelClick() {
   Run([&] { ShowCategory(selected_); });
 }
 
-bool TMainForm::OffersRestore(editor::TreeNode node) const {
-  return node < tree_.size() && CategoryPath(node).has_value();
-}
-
-void TMainForm::mnuRestoreBackupClick(editor::TreeNode node) {
+void TMainForm::mnuRestoreBackupClick() {
   Run([&] {
-    if (!OffersRestore(node)) return;
-    const std::string path = *CategoryPath(node);
+    const std::optional<std::string> category = CategoryPath(selected_);
+    if (!category) return;
+    const std::string path = *category;
     const std::vector<Backup> backups = ListBackups(path);
     if (backups.empty()) {
       view_.ShowNotice(NoBackupsNotice(path));
@@ -230,7 +236,6 @@ void TMainForm::mnuRestoreBackupClick(editor::TreeNode node) {
     RestoreBackup(backups[*chosen].path, path);
     // The grid shows what is now in the file, the user's unsaved edits of
     // it gone with the catalog they were made to.
-    selected_ = node;
     LoadBookGrid(path);
   });
 }
@@ -248,7 +253,103 @@ void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
 void TMainForm::LoadBookGrid(const std::string& path) {
   rows_ = loaded_.Load(path);
   gridEdited_ = false;
-  view_.ShowGridRows(rows_);
+  // Another catalog is filtered and sorted as the last one was.
+  shown_.Reset(rows_);
+  ShowRows();
+}
+
+void TMainForm::ShowRows() {
+  view_.ShowGridRows(rows_, shown_.Records());
+  view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
+  view_.ShowSortOrder(shown_.SortColumn(), shown_.Direction() == editor::SortDirection::descending);
+}
+
+void TMainForm::FindBarShow() {
+  Run([&] {
+    findBarShown_ = true;
+    view_.ShowFindBar(true);
+  });
+}
+
+void TMainForm::btnFindCloseClick() {
+  Run([&] {
+    findBarShown_ = false;
+    view_.ShowFindBar(false);
+    view_.SetText(TextControl::edtFind, "");
+    if (shown_.FindText().empty()) return;
+    shown_.SetFindText(rows_, "");
+    ShowRows();
+  });
+}
+
+void TMainForm::edtFindChange() {
+  Run([&] {
+    shown_.SetFindText(rows_, view_.Text(TextControl::edtFind));
+    ShowRows();
+  });
+}
+
+void TMainForm::edtFindEnter() {
+  Run([&] {
+    if (!shown_.Records().empty()) view_.SetCurrentGridRow(0);
+  });
+}
+
+void TMainForm::FindNext() {
+  Run([&] {
+    const std::size_t count = shown_.Records().size();
+    if (count == 0) return;
+    const std::optional<std::size_t> current = view_.CurrentGridRow();
+    view_.SetCurrentGridRow(current && *current + 1 < count ? *current + 1 : 0);
+  });
+}
+
+void TMainForm::FindPrevious() {
+  Run([&] {
+    const std::size_t count = shown_.Records().size();
+    if (count == 0) return;
+    const std::optional<std::size_t> current = view_.CurrentGridRow();
+    view_.SetCurrentGridRow(current && *current > 0 && *current < count ? *current - 1 : count - 1);
+  });
+}
+
+void TMainForm::sgBooksTitleClick(std::size_t column) {
+  Run([&] {
+    if (column >= editor::kGridColumns) return;
+    shown_.ClickTitle(rows_, column);
+    ShowRows();
+  });
+}
+
+std::span<const MenuItemDesign> TMainForm::TreeMenu(editor::TreeNode node) const {
+  if (node < tree_.size() && tree_.Level(node) == 1) return CatalogMenu();
+  return {};
+}
+
+void TMainForm::ExportCsvClick() {
+  Run([&] {
+    if (!CategoryPath(selected_)) return;
+    const std::string csvPath =
+        view_.BrowseForCsvFile(std::string(kExportCsvTitle),
+                               GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
+    if (csvPath.empty()) return;
+    // What "保存修改" would write, edits included.
+    platform::ReplaceFileContents(csvPath, editor::CatalogCsv(editor::LinesFromGridRows(rows_)));
+  });
+}
+
+void TMainForm::ImportCsvClick() {
+  Run([&] {
+    if (!CategoryPath(selected_)) return;
+    const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
+    if (csvPath.empty()) return;
+    // Into the rows the grid holds, as edits that "保存修改" writes.
+    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), rows_);
+    if (!outcome.changed.empty()) gridEdited_ = true;
+    shown_.Reset(rows_);
+    ShowRows();
+    view_.ShowNotice(CsvImportNotice(outcome));
+  });
 }
 
 void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {

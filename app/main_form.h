@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "editor/book_grid.h"
 #include "editor/library_tree.h"
 #include "editor/loaded_catalog.h"
+#include "editor/shown_rows.h"
 #include "reader/registration.h"
 
 namespace shelvix::app {
@@ -36,15 +38,32 @@ class TMainForm {
   void btnSSReaderClick();
   void btnApplyAddressClick();
   void tvDirChange(std::optional<editor::TreeNode> node);
-  // The user changed the text of a cell of sgBooks: data row `row` from 0,
-  // column `column` from 0. A cell outside the rows is ignored.
+  // The user changed the text of a cell of sgBooks: shown data row `row`
+  // from 0, column `column` from 0. A cell outside the rows is ignored.
   void CellEdited(std::size_t row, std::size_t column, const std::string& text);
   void btnSaveClick();
   void btnCancelClick();
-  // The context menu of tvDir: whether an entry has one (a category, whose
-  // catalog may have backups), and its "恢复备份…".
-  bool OffersRestore(editor::TreeNode node) const;
-  void mnuRestoreBackupClick(editor::TreeNode node);
+
+  // The find bar: Ctrl+F on the "书目编辑" tab shows it, the close button
+  // or Esc hides it and shows every row again; each change of edtFind's
+  // text filters at once; Enter in it goes to the first shown row; F3 and
+  // Shift+F3 step through the shown rows.
+  void FindBarShow();
+  void btnFindCloseClick();
+  void edtFindChange();
+  void edtFindEnter();
+  void FindNext();
+  void FindPrevious();
+  // A click on the title of column `column` of sgBooks.
+  void sgBooksTitleClick(std::size_t column);
+  // The commands of the tree's context menu on a catalog.
+  void ExportCsvClick();
+  void ImportCsvClick();
+  // "恢复备份…": the backups of the selected catalog, one of which the user
+  // may put back.
+  void mnuRestoreBackupClick();
+  // The context menu of a tree entry; empty for none.
+  std::span<const MenuItemDesign> TreeMenu(editor::TreeNode node) const;
   void Label2Click();
   void Label6Click();
   // The user asks to close the window: true when it may close now. While a
@@ -57,8 +76,11 @@ class TMainForm {
   // What tvDir shows, and the entry the user chose in it.
   const editor::LibraryTree& Tree() const { return tree_; }
   std::optional<editor::TreeNode> SelectedEntry() const { return selected_; }
-  // What sgBooks shows, with the user's edits.
+  // The records of the catalog sgBooks shows, in the file's order, with the
+  // user's edits; sgBooks shows ShownRows() of them.
   const editor::GridRows& GridRows() const { return rows_; }
+  const editor::ShownRows& ShownRows() const { return shown_; }
+  bool FindBarShown() const { return findBarShown_; }
 
  private:
   // Runs a command unless one is running; an error it throws is shown in
@@ -83,6 +105,8 @@ class TMainForm {
   // After a command that may have replaced the selected category's catalog:
   // the grid shows it anew unless it holds edits of the user's.
   void ReloadReplacedCategory();
+  // Shows the shown rows of the records, their count and their order.
+  void ShowRows();
   // The catalog file of a category entry; none for a library entry or none.
   std::optional<std::string> CategoryPath(std::optional<editor::TreeNode> node) const;
 
@@ -105,6 +129,8 @@ class TMainForm {
   // The tree's selection as the view reported it while a handler ran.
   std::optional<std::optional<editor::TreeNode>> missedSelection_;
   StartProgress* progress_ = nullptr;  // while the Start command runs
+  editor::ShownRows shown_;
+  bool findBarShown_ = false;
 };
 
 }  // namespace shelvix::app

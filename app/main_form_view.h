@@ -12,13 +12,15 @@
 //   - every change of a grid cell by the user, with CellEdited, before any
 //     other handler can run: a save right after typing includes the typed
 //     text, with no Enter and no other cell chosen first;
+//   - every change of edtFind's text by the user, with edtFindChange;
+//   - Ctrl+F on the "书目编辑" tab with FindBarShow, Esc in the find bar with
+//     btnFindCloseClick, F3 and Shift+F3 with FindNext and FindPrevious, a
+//     click on a title of sgBooks with sgBooksTitleClick;
+//   - a right click on a tree entry by making it the selected one, then
+//     showing the form's TreeMenu for it;
 //   - every change of the tree's selection, by the user or by the toolkit on
 //     its own (as when the tree gets the focus), with tvDirChange: the entry
 //     by its TreeNode, none when nothing is selected.
-// - A context-menu request on an entry of the tree for which the form's
-//   OffersRestore is true selects the entry (reported as above) and shows a
-//   menu of one item, kRestoreMenuCaption, whose choice calls
-//   mnuRestoreBackupClick with the entry.
 // - What the form shows is no user input: ShowTree and ShowGridRows report
 //   neither a selection change nor a cell edit, and after ShowTree nothing
 //   is selected.
@@ -55,17 +57,34 @@ class MainFormView : public MessageBoxes {
   virtual void ShowTree(const editor::LibraryTree& tree) = 0;
   // sgBooks: the title row's texts, in column order.
   virtual void ShowGridTitles(std::span<const std::string_view> titles) = 0;
-  // sgBooks: shows `rows` in place of all it showed. The rows are the
-  // form's GridRows(), which live as long as the form and change only
+  // sgBooks: shows `rows` in place of all it showed, data row i showing
+  // rows[shown[i]]. Both are the form's (GridRows() and
+  // ShownRows().Records()), which live as long as the form and change only
   // through CellEdited and the next ShowGridRows, so a view may read cells
   // from them when it draws instead of copying them.
-  virtual void ShowGridRows(const editor::GridRows& rows) = 0;
+  virtual void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) = 0;
+  // sgBooks: the column the rows are sorted by, if any, shown in its title
+  // with the direction.
+  virtual void ShowSortOrder(std::optional<std::size_t> column, bool descending) = 0;
+  // sgBooks: the current data row (shown row), none before the user chose
+  // a cell; and making a row the current one, the grid focused, in the
+  // current column.
+  virtual std::optional<std::size_t> CurrentGridRow() const = 0;
+  virtual void SetCurrentGridRow(std::size_t row) = 0;
+  // The find bar (kFindBarName): shown with edtFind focused and its text
+  // selected, or hidden. Setting edtFind's text reports no change.
+  virtual void ShowFindBar(bool shown) = 0;
 
   // Closes the window, which ends the program.
   virtual void CloseForm() = 0;
 
   // The folder dialog with `prompt` as its title; empty when cancelled.
   virtual std::string BrowseForFolder(const std::string& prompt) = 0;
+  // The platform's dialog choosing a CSV file (kCsvFilter) to write, starting
+  // with `suggestedName`, or to read (`suggestedName` empty); the native path
+  // of the file, empty when cancelled.
+  virtual std::string BrowseForCsvFile(const std::string& title,
+                                       const std::string& suggestedName) = 0;
   // Hands a mailto: or web address to the desktop's default handler.
   virtual void OpenLink(const std::string& address) = 0;
 

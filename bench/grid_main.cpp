@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "bench_support.h"
 #include "editor/book_grid.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
@@ -35,46 +35,32 @@ double MedianMilliseconds(int repeats, const std::function<void()>& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s RECORDS REPEATS\n", argv[0]);
-    return 64;
-  }
-  const long count = std::atol(argv[1]);
-  const int repeats = std::atoi(argv[2]);
-  namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("shelvix-bench-grid-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir / "reader/local");
-  try {
-    shelvix::StringList lines;
-    lines.reserve(count);
-    for (long i = 0; i < count; ++i) {
-      const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
-      lines.push_back(
-          shelvix::CatalogRecord::OfBook(
-              name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400)
-              .Line());
-    }
-    const std::string catalog = (dir / "bkList.dat").string();
-    shelvix::SaveLines(lines, catalog);
-    shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
+  return shelvix::bench::RunBenchmark(
+      argc, argv, "grid", [&](long count, int repeats, const std::filesystem::path& dir) {
+        std::filesystem::create_directories(dir / "reader/local");
+        shelvix::StringList lines;
+        lines.reserve(count);
+        for (long i = 0; i < count; ++i) {
+          const std::string name = (i % 2 ? "书名" : "Book ") + std::to_string(i);
+          lines.push_back(
+              shelvix::CatalogRecord::OfBook(
+                  name, "Z:\\books\\中国历史" + std::to_string(i % 50) + "\\" + name, 100 + i % 400)
+                  .Line());
+        }
+        const std::string catalog = (dir / "bkList.dat").string();
+        shelvix::SaveLines(lines, catalog);
+        shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
 
-    shelvix::editor::GridRows rows;
-    const double load =
-        MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
-    if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
-    const double save =
-        MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
-    const double registration = MedianMilliseconds(repeats, [&] {
-      const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);
-      if (outcome.notice) throw std::runtime_error(*outcome.notice);
-    });
-    std::printf("%.1f %.1f %.1f\n", load, save, registration);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    fs::remove_all(dir);
-    return 1;
-  }
-  fs::remove_all(dir);
-  return 0;
+        shelvix::editor::GridRows rows;
+        const double load =
+            MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
+        if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
+        const double save =
+            MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
+        const double registration = MedianMilliseconds(repeats, [&] {
+          const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);
+          if (outcome.notice) throw std::runtime_error(*outcome.notice);
+        });
+        std::printf("%.1f %.1f %.1f\n", load, save, registration);
+      });
 }

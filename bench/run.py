@@ -517,12 +517,15 @@ def report(args, machine, parts):
 
 
 def write(path, text):
-    """Writes the report, keeping the Windows section, which is
-    bench/windows.sh's, measured under Wine."""
+    """Writes the report, keeping the find and sort section, which is
+    bench/find.sh's, and the Windows section, bench/windows.sh's, measured
+    under Wine."""
     if os.path.exists(path):
         with open(path) as f:
             old = f.read()
-        start = old.find("\n## Windows")
+        start = old.find("\n## Find and sort in the grid")
+        if start < 0:
+            start = old.find("\n## Windows")
         if start >= 0:
             text = text.rstrip("\n") + "\n" + old[start:]
     with open(path, "w") as f:

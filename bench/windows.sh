@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows window's benchmarks under Wine and Xvfb, both architectures:
-# first paint of shelvix.exe in a warm prefix, and a catalog of 100,000
-# records opened in its grid and saved from it. Prints the figures and
-# writes them as the Windows section of docs/benchmarks.md.
+# first paint of shelvix.exe in a warm prefix, a catalog of 100,000
+# records opened in its grid and saved from it, and a keystroke of its find
+# bar and a title click over them until the grid has repainted. Prints the
+# figures and writes them as the Windows section of docs/benchmarks.md.
 #   bench/windows.sh [REPEATS]     (default 9)
 # Needs what scripts/windows-test.sh needs; builds in its build directories
 # (build-win64, build-win32).
@@ -48,11 +49,13 @@ for arch in x86_64 i686; do
   # Wine's own notepad, as a measure of what starting any window costs here.
   wine "$bench" paint "$notepad" "$repeats" >"$scratch/notepad" 2>&1
   wine "$bench" grid 100000 "$repeats" >"$scratch/grid" 2>&1
+  wine "$bench" find 100000 "$repeats" >"$scratch/find" 2>&1
   read -r paint <"$scratch/paint"
   read -r notepad_paint <"$scratch/notepad"
   read -r open save <"$scratch/grid"
+  read -r keystroke sort <"$scratch/find"
   size=$(stat -c %s "$build/bin/shelvix.exe")
-  echo "$arch ${paint%$'\r'} $open ${save%$'\r'} $size ${notepad_paint%$'\r'}" >>"$results"
+  echo "$arch ${paint%$'\r'} $open ${save%$'\r'} $size ${notepad_paint%$'\r'} $keystroke ${sort%$'\r'}" >>"$results"
   wineserver -k
 done
 
@@ -76,6 +79,10 @@ row("100,000 records open in the window's grid < 0.3 s",
     [f"{float(r[2]) / 1000:.3f} s" for r in rows], [float(r[2]) < 300 for r in rows])
 row("100,000 records save from the window's grid < 0.2 s",
     [f"{float(r[3]) / 1000:.3f} s" for r in rows], [float(r[3]) < 200 for r in rows])
+row("100,000 records: a keystroke of the find bar until the grid has repainted < 50 ms",
+    [f"{float(r[6]):.1f} ms" for r in rows], [float(r[6]) < 50 for r in rows])
+row("100,000 records: a title click's sort until the grid has repainted < 150 ms",
+    [f"{float(r[7]):.1f} ms" for r in rows], [float(r[7]) < 150 for r in rows])
 row("shelvix.exe, static and stripped < 1.5 MB",
     [f"{int(r[4]) / 1e6:.2f} MB" for r in rows], [int(r[4]) < 1.5e6 for r in rows])
 lines.append("| for comparison: first paint of Wine's notepad.exe of the architecture | " +
@@ -83,7 +90,9 @@ lines.append("| for comparison: first paint of Wine's notepad.exe of the archite
 lines += ["",
           "First paint: from CreateProcess in another program until the window is shown "
           "and the program first waits for input, all its controls painted. Open: choosing "
-          "the category in the tree until the grid has painted its rows; save: \"保存修改\".",
+          "the category in the tree until the grid has painted its rows; save: \"保存修改\". "
+          "Find: each key of \"book 12\" typed into \"查找：\" and taken back by Backspace; "
+          "sort: ascending and descending clicks on 书名, 地址, 页数 and 作者.",
           ""]
 section = "\n".join(lines)
 text = open(out).read()

@@ -12,6 +12,7 @@
 #include "cli/counted.h"
 #include "cli/progress.h"
 #include "formats/backups.h"
+#include "editor/catalog_csv.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "platform/fs.h"
@@ -29,6 +30,8 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli reader-path\n"
     "       shelvix-cli backups [CATALOG]\n"
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
+    "       shelvix-cli export [--] CATALOG FILE.csv\n"
+    "       shelvix-cli import [--] FILE.csv CATALOG\n"
     "       shelvix-cli --help | --version\n"
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
@@ -72,6 +75,14 @@ constexpr std::string_view kUsageTail =
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
+    "\n"
+    "export: writes CATALOG as CSV for a spreadsheet (UTF-8 with a byte-order\n"
+    "mark, the grid's titles as the first row).\n"
+    "\n"
+    "import: takes back 书名, 作者, SS号 and 日期 of each row of FILE.csv whose\n"
+    "地址 names a record of CATALOG (letter case aside); 页数 and every other\n"
+    "record stay. Rows that name no record are listed on standard error. A\n"
+    "malformed file, or a field holding \"|\" or a line break, changes nothing.\n"
     "\n"
     "Ctrl+C stops generate before the catalog is written, telling how many\n"
     "bookinfo.dat files were written by then; a second Ctrl+C ends it at once.\n"
@@ -385,6 +396,37 @@ int ReaderPath(const std::vector<std::string>& args, std::ostream& out, std::ost
   return kExitOk;
 }
 
+// The two operands of export and import, in their order.
+std::pair<std::string, std::string> TwoOperands(const std::vector<std::string>& args,
+                                                std::string_view needs) {
+  std::vector<std::string> operands;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
+    operands.push_back(arguments.Current());
+  }
+  if (operands.size() != 2) throw UsageError{args[0] + " needs " + std::string(needs)};
+  return {operands[0], operands[1]};
+}
+
+int Export(const std::vector<std::string>& args, std::ostream& out) {
+  const auto [catalog, csv] = TwoOperands(args, "a catalog and a CSV file");
+  editor::ExportCatalogCsv(catalog, csv);
+  out << "exported " << catalog << " to " << csv << '\n';
+  return kExitOk;
+}
+
+int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto [csv, catalog] = TwoOperands(args, "a CSV file and a catalog");
+  const editor::CsvImport outcome = editor::ImportCatalogCsv(csv, catalog);
+  for (const editor::CsvUnmatched& row : outcome.unmatched) {
+    err << "row " << row.row << ": no record with url " << row.url << '\n';
+  }
+  out << outcome.changed.size() << " records changed, " << outcome.unmatched.size()
+      << " rows matched none, catalog " << catalog << '\n';
+  return kExitOk;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -406,6 +448,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     if (command == "backups") return Backups(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "export") return Export(args, out);
+    if (command == "import") return Import(args, out, err);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << Usage();

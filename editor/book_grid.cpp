@@ -27,9 +27,13 @@ StringList LinesFromGridRows(const GridRows& rows) {
   lines.reserve(rows.size());
   for (const GridRow& row : rows) {
     if (row[0].empty()) continue;
-    lines.push_back(CatalogRecord{row[0], row[1], row[2], row[3], row[4], row[5]}.Line());
+    lines.push_back(RecordOfRow(row).Line());
   }
   return lines;
+}
+
+CatalogRecord RecordOfRow(const GridRow& row) {
+  return {row[0], row[1], row[2], row[3], row[4], row[5]};
 }
 
 std::string CellText(std::string_view typed) { return WithoutFieldBreaks(typed); }

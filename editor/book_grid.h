@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/catalog_record.h"
 #include "formats/string_list.h"
 
 namespace shelvix::editor {
@@ -34,6 +35,8 @@ GridRows GridRowsFromLines(const StringList& lines);
 // One record per row whose first cell is not empty: the six cells, each
 // followed by "|".
 StringList LinesFromGridRows(const GridRows& rows);
+// The catalog record a row holds.
+CatalogRecord RecordOfRow(const GridRow& row);
 
 // What a cell keeps of a text the user typed or pasted: all but "|", CR and
 // LF, which would split or shift the record's fields when it is saved.

@@ -63,9 +63,13 @@ void SortByNtfsKeys(std::vector<Item>& items, NameOf nameOf) {
 std::string NameKeyIgnoringCase(std::string_view name) {
   std::string key;
   key.reserve(name.size());
-  std::size_t pos = 0;
-  while (pos < name.size()) platform::AppendUtf8(key, platform::UpperCodePoint(name, pos));
+  AppendNameKeyIgnoringCase(key, name);
   return key;
+}
+
+void AppendNameKeyIgnoringCase(std::string& out, std::string_view name) {
+  std::size_t pos = 0;
+  while (pos < name.size()) platform::AppendUtf8(out, platform::UpperCodePoint(name, pos));
 }
 
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {

@@ -13,6 +13,8 @@ namespace shelvix {
 // The text two names share exactly when platform::NamesEqualIgnoringCase
 // holds for them: the key to look names up by as Windows matches them.
 std::string NameKeyIgnoringCase(std::string_view name);
+// The same, appended to `out`.
+void AppendNameKeyIgnoringCase(std::string& out, std::string_view name);
 
 // NTFS order: by the upper-cased UTF-16 code units, names equal but for case
 // by their bytes, so the order is total.

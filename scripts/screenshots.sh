@@ -84,6 +84,13 @@ click 60 66   # the first library of the tree
 xdotool key --delay 200 Down Right Down  # into the category of "书目整理"
 sleep 0.5
 shot 2-editor
+# The find bar, shown by Ctrl+F, narrowing the rows to the two volumes.
+xdotool key --window "$window" ctrl+f
+sleep 0.5
+xdotool type --delay 50 "130"
+sleep 0.5
+shot 6-find
+xdotool key --window "$window" Escape
 # The context menu of the category, and its restore dialog.
 xdotool key Menu
 sleep 0.5

@@ -64,6 +64,14 @@ click 60 100  # 书目整理, the second library
 xdotool key Right Down  # its category
 sleep 1
 shot 2-editor
+# The find bar, shown by Ctrl+F, narrowing the rows to the two of 100 pages.
+xdotool key ctrl+f
+sleep 0.7
+xdotool type --delay 50 "100"
+sleep 0.7
+shot 6-find
+xdotool key Escape
+sleep 0.7
 # The category's context menu, and its restore dialog.
 xdotool mousemove --window "$window" 100 116 click 3
 sleep 1

@@ -2,8 +2,9 @@
 
 namespace shelvix::app {
 
-BookGridModel::BookGridModel(const editor::GridRows& rows, CellEdited edited, QObject* parent)
-    : QAbstractTableModel(parent), rows_(&rows), edited_(std::move(edited)) {}
+BookGridModel::BookGridModel(const editor::GridRows& rows, std::span<const std::size_t> shown,
+                             CellEdited edited, QObject* parent)
+    : QAbstractTableModel(parent), rows_(&rows), shown_(shown), edited_(std::move(edited)) {}
 
 void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   for (std::size_t c = 0; c < titles_.size() && c < titles.size(); ++c) {
@@ -12,14 +13,20 @@ void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(editor::kGridColumns) - 1);
 }
 
-void BookGridModel::SetRows(const editor::GridRows& rows) {
+void BookGridModel::SetRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
   beginResetModel();
   rows_ = &rows;
+  shown_ = shown;
   endResetModel();
 }
 
+const std::string& BookGridModel::Cell(const QModelIndex& index) const {
+  return (*rows_)[shown_[static_cast<std::size_t>(index.row())]]
+                 [static_cast<std::size_t>(index.column())];
+}
+
 int BookGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_->size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int BookGridModel::columnCount(const QModelIndex& parent) const {
@@ -28,7 +35,7 @@ int BookGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BookGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString((*rows_)[index.row()][index.column()]);
+  return QString::fromStdString(Cell(index));
 }
 
 bool BookGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -36,7 +43,7 @@ bool BookGridModel::setData(const QModelIndex& index, const QVariant& value, int
   const std::string text = value.toString().toStdString();
   const auto row = static_cast<std::size_t>(index.row());
   const auto column = static_cast<std::size_t>(index.column());
-  if ((*rows_)[row][column] == text) return true;
+  if (Cell(index) == text) return true;
   edited_(row, column, text);
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;

@@ -1,7 +1,8 @@
 #pragma once
 // sgBooks' model: the form's grid rows, shown without a widget per cell and
 // read where they are, so a catalog of 100,000 records opens without a copy.
-// Rows come and go only by SetRows (a load); the user changes cell texts
+// Row i of the model is the record the form's shown rows name. Rows come and
+// go only by SetRows (a load, a filter, a sort); the user changes cell texts
 // only, and each change goes to the form at once.
 
 #include <QAbstractTableModel>
@@ -20,10 +21,11 @@ class BookGridModel : public QAbstractTableModel {
   // `edited` changes a cell of the rows shown: row, column, the new text.
   using CellEdited = std::function<void(std::size_t, std::size_t, const std::string&)>;
 
-  BookGridModel(const editor::GridRows& rows, CellEdited edited, QObject* parent = nullptr);
+  BookGridModel(const editor::GridRows& rows, std::span<const std::size_t> shown, CellEdited edited,
+                QObject* parent = nullptr);
 
   void SetTitles(std::span<const std::string_view> titles);
-  void SetRows(const editor::GridRows& rows);
+  void SetRows(const editor::GridRows& rows, std::span<const std::size_t> shown);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,7 +36,10 @@ class BookGridModel : public QAbstractTableModel {
 
  private:
   std::array<QString, editor::kGridColumns> titles_;  // empty until the window is first shown
+  const std::string& Cell(const QModelIndex& index) const;
+
   const editor::GridRows* rows_;
+  std::span<const std::size_t> shown_;
   CellEdited edited_;
 };
 

@@ -42,25 +42,38 @@ QLayoutItem* DesignLayout::takeAt(int index) {
   return items_.takeAt(index);
 }
 
+bool DesignLayout::Shows(const ControlDesign& control) const {
+  // A control the design hides shows only once the form has shown it.
+  if (!control.hidden) return true;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i] == &control) return !items_[static_cast<qsizetype>(i)]->isEmpty();
+  }
+  return false;
+}
+
 QSize DesignLayout::sizeHint() const { return minimumSize(); }
 
 QSize DesignLayout::minimumSize() const {
   // A control that fills the rest needs what Qt says it needs.
-  const Size least = LeastRoom(container_, kDesignDpi, [this](const ControlDesign& control) {
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-      if (controls_[i] != &control) continue;
-      const QSize size = items_[static_cast<qsizetype>(i)]->minimumSize();
-      return Size{size.width(), size.height()};
-    }
-    return Size{};
-  });
+  const Size least = LeastRoom(
+      container_, kDesignDpi,
+      [this](const ControlDesign& control) {
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+          if (controls_[i] != &control) continue;
+          const QSize size = items_[static_cast<qsizetype>(i)]->minimumSize();
+          return Size{size.width(), size.height()};
+        }
+        return Size{};
+      },
+      [this](const ControlDesign& control) { return Shows(control); });
   return {least.width, least.height};
 }
 
 void DesignLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   for (const ControlLayout& child :
-       LayOutChildren(container_, {rect.width(), rect.height()}, kDesignDpi)) {
+       LayOutChildren(container_, {rect.width(), rect.height()}, kDesignDpi, {},
+                      [this](const ControlDesign& control) { return Shows(control); })) {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
       if (controls_[i] != child.control) continue;
       QWidget* widget = items_[static_cast<qsizetype>(i)]->widget();

@@ -29,6 +29,8 @@ class DesignLayout : public QLayout {
   void setGeometry(const QRect& rect) override;
 
  private:
+  bool Shows(const ControlDesign& control) const;
+
   std::string_view container_;
   std::vector<const ControlDesign*> controls_;  // beside their items
   QList<QLayoutItem*> items_;

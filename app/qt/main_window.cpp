@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "app/qt/book_grid_model.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
           [turnPages] { turnPages(1); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this),
           &QShortcut::activated, this, [turnPages] { turnPages(-1); });
+  AddFindShortcuts();
 
   PlaceFrame({});
 }
@@ -138,6 +140,21 @@ MainWindow::~MainWindow() {
   // Hidden while the form still lives: an open cell editor hands its text
   // to the form as it closes.
   hide();
+}
+
+void MainWindow::AddFindShortcuts() {
+  const auto add = [this](QKeySequence keys, QWidget* where, void (TMainForm::*command)()) {
+    auto* shortcut = new QShortcut(keys, where);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, command] { (form_.*command)(); });
+  };
+  QWidget* sheet = Control(NameOf(Page::tsDirEdit));
+  add(QKeySequence(Qt::CTRL | Qt::Key_F), sheet, &TMainForm::FindBarShow);
+  add(QKeySequence(Qt::Key_F3), sheet, &TMainForm::FindNext);
+  add(QKeySequence(Qt::SHIFT | Qt::Key_F3), sheet, &TMainForm::FindPrevious);
+  add(QKeySequence(Qt::Key_Escape), Control(kFindBarName), &TMainForm::btnFindCloseClick);
+  connect(qobject_cast<QLineEdit*>(Control(NameOf(TextControl::edtFind))), &QLineEdit::textEdited,
+          this, [this] { form_.edtFindChange(); });
 }
 
 void MainWindow::PlaceFrame(QSize frame) {
@@ -256,6 +273,7 @@ void MainWindow::Attach(const ControlDesign& control, QWidget* widget, QWidget* 
     // and the cursor of a path field clear of the button over its end.
     LayoutOf(parent, control.parent)->Add(control, widget);
   }
+  if (control.hidden) widget->hide();
 }
 
 QWidget* MainWindow::CreateTree() {
@@ -264,31 +282,39 @@ QWidget* MainWindow::CreateTree() {
   tree->setColumnCount(1);
   tree->setIndentation(kTreeIndent);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree, &QTreeWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { ShowTreeMenu(pos); });
   connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     form_.tvDirChange(current ? std::optional(static_cast<editor::TreeNode>(
                                     current->data(0, Qt::UserRole).toULongLong()))
                               : std::nullopt);
   });
-  tree->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
-    QTreeWidgetItem* item = tree->itemAt(at);
-    if (!item) return;
-    const auto node = static_cast<editor::TreeNode>(item->data(0, Qt::UserRole).toULongLong());
-    if (!form_.OffersRestore(node)) return;
-    tree->setCurrentItem(item);
-    QMenu menu(this);
-    menu.setObjectName("mnuTree");
-    QAction* restore = menu.addAction(Q(kRestoreMenuCaption));
-    if (menu.exec(tree->viewport()->mapToGlobal(at)) == restore) {
-      form_.mnuRestoreBackupClick(node);
-    }
-  });
   return tree;
+}
+
+void MainWindow::ShowTreeMenu(const QPoint& pos) {
+  auto* tree = qobject_cast<QTreeWidget*>(Control("tvDir"));
+  QTreeWidgetItem* item = tree->itemAt(pos);
+  if (!item) return;
+  // The commands act on the selected entry: the one clicked becomes it.
+  tree->setCurrentItem(item);
+  const auto node = static_cast<editor::TreeNode>(item->data(0, Qt::UserRole).toULongLong());
+  const std::span<const MenuItemDesign> items = form_.TreeMenu(node);
+  if (items.empty()) return;
+  QMenu menu(tree);
+  menu.setObjectName("mnuTree");
+  for (const MenuItemDesign& entry : items) {
+    const ClickHandler click = entry.click;
+    connect(menu.addAction(Q(entry.caption)), &QAction::triggered, this,
+            [this, click] { (form_.*click)(); });
+  }
+  menu.exec(tree->viewport()->mapToGlobal(pos));
 }
 
 QWidget* MainWindow::CreateGrid() {
   books_ = new BookGridModel(
-      form_.GridRows(),
+      form_.GridRows(), form_.ShownRows().Records(),
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       },
@@ -308,6 +334,9 @@ QWidget* MainWindow::CreateGrid() {
   grid->horizontalHeader()->setSectionsMovable(false);
   grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid->horizontalHeader()->setStretchLastSection(false);
+  grid->horizontalHeader()->setSectionsClickable(true);
+  connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int section) { form_.sgBooksTitleClick(static_cast<std::size_t>(section)); });
   for (std::size_t c = 0; c < kGridDesign.columnWidths.size(); ++c) {
     grid->setColumnWidth(static_cast<int>(c), kGridDesign.columnWidths[c]);
   }
@@ -325,6 +354,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 std::string MainWindow::Text(TextControl control) const {
   QWidget* widget = Control(NameOf(control));
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
   // A memo's lines end with CR LF, as the form wrote them.
   return qobject_cast<QPlainTextEdit*>(widget)->toPlainText().replace('\n', "\r\n").toStdString();
 }
@@ -334,6 +364,8 @@ void MainWindow::SetText(TextControl control, const std::string& text) {
   const QString qtext = QString::fromStdString(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(qtext);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(qtext);
   } else {
     // Qt's memo breaks lines at LF alone; a CR would show as a glyph.
     qobject_cast<QPlainTextEdit*>(widget)->setPlainText(QString(qtext).replace("\r\n", "\n"));
@@ -367,7 +399,55 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const editor::GridRows& rows) { books_->SetRows(rows); }
+void MainWindow::ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
+  books_->SetRows(rows, shown);
+}
+
+void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {
+  QHeaderView* titles = qobject_cast<QTableView*>(Control("sgBooks"))->horizontalHeader();
+  // Unsorted, the titles are as designed, with no room kept for an arrow.
+  titles->setSortIndicatorShown(column.has_value());
+  titles->setSortIndicator(column ? static_cast<int>(*column) : -1,
+                           descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+std::optional<std::size_t> MainWindow::CurrentGridRow() const {
+  const QModelIndex current = qobject_cast<QTableView*>(Control("sgBooks"))->currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  return static_cast<std::size_t>(current.row());
+}
+
+void MainWindow::SetCurrentGridRow(std::size_t row) {
+  auto* grid = qobject_cast<QTableView*>(Control("sgBooks"));
+  const int column = std::max(grid->currentIndex().column(), 0);
+  const QModelIndex index = books_->index(static_cast<int>(row), column);
+  grid->setCurrentIndex(index);
+  grid->scrollTo(index);
+  grid->setFocus();
+}
+
+void MainWindow::ShowFindBar(bool shown) {
+  Control(kFindBarName)->setVisible(shown);
+  auto* field = qobject_cast<QLineEdit*>(Control(NameOf(TextControl::edtFind)));
+  if (shown) {
+    field->setFocus();
+    field->selectAll();
+  }
+}
+
+std::string MainWindow::BrowseForCsvFile(const std::string& title,
+                                         const std::string& suggestedName) {
+  QFileDialog dialog(this, QString::fromStdString(title), FolderDialogStart(), Q(kCsvFilter));
+  if (!suggestedName.empty()) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("csv");
+    dialog.selectFile(QString::fromStdString(suggestedName));
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+}
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
   // Qt's own dialog, whose texts are Chinese as the window's are: a

@@ -30,8 +30,13 @@ class MainWindow : public QWidget, public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const editor::GridRows& rows) override;
+  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override;
+  void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
+  std::optional<std::size_t> CurrentGridRow() const override;
+  void SetCurrentGridRow(std::size_t row) override;
+  void ShowFindBar(bool shown) override;
   std::string BrowseForFolder(const std::string& prompt) override;
+  std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
@@ -56,6 +61,10 @@ class MainWindow : public QWidget, public MainFormView {
   void SizePanes(const ControlDesign& control, QSplitter* splitter);
   QWidget* CreateTree();
   QWidget* CreateGrid();
+  // The keys of the find bar and of stepping through the shown rows.
+  void AddFindShortcuts();
+  // The form's context menu for the tree entry at `pos`, that entry chosen.
+  void ShowTreeMenu(const QPoint& pos);
   QWidget* Control(std::string_view name) const { return controls_.at(name); }
   // Sizes and centres the window so that with a window manager's `frame`
   // around it, its outer size is the design's.

@@ -20,10 +20,10 @@ BookGridView::BookGridView(HWND parent, int id, HFONT font, std::span<const int>
       cell_(std::move(cell)),
       edited_(std::move(edited)),
       columns_(widths.size()) {
-  list_ = CreateChild(
-      parent, WC_LISTVIEWW, id, "",
-      WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
-      WS_EX_CLIENTEDGE, font);
+  list_ = CreateChild(parent, WC_LISTVIEWW, id, "",
+                      // Titles that can be clicked: a click sorts by the column.
+                      WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL,
+                      WS_EX_CLIENTEDGE, font);
   // No LVS_EX_HEADERDRAGDROP: the columns cannot be reordered.
   ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
   for (std::size_t c = 0; c < columns_; ++c) {
@@ -59,8 +59,12 @@ void BookGridView::SetTitles(std::span<const std::string_view> titles) {
 }
 
 void BookGridView::SetRowCount(std::size_t rows) {
+  // Setting the count takes the list view a while even when it stays (as a
+  // filter's keystrokes often leave it): then only the rows are painted anew.
+  if (rows != rows_ || ListView_GetItemCount(list_) != static_cast<int>(rows)) {
+    ListView_SetItemCountEx(list_, static_cast<int>(rows), LVSICF_NOINVALIDATEALL);
+  }
   rows_ = rows;
-  ListView_SetItemCountEx(list_, static_cast<int>(rows), LVSICF_NOINVALIDATEALL);
   InvalidateRect(list_, nullptr, TRUE);
   row_ = rows_ ? std::min(row_, rows_ - 1) : 0;
   LoadEditor();
@@ -86,6 +90,19 @@ void BookGridView::MoveTo(std::size_t row, std::size_t column) {
   }
   LoadEditor();
   PlaceEditor();
+}
+
+void BookGridView::ShowSortArrow(std::optional<std::size_t> column, bool descending) {
+  HWND header = ListView_GetHeader(list_);
+  for (std::size_t c = 0; c < columns_; ++c) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, static_cast<int>(c), &item);
+    const int format = item.fmt;
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (column == c) item.fmt |= descending ? HDF_SORTDOWN : HDF_SORTUP;
+    if (item.fmt != format) Header_SetItem(header, static_cast<int>(c), &item);
+  }
 }
 
 void BookGridView::SetDpi(UINT dpi, HFONT font) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ class BookGridView {
   std::size_t CurrentRow() const { return row_; }
   std::size_t CurrentColumn() const { return column_; }
   void SetDpi(UINT dpi, HFONT font);
+  // The arrow in a column's title: up for ascending, down for descending;
+  // none without a column.
+  void ShowSortArrow(std::optional<std::size_t> column, bool descending);
 
   // The list view asks its parent for the cells it paints; the parent hands
   // the list view's notifications on. True when it answered.

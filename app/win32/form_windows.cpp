@@ -87,6 +87,11 @@ const ControlDesign* FormWindows::DesignOf(HWND window) const {
   return control && Control(*control) == window ? control : nullptr;
 }
 
+bool FormWindows::Shows(const ControlDesign& control) const {
+  // A control the design hides shows only once the form has shown it.
+  return !control.hidden || (GetWindowLongW(Control(control), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 TabControl FormWindows::Pages() const { return TabControl(Control(PageControl())); }
 
 TreeControl FormWindows::Tree() const { return TreeControl(Control("tvDir")); }
@@ -123,7 +128,7 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
     case ControlKind::memo:
       return EditControl::CreateMemo(parent, id, control.verticalScrollBar, font).handle();
     case ControlKind::toolBar:
-      return CreatePanel(parent, id, true);
+      return CreatePanel(parent, id, !control.hidden);
     case ControlKind::treeView:
       return TreeControl::Create(parent, id, Scale(kTreeIndent, dpi_), font).handle();
     case ControlKind::splitter:
@@ -184,7 +189,8 @@ void FormWindows::LayOut() {
 void FormWindows::LayOutChildren(std::string_view parent, Size room) {
   const std::vector<ControlLayout> children =
       app::LayOutChildren(parent, room, static_cast<int>(dpi_),
-                          {.leftPaneWidth = leftPaneWidth_, .barWidth = kSplitterBarWidth});
+                          {.leftPaneWidth = leftPaneWidth_, .barWidth = kSplitterBarWidth},
+                          [this](const ControlDesign& control) { return Shows(control); });
   for (const ControlLayout& child : children) {
     HWND window = Control(*child.control);
     Place(window, ToRect(child.place));
@@ -213,7 +219,8 @@ POINT FormWindows::MinimumSize() const {
   // frame around it.
   RECT room{};
   for (const ControlDesign* sheet : Sheets()) {
-    const Size least = LeastRoom(sheet->name, static_cast<int>(dpi_));
+    const Size least = LeastRoom(sheet->name, static_cast<int>(dpi_), {},
+                                 [this](const ControlDesign& control) { return Shows(control); });
     room.right = std::max<LONG>(room.right, least.width);
     room.bottom = std::max<LONG>(room.bottom, least.height);
   }

@@ -62,6 +62,7 @@ class FormWindows {
   // Stacks each tab sheet's controls in its tab order, which is the order
   // the dialog keys go through them.
   void ArrangeTabOrder();
+  bool Shows(const ControlDesign& control) const;
   // Places the controls that stand on `parent` in its client area `room`.
   void LayOutChildren(std::string_view parent, Size room);
 

@@ -8,6 +8,7 @@
 #include "app/win32/button_control.h"
 #include "app/win32/check_box_control.h"
 #include "app/win32/dpi.h"
+#include "app/win32/file_dialog.h"
 #include "app/win32/folder_picker.h"
 #include "app/win32/message_boxes.h"
 #include "app/win32/restore_dialog.h"
@@ -37,12 +38,12 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
   controls_ = std::make_unique<FormWindows>(
       window_, dpi,
       [this](std::size_t row, std::size_t column) -> std::string_view {
-        return (*shownRows_)[row][column];
+        return (*shownRows_)[shownRecords_[row]][column];
       },
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       });
-  Grid().SetRowCount(shownRows_->size());
+  Grid().SetRowCount(shownRecords_.size());
   SetActivePage(kDesignTimePage);
 
   // Centred on the desktop of its monitor.
@@ -78,6 +79,10 @@ void MainWindow::ChangeDpi(UINT dpi, const RECT& suggested) {
 }
 
 void MainWindow::Command(int id, int code) {
+  if (code == EN_CHANGE && id == ControlId(NameOf(TextControl::edtFind)) && !settingText_) {
+    form_.edtFindChange();
+    return;
+  }
   if (code != BN_CLICKED) return;  // also STN_CLICKED
   const ControlDesign* control = controls_->DesignOfId(id);
   if (!control || !control->click) return;
@@ -92,26 +97,32 @@ void MainWindow::Notify(const NMHDR& header) {
     if (fillingTree_) return;  // filling the tree is no choice of the user's
     form_.tvDirChange(TreeControl::NewSelection(header));
   } else if (header.hwndFrom == controls_->Tree().handle() && header.code == NM_RCLICK) {
-    TreeContextMenu();
+    ShowTreeMenu();
+  } else if (header.hwndFrom == Grid().handle() && header.code == LVN_COLUMNCLICK) {
+    form_.sgBooksTitleClick(
+        static_cast<std::size_t>(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem));
   } else {
     Grid().HandleNotify(header);
   }
 }
 
-void MainWindow::TreeContextMenu() {
-  TreeControl tree = controls_->Tree();
-  POINT at;
-  GetCursorPos(&at);
-  const std::optional<TreeControl::Entry> entry = tree.EntryAt(at);
-  if (!entry || !form_.OffersRestore(entry->node)) return;
-  tree.Select(entry->item);
+void MainWindow::ShowTreeMenu() {
+  POINT screen;
+  GetCursorPos(&screen);
+  // The commands act on the selected entry: the one clicked becomes it.
+  const std::optional<editor::TreeNode> node = controls_->Tree().SelectAt(screen);
+  if (!node) return;
+  const std::span<const MenuItemDesign> items = form_.TreeMenu(*node);
+  if (items.empty()) return;
   HMENU menu = CreatePopupMenu();
-  constexpr UINT kRestoreItem = 1;
-  AppendMenuW(menu, MF_STRING, kRestoreItem, platform::Utf16(kRestoreMenuCaption).c_str());
-  const auto chosen = static_cast<UINT>(
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    AppendMenuW(menu, MF_STRING, i + 1, platform::Utf16(items[i].caption).c_str());
+  }
+  const auto chosen = static_cast<std::size_t>(TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr));
   DestroyMenu(menu);
-  if (chosen == kRestoreItem) form_.mnuRestoreBackupClick(entry->node);
+  if (chosen == 0 || chosen > items.size()) return;
+  (form_.*items[chosen - 1].click)();
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -152,8 +163,33 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool MainWindow::OnSheet(HWND window, std::string_view sheet) const {
+  HWND panel = Control(sheet);
+  return window && (window == panel || IsChild(panel, window)) && IsWindowVisible(panel);
+}
+
+bool MainWindow::FindKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !IsChild(window_, message.hwnd)) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  void (TMainForm::*command)() = nullptr;
+  if (OnSheet(message.hwnd, NameOf(Page::tsDirEdit))) {
+    if (message.wParam == 'F' && control) command = &TMainForm::FindBarShow;
+    if (message.wParam == VK_F3 && !control) {
+      command = shift ? &TMainForm::FindPrevious : &TMainForm::FindNext;
+    }
+  }
+  if (message.wParam == VK_ESCAPE && IsChild(Control(kFindBarName), message.hwnd)) {
+    command = &TMainForm::btnFindCloseClick;
+  }
+  if (!command) return false;
+  (form_.*command)();
+  return true;
+}
+
 bool MainWindow::TranslateKeyboard(MSG& message) {
   if (!window_) return false;
+  if (FindKey(message)) return true;
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
     const auto count = controls_->PageCount();
     const auto step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
@@ -181,7 +217,9 @@ std::string MainWindow::Text(TextControl control) const {
 }
 
 void MainWindow::SetText(TextControl control, const std::string& text) {
+  settingText_ = true;
   SetWindowText(Control(NameOf(control)), text);
+  settingText_ = false;
 }
 
 bool MainWindow::Checked(CheckBox box) const {
@@ -198,9 +236,41 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   Grid().SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const editor::GridRows& rows) {
+void MainWindow::ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
   shownRows_ = &rows;
-  Grid().SetRowCount(rows.size());
+  shownRecords_ = shown;
+  Grid().SetRowCount(shown.size());
+}
+
+void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {
+  Grid().ShowSortArrow(column, descending);
+}
+
+std::optional<std::size_t> MainWindow::CurrentGridRow() const {
+  if (Grid().RowCount() == 0) return std::nullopt;
+  return Grid().CurrentRow();
+}
+
+void MainWindow::SetCurrentGridRow(std::size_t row) {
+  Grid().MoveTo(row, Grid().CurrentColumn());
+  SetFocus(Grid().editor());
+}
+
+void MainWindow::ShowFindBar(bool shown) {
+  ShowWindow(Control(kFindBarName), shown ? SW_SHOWNA : SW_HIDE);
+  controls_->LayOut();
+  HWND field = Control(NameOf(TextControl::edtFind));
+  if (shown) {
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+  } else if (GetFocus() == nullptr || !IsWindowVisible(GetFocus())) {
+    SetFocus(Grid().editor());
+  }
+}
+
+std::string MainWindow::BrowseForCsvFile(const std::string& title,
+                                         const std::string& suggestedName) {
+  return PickCsvFile(window_, title, suggestedName);
 }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {

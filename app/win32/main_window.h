@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +46,8 @@ class MainWindow : public MainFormView {
   std::function<void()> destroyed;
 
   // The keyboard as in a dialog: Tab order, Enter on a focused button,
-  // Ctrl+Tab between the tabs. True when it took the message.
+  // Ctrl+Tab between the tabs; and the find bar's keys. True when it took
+  // the message.
   bool TranslateKeyboard(MSG& message);
 
   std::string Text(TextControl control) const override;
@@ -53,8 +56,13 @@ class MainWindow : public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const editor::GridRows& rows) override;
+  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override;
+  void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
+  std::optional<std::size_t> CurrentGridRow() const override;
+  void SetCurrentGridRow(std::size_t row) override;
+  void ShowFindBar(bool shown) override;
   std::string BrowseForFolder(const std::string& prompt) override;
+  std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
@@ -71,9 +79,13 @@ class MainWindow : public MainFormView {
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
-  // A right click on the tree: the entry under the pointer selected, and
-  // its context menu when the form offers one.
-  void TreeContextMenu();
+  // The form's context menu for the tree entry under the mouse, that entry
+  // chosen first.
+  void ShowTreeMenu();
+  // The keys of the find bar and of stepping through the shown rows; true
+  // when it took the message.
+  bool FindKey(const MSG& message);
+  bool OnSheet(HWND window, std::string_view sheet) const;
   // Lets the window's messages through while a command runs.
   void PumpMessages();
 
@@ -82,6 +94,8 @@ class MainWindow : public MainFormView {
   std::unique_ptr<FormWindows> controls_;
   // The form's rows the grid shows; it reads their cells as it paints.
   const editor::GridRows* shownRows_ = &form_.GridRows();
+  std::span<const std::size_t> shownRecords_ = form_.ShownRows().Records();
+  bool settingText_ = false;  // a text the form sets is no edit of the user's
   bool fillingTree_ = false;
   bool shown_ = false;
   std::unique_ptr<ProgressDialog> progress_;

@@ -47,20 +47,15 @@ std::optional<editor::TreeNode> TreeControl::SelectedNode() const {
   return static_cast<editor::TreeNode>(item.lParam);
 }
 
-std::optional<TreeControl::Entry> TreeControl::EntryAt(POINT screen) const {
+std::optional<editor::TreeNode> TreeControl::SelectAt(POINT screen) {
   TVHITTESTINFO hit{};
   hit.pt = screen;
   ScreenToClient(window_, &hit.pt);
-  TVITEMW item{};
-  item.mask = TVIF_PARAM;
-  item.hItem = TreeView_HitTest(window_, &hit);
-  if (!item.hItem || !(hit.flags & TVHT_ONITEM) || !TreeView_GetItem(window_, &item)) {
-    return std::nullopt;
-  }
-  return Entry{item.hItem, static_cast<editor::TreeNode>(item.lParam)};
+  HTREEITEM item = TreeView_HitTest(window_, &hit);
+  if (!item || !(hit.flags & TVHT_ONITEM)) return std::nullopt;
+  TreeView_SelectItem(window_, item);
+  return SelectedNode();
 }
-
-void TreeControl::Select(HTREEITEM item) { TreeView_SelectItem(window_, item); }
 
 std::optional<editor::TreeNode> TreeControl::NewSelection(const NMHDR& change) {
   const auto& selection = reinterpret_cast<const NMTREEVIEWW&>(change);

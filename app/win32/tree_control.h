@@ -23,14 +23,9 @@ class TreeControl {
   // The tree's entries in place of those shown, none selected.
   void Show(const editor::LibraryTree& tree);
   std::optional<editor::TreeNode> SelectedNode() const;
-  // An entry: the control's item and the node it shows.
-  struct Entry {
-    HTREEITEM item;
-    editor::TreeNode node;
-  };
-  // The entry under `screen`, a point on the screen; none off the entries.
-  std::optional<Entry> EntryAt(POINT screen) const;
-  void Select(HTREEITEM item);
+  // Selects the entry at a point of the screen, if one is there, and gives
+  // its node.
+  std::optional<editor::TreeNode> SelectAt(POINT screen);
   // The entry a TVN_SELCHANGEDW notification reports chosen.
   static std::optional<editor::TreeNode> NewSelection(const NMHDR& change);
 

@@ -20,7 +20,7 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path backups restore --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import --help --version' -- "$cur"))
         return
     fi
 
@@ -45,6 +45,22 @@ _shelvix_cli() {
                 COMPREPLY=($(compgen -W '--to --help' -- "$cur"))
             else
                 _filedir
+            fi
+            ;;
+        export)
+            # CATALOG, then the CSV file to write.
+            if ((cword == 2)); then
+                _filedir dat
+            else
+                _filedir csv
+            fi
+            ;;
+        import)
+            # The CSV file, then CATALOG.
+            if ((cword == 2)); then
+                _filedir csv
+            else
+                _filedir dat
             fi
             ;;
     esac

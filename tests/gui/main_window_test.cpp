@@ -216,6 +216,12 @@ class MainWindowTest : public QObject {
           QCOMPARE(pages->tabText(pages->indexOf(widget)), caption);
           break;
         case ControlKind::label:
+          // The find bar's count is the form's text from the first show on.
+          if (control.name == NameOf(TextControl::lblFindCount)) {
+            QCOMPARE(widget->property("text").toString(), QString("显示 4 / 4 本"));
+            break;
+          }
+          [[fallthrough]];
         case ControlKind::link:
         case ControlKind::button:
           QCOMPARE(widget->property("text").toString(), caption);
@@ -236,7 +242,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(widget->geometry(), QRect(control.place.left, control.place.top,
                                            control.place.width, control.place.height));
       }
-      if (control.align == Align::top) QCOMPARE(widget->height(), control.place.height);
+      if (control.align == Align::top || control.align == Align::bottom) {
+        QCOMPARE(widget->height(), control.place.height);
+      }
+      // Tab sheets other than the front one are hidden by their tab control.
+      if (control.kind != ControlKind::tabSheet) QCOMPARE(widget->isHidden(), control.hidden);
       if (control.align == Align::left) QCOMPARE(widget->width(), control.place.width);
       if (control.font.pixelHeight) {
         QCOMPARE(widget->font().pixelSize(), control.font.pixelHeight);
@@ -523,8 +533,10 @@ class MainWindowTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
-      menuItem = menu->actions().value(0)->text();
-      QTest::keyClick(menu, Qt::Key_Down);
+      // The restore is the last of the catalog's commands.
+      const int last = static_cast<int>(CatalogMenu().size()) - 1;
+      menuItem = menu->actions().value(last)->text();
+      for (int i = 0; i <= last; ++i) QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
     });
     // The dialog comes up once the menu is gone.
@@ -624,6 +636,88 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.closedAtOnce);
     QVERIFY(window.shownMeanwhile);
     QVERIFY(!window.isVisible());
+  }
+
+  void ctrlFShowsTheFindBarWhichNarrowsTheRowsAndEscRestoresThem() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    auto* bar = Find<QWidget>("pnlFind");
+    const int gridHeight = grid->height();
+    QVERIFY(bar->isHidden());
+
+    QTest::keyClick(Find<QTreeWidget>("tvDir"), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    auto* field = Find<QLineEdit>("edtFind");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::qWait(0);
+    QVERIFY(grid->height() < gridHeight);  // the bar stands under the grid
+    QVERIFY(bar->geometry().top() >=
+            grid->mapTo(bar->parentWidget(), QPoint(0, grid->height())).y());
+    QTest::keyClicks(field, "420");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("天龙"));
+    QCOMPARE(Find<QLabel>("lblFindCount")->text(), QString("显示 1 / 2 本"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(FocusedControl(), grid);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(Find<QLabel>("lblFindCount")->text(), QString("显示 2 / 2 本"));
+    QTest::qWait(0);
+    QCOMPARE(grid->height(), gridHeight);
+  }
+
+  void aTitleClickSortsAndShowsTheDirection() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    QHeaderView* titles = grid->horizontalHeader();
+    const QPoint pages(titles->sectionViewportPosition(2) + titles->sectionSize(2) / 2,
+                       titles->height() / 2);
+    QVERIFY(!titles->isSortIndicatorShown());
+    const struct {
+      const char* first;
+      bool shown;
+      Qt::SortOrder order;
+    } clicks[] = {{"射雕", true, Qt::AscendingOrder},
+                  {"天龙", true, Qt::DescendingOrder},
+                  {"射雕", false, Qt::AscendingOrder}};
+    for (const auto& click : clicks) {
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, pages);
+      QCOMPARE(grid->model()->index(0, 0).data().toString(), QString(click.first));
+      QCOMPARE(titles->isSortIndicatorShown(), click.shown);
+      if (click.shown) {
+        QCOMPARE(titles->sortIndicatorSection(), 2);
+        QCOMPARE(titles->sortIndicatorOrder(), click.order);
+      }
+    }
+  }
+
+  void aCatalogsContextMenuHasTheCsvCommands() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    QTest::mouseClick(Find<QPushButton>("btnApplyAddress"), Qt::LeftButton);
+    auto* tree = Find<QTreeWidget>("tvDir");
+    tree->expandAll();
+    QTreeWidgetItem* category = tree->topLevelItem(0)->child(0);
+    QStringList captions;
+    QTimer::singleShot(50, [&captions] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (const QAction* action : menu->actions()) captions << action->text();
+        menu->close();
+      }
+    });
+    emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
+    QCOMPARE(captions, (QStringList{"导出为CSV…", "从CSV导入…", Q(kRestoreMenuCaption)}));
+    // The entry clicked is the one the commands act on.
+    QCOMPARE(tree->currentItem(), category);
+    QCOMPARE(Find<QTableView>("sgBooks")->model()->rowCount(), 2);
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {

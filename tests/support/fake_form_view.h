@@ -37,7 +37,20 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   void ShowGridTitles(std::span<const std::string_view> titles) override {
     gridTitles.assign(titles.begin(), titles.end());
   }
-  void ShowGridRows(const editor::GridRows& rows) override { gridRows = rows; }
+  // The rows as the grid shows them, and which records they are.
+  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override {
+    gridRows.emplace();
+    for (const std::size_t record : shown) gridRows->push_back(rows.at(record));
+    shownRecords.assign(shown.begin(), shown.end());
+  }
+  void ShowSortOrder(std::optional<std::size_t> column, bool descending) override {
+    sortColumn = column;
+    sortDescending = descending;
+  }
+  std::optional<std::size_t> CurrentGridRow() const override { return currentRow; }
+  void SetCurrentGridRow(std::size_t row) override { currentRow = row; }
+  void ShowFindBar(bool shown) override { findBarShown = shown; }
+
   void ShowProgress(const std::string& summary, const std::string& folder) override {
     progressShown = true;
     progressReports.push_back({summary, folder});
@@ -64,6 +77,12 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   editor::LibraryTree tree;
   std::vector<std::string_view> gridTitles;
   std::optional<editor::GridRows> gridRows;
+  std::vector<std::size_t> shownRecords;
+  std::optional<std::size_t> sortColumn;
+  bool sortDescending = false;
+  std::optional<std::size_t> currentRow;
+  bool findBarShown = false;
+
   // The progress dialog: whether it is up, what it was shown, and the
   // report after which the user presses "取消" (0: never).
   bool progressShown = false;

@@ -1,9 +1,11 @@
 #pragma once
 // A view whose dialogs only record what they were asked: the folder dialog
-// answers `chosenFolder` (empty: cancelled), a question `answerYes`; links
-// and message boxes are kept in order. Used around the fake view and around the Qt window alike.
+// answers `chosenFolder` and the CSV file dialog `chosenCsvFile` (empty:
+// cancelled), a question `answerYes`; links and message boxes are kept in
+// order. Used around the fake view and around the Qt window alike.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shelvix::test {
@@ -17,6 +19,11 @@ class RecordingDialogs : public View {
     prompts.push_back(prompt);
     return chosenFolder;
   }
+  std::string BrowseForCsvFile(const std::string& title,
+                               const std::string& suggestedName) override {
+    csvDialogs.push_back({title, suggestedName});
+    return chosenCsvFile;
+  }
   void OpenLink(const std::string& address) override { links.push_back(address); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   bool AskYesNo(const std::string& text) override {
@@ -27,6 +34,10 @@ class RecordingDialogs : public View {
 
   std::string chosenFolder;
   std::vector<std::string> prompts;
+  // The CSV file dialogs asked for (title, suggested name), and what the
+  // user chooses in each: empty for cancel.
+  std::vector<std::pair<std::string, std::string>> csvDialogs;
+  std::string chosenCsvFile;
   std::vector<std::string> links;
   std::vector<std::string> notices;
   std::vector<std::string> questions;

@@ -27,6 +27,25 @@ TEST(FormDesign, TheTabSheetsAreThePagesInTheirOrder) {
   }
 }
 
+TEST(FormDesign, TheFindBarStandsUnderTheGridHidden) {
+  const ControlDesign* bar = FindControl(kFindBarName);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->parent, "tsDirEdit");
+  EXPECT_EQ(bar->align, Align::bottom);
+  EXPECT_TRUE(bar->hidden);
+  const std::vector<const ControlDesign*> sheet = ChildrenOf("tsDirEdit");
+  EXPECT_EQ(sheet.back(), bar);
+  const std::vector<const ControlDesign*> controls = ChildrenOf(kFindBarName);
+  ASSERT_FALSE(controls.empty());
+  EXPECT_EQ(controls[0]->caption, "查找：");
+  for (const std::string_view name : {"edtFind", "lblFindCount", "btnFindClose"}) {
+    ASSERT_TRUE(FindControl(name)) << name;
+    EXPECT_EQ(FindControl(name)->parent, kFindBarName);
+    EXPECT_FALSE(FindControl(name)->hidden);
+  }
+  EXPECT_EQ(FindControl("btnFindClose")->click, &TMainForm::btnFindCloseClick);
+}
+
 TEST(FormDesign, EachLinkStandsRightBehindItsCaptionOnItsLine) {
   int links = 0;
   for (const ControlDesign& control : FormControls()) {
@@ -54,19 +73,24 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
     if (!control.name.empty()) {
       EXPECT_TRUE(seen.insert(control.name).second);
     }
-    EXPECT_NE(control.name.empty(), control.kind != label);
+    // Labels have no name but the one whose text the form sets.
+    EXPECT_NE(control.name.empty(),
+              control.kind != label || control.name == NameOf(TextControl::lblFindCount));
     // What a click runs: buttons and links, all of them.
     EXPECT_EQ(control.click != nullptr, control.kind == button || control.kind == link);
-    // Enter runs a command in the address field alone: it applies the address.
-    EXPECT_EQ(control.enter,
-              control.name == "edtAddr" ? &TMainForm::btnApplyAddressClick : nullptr);
+    // Enter runs a command in two fields: the address field applies the
+    // address, the find field goes to the first row found.
+    EXPECT_EQ(control.enter, control.name == "edtAddr"   ? &TMainForm::btnApplyAddressClick
+                             : control.name == "edtFind" ? &TMainForm::edtFindEnter
+                                                         : nullptr);
   }
   for (const TextControl text :
        {TextControl::edtBook, TextControl::edtSSReader, TextControl::edtAddr, TextControl::memHelp,
-        TextControl::memHistory}) {
+        TextControl::memHistory, TextControl::edtFind, TextControl::lblFindCount}) {
     const ControlDesign* control = FindControl(NameOf(text));
     ASSERT_TRUE(control) << NameOf(text);
-    EXPECT_TRUE(control->kind == edit || control->kind == memo) << NameOf(text);
+    EXPECT_TRUE(control->kind == edit || control->kind == memo || control->kind == label)
+        << NameOf(text);
   }
   for (const CheckBox box : {CheckBox::cbxSSReader, CheckBox::cbxBookinfo, CheckBox::cbxBKList,
                              CheckBox::cbxKeepEdits}) {

@@ -41,7 +41,7 @@ TEST(FormLayout, ScalingRoundsToTheNearestPixelAndKeepsEdgesThatMeet) {
 
 TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
   const auto sheet = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
-  ASSERT_EQ(sheet.size(), 2u);
+  ASSERT_EQ(sheet.size(), 3u);  // and the find bar, hidden
   EXPECT_EQ(Of(sheet, "ToolBar1").place, (Rect{0, 0, 700, 29}));
   EXPECT_EQ(Of(sheet, "Splitter1").place, (Rect{0, 29, 700, 400}));
   // The left pane as wide as dragged, the bar right of it, the grid the rest.
@@ -56,6 +56,29 @@ TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
   const auto low = LayOutChildren("tsDirEdit", {700, 20}, kDesignDpi);
   EXPECT_EQ(Of(low, "ToolBar1").place, (Rect{0, 0, 700, 20}));
   EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 20, 700, 20}));
+}
+
+TEST(FormLayout, TheFindBarTakesItsRoomUnderTheSplitterOnlyWhileShown) {
+  // As the design has it, not shown: over the splitter's foot, ready.
+  const auto hidden = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
+  EXPECT_EQ(Of(hidden, "Splitter1").place, (Rect{0, 29, 700, 400}));
+  EXPECT_EQ(Of(hidden, kFindBarName).place, (Rect{0, 376, 700, 400}));
+  const ShownControl all = [](const ControlDesign&) { return true; };
+  const auto shown = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi, {}, all);
+  EXPECT_EQ(Of(shown, "ToolBar1").place, (Rect{0, 0, 700, 29}));
+  EXPECT_EQ(Of(shown, "Splitter1").place, (Rect{0, 29, 700, 376}));
+  EXPECT_EQ(Of(shown, kFindBarName).place, (Rect{0, 376, 700, 400}));
+  EXPECT_EQ(Of(LayOutChildren("tsDirEdit", {700, 400}, 144, {}, all), kFindBarName).place,
+            (Rect{0, 364, 700, 400}));
+  // Lower than both bars: the tool bar first, the find bar gets what is left.
+  const auto low = LayOutChildren("tsDirEdit", {700, 40}, kDesignDpi, {}, all);
+  EXPECT_EQ(Of(low, kFindBarName).place, (Rect{0, 29, 700, 40}));
+  EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 29, 700, 29}));
+  // Shown, it needs its height and the width of its controls.
+  const Size least = LeastRoom("tsDirEdit", kDesignDpi, {}, all);
+  EXPECT_EQ(least.height, 29 + 24);
+  EXPECT_EQ(least.width, 502 + 221);
+  EXPECT_EQ(LeastRoom(kFindBarName, kDesignDpi).width, 460 + 20);  // the close button
 }
 
 TEST(FormLayout, APathFieldLeavesTheRoomOfTheButtonOverItsRightEnd) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/form_texts.h"
 #include "app/main_form.h"
 #include "formats/backups.h"
@@ -46,10 +48,24 @@ class MainFormRestoreTest : public testing::Test {
   std::string catalog;
 };
 
+// A view shows the menu the form gives for the entry right-clicked, having
+// made it the selected one, and calls the chosen item's handler.
+void ChooseFromMenu(TMainForm& form, editor::TreeNode node, std::string_view caption) {
+  form.tvDirChange(node);
+  for (const MenuItemDesign& item : form.TreeMenu(node)) {
+    if (item.caption == caption) (form.*item.click)();
+  }
+}
+
 TEST_F(MainFormRestoreTest, OnlyACategoryOffersIt) {
-  EXPECT_FALSE(form.OffersRestore(kLibrary));
-  EXPECT_TRUE(form.OffersRestore(kCategory));
-  EXPECT_FALSE(form.OffersRestore(2));
+  const auto offers = [&](editor::TreeNode node) {
+    const std::span<const MenuItemDesign> menu = form.TreeMenu(node);
+    return std::any_of(menu.begin(), menu.end(),
+                       [](const MenuItemDesign& item) { return item.caption == kRestoreMenuCaption; });
+  };
+  EXPECT_FALSE(offers(kLibrary));
+  EXPECT_TRUE(offers(kCategory));
+  EXPECT_FALSE(offers(2));
 }
 
 TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
@@ -62,7 +78,7 @@ TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
   form.tvDirChange(kLibrary);
 
   view.backupChosen = 1;  // the older: the catalog as it was first
-  form.mnuRestoreBackupClick(kCategory);
+  ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
   EXPECT_EQ(view.backupRows,
             (std::vector<std::string>{BackupRow(backups[0]), BackupRow(backups[1])}));
   EXPECT_EQ(view.backupRows[1], backups[1].time + "    2本书");
@@ -77,14 +93,14 @@ TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
 }
 
 TEST_F(MainFormRestoreTest, CancelOrNoBackupChangesNothing) {
-  form.mnuRestoreBackupClick(kCategory);
+  ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
   EXPECT_EQ(view.notices, std::vector<std::string>{NoBackupsNotice(catalog)});
   EXPECT_TRUE(view.backupRows.empty());
 
   SaveAs("改一");
   const std::string saved = ReadBytes(catalog);
   view.backupChosen.reset();
-  form.mnuRestoreBackupClick(kCategory);
+  ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
   EXPECT_EQ(view.backupRows.size(), 1u);
   EXPECT_EQ(ReadBytes(catalog), saved);
   EXPECT_EQ(ListBackups(catalog).size(), 1u);

@@ -845,6 +845,27 @@ TEST_F(MainFormTest, AStartThatReplacesTheCatalogInTheGridShowsItAnewUnlessTheGr
   EXPECT_TRUE(view.errors.empty());
 }
 
+// Rows a CSV import changed are edits like typed ones: a Start that
+// replaces the catalog leaves them in the grid.
+TEST_F(MainFormTest, AStartKeepsTheRowsACsvImportChanged) {
+  dir.Pages("books/甲", 1);
+  dir.Write("local/liblist.dat", "");
+  StartIntoTheReader();
+  Apply(dir / "local");
+  Choose(kOwnCategoryLine);
+  ASSERT_EQ(form.GridRows().size(), 1u);
+  dir.Write("edited.csv", "地址,作者\r\n\"" + form.GridRows()[0][1] + "\",金庸\r\n");
+  view.chosenCsvFile = dir / "edited.csv";
+  form.ImportCsvClick();
+  const editor::GridRows imported = form.GridRows();
+  ASSERT_EQ(imported[0][3], "金庸");
+  dir.Pages("books/乙", 1);
+  form.Button2Click();
+  EXPECT_EQ(form.GridRows(), imported);
+  EXPECT_EQ(view.gridRows, imported);
+  EXPECT_TRUE(view.errors.empty());
+}
+
 // One handler at a time. What the window reports while "开始" runs (from the
 // progress dialog's loop): a click or an edit is dropped, a choice in the
 // tree is done once the command is over.

@@ -110,6 +110,12 @@ void ExpectPlace(const ControlDesign& control, const RECT& place, const RECT& ro
       EXPECT_GT(place.right - place.left, 0);
       EXPECT_GT(place.bottom - place.top, 0);
       break;
+    case Align::bottom:
+      EXPECT_EQ(place.left, room.left);
+      EXPECT_EQ(place.right, room.right);
+      EXPECT_EQ(place.bottom, room.bottom);
+      EXPECT_EQ(place.bottom - place.top, designed.bottom - designed.top);
+      break;
   }
 }
 
@@ -163,8 +169,15 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
     }
 
     const LONG style = GetWindowLongW(handle, GWL_STYLE);
+    EXPECT_EQ((style & WS_VISIBLE) == 0, control.hidden);
     switch (control.kind) {
       case ControlKind::label:
+        // The find bar's count is the form's text from the first show on.
+        if (control.name == NameOf(TextControl::lblFindCount)) {
+          EXPECT_EQ(WindowText(handle), "显示 4 / 4 本");
+          break;
+        }
+        [[fallthrough]];
       case ControlKind::link:
       case ControlKind::button:
         EXPECT_EQ(WindowText(handle), control.caption);
@@ -263,6 +276,7 @@ TEST(Win32WindowBeforeShowing, TheDesignTimePageIsInFrontWithTheDesignTimeTextsA
 
 TEST_F(Win32WindowTest, TabGoesThroughEachSheetInItsDesignedOrderThenToTheTabs) {
   HWND tabs = Control("pcMain");
+  window->ShowFindBar(true);  // its controls come last on the editor tab
   for (const ControlDesign* sheet : ChildrenOf("pcMain")) {
     const std::vector<const ControlDesign*> order = TabOrderOf(sheet->name);
     if (order.empty()) continue;
@@ -346,6 +360,65 @@ TEST_F(Win32WindowTest, EnterInTheAddressFieldAppliesTheAddress) {
   EXPECT_TRUE(window->prompts.empty());
 }
 
+TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEscRestoresThem) {
+  MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  HWND bar = Control("pnlFind");
+  EXPECT_FALSE(IsWindowVisible(bar));
+  const RECT gridBefore = PlaceInParent(Control("Splitter1"));
+
+  MSG ctrlF{Control("tvDir"), WM_KEYDOWN, 'F', 1, 0, {}};
+  test::WithModifiers(false, true, [&] { EXPECT_TRUE(window->TranslateKeyboard(ctrlF)); });
+  EXPECT_TRUE(IsWindowVisible(bar));
+  HWND field = Control("edtFind");
+  EXPECT_EQ(GetFocus(), field);
+  const RECT grid = PlaceInParent(Control("Splitter1"));
+  EXPECT_EQ(grid.bottom, PlaceInParent(bar).top);
+  EXPECT_LT(grid.bottom, gridBefore.bottom);
+
+  Type(field, L"420");
+  EXPECT_EQ(RowCount(), 1);
+  EXPECT_EQ(CellText(Grid(), 0, 0), "天龙");
+  EXPECT_EQ(WindowText(Control("lblFindCount")), "显示 1 / 2 本");
+  MSG enter{field, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(window->TranslateKeyboard(enter));
+  EXPECT_EQ(GetFocus(), window->Grid().editor());
+
+  MSG escape{field, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+  EXPECT_TRUE(window->TranslateKeyboard(escape));
+  EXPECT_FALSE(IsWindowVisible(bar));
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(WindowText(Control("lblFindCount")), "显示 2 / 2 本");
+  EXPECT_EQ(WindowText(field), "");
+  const RECT after = PlaceInParent(Control("Splitter1"));
+  EXPECT_TRUE(EqualRect(&after, &gridBefore));
+  EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(Win32WindowTest, ATitleClickSortsAndShowsTheDirection) {
+  MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  HWND header = ListView_GetHeader(Grid());
+  RECT pages;
+  Header_GetItemRect(header, 2, &pages);
+  const LPARAM middle = MAKELPARAM((pages.left + pages.right) / 2, (pages.top + pages.bottom) / 2);
+  const struct {
+    const char* first;
+    int format;
+  } clicks[] = {{"射雕", HDF_SORTUP}, {"天龙", HDF_SORTDOWN}, {"射雕", 0}};
+  for (const auto& click : clicks) {
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageW(header, WM_LBUTTONUP, 0, middle);
+    EXPECT_EQ(CellText(Grid(), 0, 0), click.first);
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, 2, &item);
+    EXPECT_EQ(item.fmt & (HDF_SORTUP | HDF_SORTDOWN), click.format);
+  }
+}
+
 TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
   window->chosenFolder = "D:\\SSReader";
   Press(*window, "btnSSReader");
@@ -394,9 +467,11 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
       const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, kGetMenu, 0, 0));
       wchar_t text[64] = {};
-      GetMenuStringW(handle, 0, text, 64, MF_BYPOSITION);
+      // The restore is the last of the catalog's commands.
+      const auto last = static_cast<UINT>(CatalogMenu().size() - 1);
+      GetMenuStringW(handle, last, text, 64, MF_BYPOSITION);
       menuItem = platform::Utf8(text);
-      PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+      for (UINT i = 0; i <= last; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
       PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     }
     OnNextTimer([&] {

@@ -1,0 +1,46 @@
+#pragma once
+// A catalog through a spreadsheet and back. The export writes the grid's
+// titles and every record's six fields as CSV (formats/csv.h); the import
+// takes back 书名, 作者, SS号 and 日期 of each row whose 地址 names a
+// record, letters compared as the reader's file system compares them, and
+// keeps 页数 and every record the file does not name. It adds and removes
+// no record.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/book_grid.h"
+#include "formats/string_list.h"
+
+namespace shelvix::editor {
+
+// The CSV file of a catalog's lines, one row per line.
+std::string CatalogCsv(const StringList& lines);
+
+struct CsvUnmatched {
+  std::size_t row = 0;  // as a spreadsheet numbers it: the title row is 1
+  std::string url;
+};
+
+struct CsvImport {
+  std::vector<std::size_t> changed;  // the records whose fields changed, in order
+  std::vector<CsvUnmatched> unmatched;
+};
+
+// Takes the CSV file's fields into `records`. Throws Error, leaving them as
+// they were, for a malformed file (editor/csv.h), a file without a 地址
+// column, and a field taken back that holds "|" or a line break, which a
+// record cannot hold.
+CsvImport ImportCsv(std::string_view csvBytes, GridRows& records);
+
+// A catalog's line with the first six fields of `row`, each followed by
+// "|", and whatever the line holds behind its sixth field.
+std::string LineWithFields(std::string_view line, const GridRow& row);
+
+// The same for files: the catalog is replaced only when a record changed,
+// and not at all when the CSV file is refused.
+void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath);
+CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath);
+
+}  // namespace shelvix::editor
