@@ -7,8 +7,8 @@
 #include "catalog/carry_over.h"
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
-#include "formats/backups.h"
 #include "editor/catalog_csv.h"
+#include "formats/backups.h"
 
 namespace shelvix::app {
 

@@ -60,8 +60,9 @@ void ChooseFromMenu(TMainForm& form, editor::TreeNode node, std::string_view cap
 TEST_F(MainFormRestoreTest, OnlyACategoryOffersIt) {
   const auto offers = [&](editor::TreeNode node) {
     const std::span<const MenuItemDesign> menu = form.TreeMenu(node);
-    return std::any_of(menu.begin(), menu.end(),
-                       [](const MenuItemDesign& item) { return item.caption == kRestoreMenuCaption; });
+    return std::any_of(menu.begin(), menu.end(), [](const MenuItemDesign& item) {
+      return item.caption == kRestoreMenuCaption;
+    });
   };
   EXPECT_FALSE(offers(kLibrary));
   EXPECT_TRUE(offers(kCategory));
