@@ -94,7 +94,7 @@ xdotool key --window "$window" Escape
 # The context menu of the category, and its restore dialog.
 xdotool key Menu
 sleep 0.5
-xdotool key Down Return
+xdotool key Down Down Down Return  # the last item: 恢复备份…
 dialog=$(xdotool search --sync --onlyvisible --name '^恢复备份$' | head -1)
 sleep 0.5
 import -frame -window "$dialog" "$out/6-restore.png"

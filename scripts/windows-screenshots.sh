@@ -75,7 +75,7 @@ sleep 0.7
 # The category's context menu, and its restore dialog.
 xdotool mousemove --window "$window" 100 116 click 3
 sleep 1
-xdotool key Down Return
+xdotool key Down Down Down Return  # the last item: 恢复备份…
 dialog=$(xdotool search --sync --name '^恢复备份$' | head -1)
 sleep 1
 import -window "$dialog" "$out/windows-6-restore.png"
