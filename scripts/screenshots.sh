@@ -84,13 +84,6 @@ click 60 66   # the first library of the tree
 xdotool key --delay 200 Down Right Down  # into the category of "书目整理"
 sleep 0.5
 shot 2-editor
-# The find bar, shown by Ctrl+F, narrowing the rows to the two volumes.
-xdotool key --window "$window" ctrl+f
-sleep 0.5
-xdotool type --delay 50 "130"
-sleep 0.5
-shot 6-find
-xdotool key --window "$window" Escape
 # The context menu of the category, and its restore dialog.
 xdotool key Menu
 sleep 0.5
@@ -99,6 +92,13 @@ dialog=$(xdotool search --sync --onlyvisible --name '^恢复备份$' | head -1)
 sleep 0.5
 import -frame -window "$dialog" "$out/6-restore.png"
 xdotool key Escape
+# The find bar, shown by Ctrl+F, narrowing the rows to the two volumes.
+xdotool key --window "$window" ctrl+f
+sleep 0.5
+xdotool type --delay 50 "130"
+sleep 0.5
+shot 6-find
+xdotool key --window "$window" Escape
 sleep 0.5
 for name in 3-help 4-history 5-about; do
   next_tab

@@ -64,14 +64,6 @@ click 60 100  # 书目整理, the second library
 xdotool key Right Down  # its category
 sleep 1
 shot 2-editor
-# The find bar, shown by Ctrl+F, narrowing the rows to the two of 100 pages.
-xdotool key ctrl+f
-sleep 0.7
-xdotool type --delay 50 "100"
-sleep 0.7
-shot 6-find
-xdotool key Escape
-sleep 0.7
 # The category's context menu, and its restore dialog.
 xdotool mousemove --window "$window" 100 116 click 3
 sleep 1
@@ -81,6 +73,14 @@ sleep 1
 import -window "$dialog" "$out/windows-6-restore.png"
 xdotool key Escape
 sleep 0.5
+# The find bar, shown by Ctrl+F, narrowing the rows to the two of 100 pages.
+xdotool key ctrl+f
+sleep 0.7
+xdotool type --delay 50 "100"
+sleep 0.7
+shot 6-find
+xdotool key Escape
+sleep 0.7
 tab 157
 shot 3-help
 tab 214
