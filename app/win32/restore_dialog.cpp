@@ -19,7 +19,7 @@ constexpr int kHeight = kRestoreDialogDesign.height + kButtonHeight + 3 * kMargi
 }  // namespace
 
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
-    : owner_(owner) {
+    : owner_(owner), ownerFocus_(GetFocus()) {
   // The program's icon, the owner's, in the caption and the task bar.
   RegisterWindowClass(kClassName, ObjectWindowProc<RestoreDialog>, nullptr,
                       reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON)));
@@ -56,6 +56,9 @@ RestoreDialog::~RestoreDialog() {
   // program's window when the dialog goes.
   EnableWindow(owner_, TRUE);
   DestroyObjectWindow(window_);
+  // As a system dialog gives it back: the keys the user presses next go
+  // where they went before.
+  if (ownerFocus_ && IsWindow(ownerFocus_)) SetFocus(ownerFocus_);
 }
 
 std::optional<std::size_t> RestoreDialog::Run() {

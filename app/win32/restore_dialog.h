@@ -30,6 +30,7 @@ class RestoreDialog {
 
  private:
   HWND owner_;
+  HWND ownerFocus_;  // the owner's control that had the focus, which gets it back
   HWND window_ = nullptr;
   HWND list_ = nullptr;
   bool done_ = false;

@@ -233,8 +233,12 @@ TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
         PostMessageW(dialog, WM_COMMAND, answer, 0);
       }
     });
+    HWND tree = window->Control("tvDir");
+    SetFocus(tree);
     const std::optional<std::size_t> chosen = window->ChooseBackup(
         {"2026-12-18 23:52:52 UTC    12本书", "2026-12-17 08:00:00 UTC    3本书"});
+    // The keys go where they went before, as Ctrl+F for the find bar.
+    EXPECT_EQ(GetFocus(), tree);
     EXPECT_EQ(chosen, answer == IDOK ? std::optional<std::size_t>(1) : std::nullopt);
     EXPECT_EQ(title, kRestoreDialogDesign.caption);
     EXPECT_EQ(restoreCaption, kRestoreDialogDesign.restoreCaption);
