@@ -228,5 +228,43 @@ TEST(PathLists, SplitAtSemicolonsWithoutEmptyParts) {
   EXPECT_EQ(SplitPathList(";"), std::vector<std::string>{""});
 }
 
+// Stops the walk at the first folder of the second directory.
+class CancelInSecondDirectory : public ScanObserver {
+ public:
+  explicit CancelInSecondDirectory(std::string second) : second_(std::move(second)) {}
+  void FolderVisited(const ScanTotals&, const std::string& folder) override {
+    reached_ = reached_ || folder.starts_with(second_);
+  }
+  bool CancelRequested() override { return reached_; }
+
+ private:
+  std::string second_;
+  bool reached_ = false;
+};
+
+// A cancel tells of the bookinfo.dat files written in every directory, not
+// only in the one it stopped in.
+TEST_F(BookDirectoriesTest, ACancelCountsTheBookInformationOfTheDirectoriesBefore) {
+  StartRequest request = Request({"d/图书", "e/图书"});
+  request.updateBookInfo = true;
+  request.jobs = 1;
+  CancelInSecondDirectory observer(dir / "e/图书");
+  request.observer = &observer;
+  std::size_t told = 0;
+  try {
+    (void)RunStartCommand(request);
+    FAIL() << "not cancelled";
+  } catch (const ScanCancelled& cancelled) {
+    told = cancelled.bookInfoWritten;
+  }
+  std::size_t written = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(FsPath(dir.path()))) {
+    written += entry.path().filename() == "bookinfo.dat";
+  }
+  EXPECT_GE(written, 2u);  // 甲 and 乙, in the first directory
+  EXPECT_EQ(told, written);
+  EXPECT_FALSE(fs::exists(FsPath(dir / "bkList.dat")));
+}
+
 }  // namespace
 }  // namespace shelvix
