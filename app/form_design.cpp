@@ -161,6 +161,16 @@ std::string_view NameOf(Page page) {
 
 std::span<const ControlDesign> FormControls() { return kControls; }
 
+std::span<const ShortcutDesign> FormShortcuts() {
+  static const ShortcutDesign kShortcuts[] = {
+      {ShortcutKey::kF, true, false, NameOf(Page::tsDirEdit), &TMainForm::FindBarShow},
+      {ShortcutKey::kF3, false, false, NameOf(Page::tsDirEdit), &TMainForm::FindNext},
+      {ShortcutKey::kF3, false, true, NameOf(Page::tsDirEdit), &TMainForm::FindPrevious},
+      {ShortcutKey::kEscape, false, false, kFindBarName, &TMainForm::btnFindCloseClick},
+  };
+  return kShortcuts;
+}
+
 std::span<const MenuItemDesign> CatalogMenu() {
   static constexpr MenuItemDesign kItems[] = {
       {"导出为CSV…", &TMainForm::ExportCsvClick},

@@ -148,6 +148,21 @@ inline constexpr GridDesign kGridDesign = {editor::kGridColumnWidths, 18};
 // The bar under the grid that filters its rows: hidden until Ctrl+F.
 inline constexpr std::string_view kFindBarName = "pnlFind";
 
+// A key that runs a command of the form while the focus is inside `scope`,
+// a control of the design, with exactly the modifiers given.
+enum class ShortcutKey { kF, kF3, kEscape };
+struct ShortcutDesign {
+  ShortcutKey key;
+  bool control;
+  bool shift;
+  std::string_view scope;
+  ClickHandler command;
+};
+
+// The keys of the find bar: Ctrl+F on the "书目编辑" tab shows it, F3 and
+// Shift+F3 step through the shown rows, Esc in the bar hides it.
+std::span<const ShortcutDesign> FormShortcuts();
+
 // One command of a context menu.
 struct MenuItemDesign {
   std::string_view caption;

@@ -131,7 +131,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
           [turnPages] { turnPages(1); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this),
           &QShortcut::activated, this, [turnPages] { turnPages(-1); });
-  AddFindShortcuts();
+  AddShortcuts();
 
   PlaceFrame({});
 }
@@ -142,17 +142,20 @@ MainWindow::~MainWindow() {
   hide();
 }
 
-void MainWindow::AddFindShortcuts() {
-  const auto add = [this](QKeySequence keys, QWidget* where, void (TMainForm::*command)()) {
-    auto* shortcut = new QShortcut(keys, where);
+void MainWindow::AddShortcuts() {
+  for (const ShortcutDesign& design : FormShortcuts()) {
+    const Qt::Key key = design.key == ShortcutKey::kF    ? Qt::Key_F
+                        : design.key == ShortcutKey::kF3 ? Qt::Key_F3
+                                                         : Qt::Key_Escape;
+    Qt::KeyboardModifiers modifiers;
+    if (design.control) modifiers |= Qt::ControlModifier;
+    if (design.shift) modifiers |= Qt::ShiftModifier;
+    auto* shortcut =
+        new QShortcut(QKeySequence(QKeyCombination(modifiers, key)), Control(design.scope));
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    const ClickHandler command = design.command;
     connect(shortcut, &QShortcut::activated, this, [this, command] { (form_.*command)(); });
-  };
-  QWidget* sheet = Control(NameOf(Page::tsDirEdit));
-  add(QKeySequence(Qt::CTRL | Qt::Key_F), sheet, &TMainForm::FindBarShow);
-  add(QKeySequence(Qt::Key_F3), sheet, &TMainForm::FindNext);
-  add(QKeySequence(Qt::SHIFT | Qt::Key_F3), sheet, &TMainForm::FindPrevious);
-  add(QKeySequence(Qt::Key_Escape), Control(kFindBarName), &TMainForm::btnFindCloseClick);
+  }
   connect(qobject_cast<QLineEdit*>(Control(NameOf(TextControl::edtFind))), &QLineEdit::textEdited,
           this, [this] { form_.edtFindChange(); });
 }

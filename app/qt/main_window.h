@@ -61,8 +61,8 @@ class MainWindow : public QWidget, public MainFormView {
   void SizePanes(const ControlDesign& control, QSplitter* splitter);
   QWidget* CreateTree();
   QWidget* CreateGrid();
-  // The keys of the find bar and of stepping through the shown rows.
-  void AddFindShortcuts();
+  // The form's keys (FormShortcuts), and the find field's edits.
+  void AddShortcuts();
   // The form's context menu for the tree entry at `pos`, that entry chosen.
   void ShowTreeMenu(const QPoint& pos);
   QWidget* Control(std::string_view name) const { return controls_.at(name); }

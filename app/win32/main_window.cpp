@@ -163,33 +163,31 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool MainWindow::OnSheet(HWND window, std::string_view sheet) const {
-  HWND panel = Control(sheet);
-  return window && (window == panel || IsChild(panel, window)) && IsWindowVisible(panel);
+bool MainWindow::Within(HWND window, std::string_view scope) const {
+  HWND control = Control(scope);
+  return window && (window == control || IsChild(control, window)) && IsWindowVisible(control);
 }
 
-bool MainWindow::FindKey(const MSG& message) {
+bool MainWindow::RunShortcut(const MSG& message) {
   if (message.message != WM_KEYDOWN || !IsChild(window_, message.hwnd)) return false;
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
-  void (TMainForm::*command)() = nullptr;
-  if (OnSheet(message.hwnd, NameOf(Page::tsDirEdit))) {
-    if (message.wParam == 'F' && control) command = &TMainForm::FindBarShow;
-    if (message.wParam == VK_F3 && !control) {
-      command = shift ? &TMainForm::FindPrevious : &TMainForm::FindNext;
+  for (const ShortcutDesign& design : FormShortcuts()) {
+    const WPARAM key = design.key == ShortcutKey::kF    ? 'F'
+                       : design.key == ShortcutKey::kF3 ? VK_F3
+                                                        : VK_ESCAPE;
+    if (message.wParam == key && design.control == control && design.shift == shift &&
+        Within(message.hwnd, design.scope)) {
+      (form_.*design.command)();
+      return true;
     }
   }
-  if (message.wParam == VK_ESCAPE && IsChild(Control(kFindBarName), message.hwnd)) {
-    command = &TMainForm::btnFindCloseClick;
-  }
-  if (!command) return false;
-  (form_.*command)();
-  return true;
+  return false;
 }
 
 bool MainWindow::TranslateKeyboard(MSG& message) {
   if (!window_) return false;
-  if (FindKey(message)) return true;
+  if (RunShortcut(message)) return true;
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
     const auto count = controls_->PageCount();
     const auto step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;

@@ -82,10 +82,11 @@ class MainWindow : public MainFormView {
   // The form's context menu for the tree entry under the mouse, that entry
   // chosen first.
   void ShowTreeMenu();
-  // The keys of the find bar and of stepping through the shown rows; true
-  // when it took the message.
-  bool FindKey(const MSG& message);
-  bool OnSheet(HWND window, std::string_view sheet) const;
+  // Runs the form's command for a key of FormShortcuts; true when it took
+  // the message.
+  bool RunShortcut(const MSG& message);
+  // Whether `window` is the control named `scope` or inside it, shown.
+  bool Within(HWND window, std::string_view scope) const;
   // Lets the window's messages through while a command runs.
   void PumpMessages();
 
