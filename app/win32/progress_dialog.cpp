@@ -26,20 +26,15 @@ constexpr int kButtonWidth = 75;
 }  // namespace
 
 ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : owner_(owner) {
-  // The program's icon, the owner's, in the caption and the task bar.
-  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
-  RegisterWindowClass(kClassName, ObjectWindowProc<ProgressDialog>, nullptr, icon);
-  window_ =
-      CreateDialogWindow(owner, kClassName, platform::Utf16(kProgressDialogDesign.caption).c_str(),
-                         kWidth, kHeight, dpi, this);
+  window_ = CreateDialogWindow(owner, kClassName, ObjectWindowProc<ProgressDialog>,
+                               platform::Utf16(kProgressDialogDesign.caption).c_str(), kWidth,
+                               kHeight, dpi, this);
   summary_ = CreateLabel(window_, 0, "", font);
   // Shortened in the middle, where a long path has the least to say.
   folder_ =
       CreateChild(window_, L"STATIC", 0, "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, font);
   HWND bar = CreateChild(window_, PROGRESS_CLASSW, 0, "", PBS_MARQUEE, 0, font);
   SendMessageW(bar, PBM_SETMARQUEE, TRUE, 30);
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   cancel_ =
       ButtonControl::Create(window_, kCancelId, kProgressDialogDesign.cancelCaption, font).handle();
   Place(summary_, ScaleRect(kMargin, 14, kWidth - 2 * kMargin, 16, dpi));

@@ -20,12 +20,9 @@ constexpr int kHeight = kRestoreDialogDesign.height + kButtonHeight + 3 * kMargi
 
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
     : owner_(owner), ownerFocus_(GetFocus()) {
-  // The program's icon, the owner's, in the caption and the task bar.
-  RegisterWindowClass(kClassName, ObjectWindowProc<RestoreDialog>, nullptr,
-                      reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON)));
-  window_ =
-      CreateDialogWindow(owner, kClassName, platform::Utf16(kRestoreDialogDesign.caption).c_str(),
-                         kWidth, kHeight, dpi, this);
+  window_ = CreateDialogWindow(owner, kClassName, ObjectWindowProc<RestoreDialog>,
+                               platform::Utf16(kRestoreDialogDesign.caption).c_str(), kWidth,
+                               kHeight, dpi, this);
   list_ =
       CreateChild(window_, L"LISTBOX", kListId, "",
                   WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, font);

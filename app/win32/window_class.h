@@ -26,10 +26,11 @@ LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 // Detaches the window from its object and destroys it.
 void DestroyObjectWindow(HWND window);
 
-// A dialog's own window of the registered class, handing its messages to
-// `object`: a caption and a close box, a client area of `width` × `height`
+// A dialog's own window of the class `className` (registered here with
+// `procedure` and the owner's icon), handing its messages to `object`: a
+// caption and a close box, a client area of `width` × `height`
 // at 96 dpi scaled to `dpi`, centred over `owner`. Not yet shown.
-HWND CreateDialogWindow(HWND owner, const wchar_t* className, const wchar_t* caption, int width,
-                        int height, UINT dpi, void* object);
+HWND CreateDialogWindow(HWND owner, const wchar_t* className, WNDPROC procedure,
+                        const wchar_t* caption, int width, int height, UINT dpi, void* object);
 
 }  // namespace shelvix::app::win32
