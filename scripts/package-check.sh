@@ -145,8 +145,16 @@ check_deb() {
 
   apt_get purge -y shelvix >/dev/null
   ! dpkg -s shelvix >/dev/null 2>&1 || fail "shelvix still installed"
-  while read -r path; do [ ! -e "$path" ] || echo "$path"; done <"$scratch/paths" >"$scratch/after"
-  diff "$scratch/before" "$scratch/after" || fail "the purge left the paths above behind"
+  # Judged by the package's own paths: a folder that another package owns
+  # (hicolor-icon-theme's icon folders, installed as a dependency and kept
+  # by the purge) is not left behind by this one.
+  while read -r path; do
+    [ "$path" != /. ] && [ -e "$path" ] || continue
+    grep -qxF "$path" "$scratch/before" && continue
+    [ -d "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
+    echo "$path"
+  done <"$scratch/installed" >"$scratch/left"
+  [ ! -s "$scratch/left" ] || { cat "$scratch/left"; fail "the purge left the paths above behind"; }
   echo "purged: nothing left behind"
 }
 
