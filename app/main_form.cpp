@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -194,7 +195,9 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
   Run([&] {
     // A view reports only entries of the tree it was shown.
     selected_ = node && *node < tree_.size() ? node : std::nullopt;
-    ShowCategory(selected_);
+    // A catalog chosen opens at its top, not where the last one was
+    // scrolled to.
+    if (ShowCategory(selected_) && !shown_.Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
@@ -208,6 +211,31 @@ void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::strin
     rows_[record][column] = std::move(cell);
     gridEdited_ = true;
     shown_.CellChanged(rows_, record, column);
+  });
+}
+
+void TMainForm::CellEditStarted(std::size_t row, std::size_t column) {
+  // Not a command: the view reports it also while the form moves the
+  // current cell inside one.
+  const std::vector<std::size_t>& records = shown_.Records();
+  if (row >= records.size() || column >= editor::kGridColumns) return;
+  const std::size_t record = records[row];
+  cellBeforeEdit_ = CellBeforeEdit{record, column, rows_[record][column], gridEdited_};
+}
+
+void TMainForm::CellEditCancelled() {
+  Run([&] {
+    if (!cellBeforeEdit_) return;
+    const CellBeforeEdit before = *cellBeforeEdit_;
+    if (rows_[before.record][before.column] == before.text) return;
+    rows_[before.record][before.column] = before.text;
+    gridEdited_ = before.gridEdited;
+    shown_.CellChanged(rows_, before.record, before.column);
+    const std::vector<std::size_t>& records = shown_.Records();
+    const auto shown = std::ranges::find(records, before.record);
+    if (shown != records.end()) {
+      view_.ShowGridCell(static_cast<std::size_t>(shown - records.begin()), before.column);
+    }
   });
 }
 
@@ -245,9 +273,11 @@ std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNod
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
 }
 
-void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
+bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
   const std::optional<std::string> path = CategoryPath(node);
-  if (path && platform::FileExists(*path)) LoadBookGrid(*path);
+  if (!path || !platform::FileExists(*path)) return false;
+  LoadBookGrid(*path);
+  return true;
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {
@@ -259,6 +289,8 @@ void TMainForm::LoadBookGrid(const std::string& path) {
 }
 
 void TMainForm::ShowRows() {
+  // An edit that began on the rows shown before has nothing to give back.
+  cellBeforeEdit_.reset();
   view_.ShowGridRows(rows_, shown_.Records());
   view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
   view_.ShowSortOrder(shown_.SortColumn(), shown_.Direction() == editor::SortDirection::descending);
