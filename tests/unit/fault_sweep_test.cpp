@@ -394,7 +394,7 @@ std::vector<Scenario> Scenarios() {
       "SaveGridRows",
       [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
       [](const TempDir& dir) {
-        editor::GridRows rows = editor::InitialGridRows();
+        CatalogRecords rows = editor::InitialGridRows();
         rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
         editor::SaveGridRows(rows, dir / "bkList.dat");
         return true;
