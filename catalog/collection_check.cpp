@@ -93,15 +93,15 @@ struct BookKeys {
 
 BookKeys KeysOf(const CatalogRecord* record, const StringList* bookInfo, std::string_view name) {
   BookKeys keys;
-  if (record && !record->bookName.empty()) {
-    keys.title = record->bookName;
+  if (record && !record->BookName().empty()) {
+    keys.title = record->BookName();
   } else if (const std::string_view title = KnownValue(bookInfo, kTitleName); !title.empty()) {
     keys.title = title;
   } else {
     keys.title = name;
   }
-  if (record && !record->ssNumber.empty() && record->ssNumber != kUnknownSsNumber) {
-    keys.ssNumber = record->ssNumber;
+  if (record && !record->SsNumber().empty() && record->SsNumber() != kUnknownSsNumber) {
+    keys.ssNumber = record->SsNumber();
   } else {
     keys.ssNumber = KnownValue(bookInfo, kSsNumberName, kUnknownSsNumber);
   }
@@ -179,8 +179,8 @@ class Checker {
     if (byFolder_.empty() && !records_.empty()) {
       byFolder_.reserve(records_.size());
       for (std::uint32_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].url.empty()) continue;
-        byFolder_.try_emplace(NameKeyIgnoringCase(catalog_->folderOf(records_[i].url)), i);
+        if (records_[i].Url().empty()) continue;
+        byFolder_.try_emplace(NameKeyIgnoringCase(catalog_->folderOf(records_[i].Url())), i);
       }
     }
     const auto record = byFolder_.find(NameKeyIgnoringCase(folder));
@@ -233,7 +233,7 @@ class Checker {
 
   const CatalogRecord& Record(std::uint32_t record) const { return records_[record]; }
   std::string FolderOfRecord(std::uint32_t record) const {
-    return catalog_->folderOf(records_[record].url);
+    return catalog_->folderOf(records_[record].Url());
   }
 
   CollectionCheck Finish(ScanTotals totals) {
