@@ -207,8 +207,9 @@ void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::strin
     if (row >= records.size() || column >= editor::kGridColumns) return;
     const std::size_t record = records[row];
     std::string cell = editor::CellText(text);
-    if (cell == rows_[record][column]) return;
-    rows_[record][column] = std::move(cell);
+    std::string& field = rows_[record].Field(editor::FieldOfColumn(column));
+    if (cell == field) return;
+    field = std::move(cell);
     gridEdited_ = true;
     shown_.CellChanged(rows_, record, column);
   });
@@ -220,15 +221,17 @@ void TMainForm::CellEditStarted(std::size_t row, std::size_t column) {
   const std::vector<std::size_t>& records = shown_.Records();
   if (row >= records.size() || column >= editor::kGridColumns) return;
   const std::size_t record = records[row];
-  cellBeforeEdit_ = CellBeforeEdit{record, column, rows_[record][column], gridEdited_};
+  cellBeforeEdit_ = CellBeforeEdit{record, column,
+                                   rows_[record].Field(editor::FieldOfColumn(column)), gridEdited_};
 }
 
 void TMainForm::CellEditCancelled() {
   Run([&] {
     if (!cellBeforeEdit_) return;
     const CellBeforeEdit before = *cellBeforeEdit_;
-    if (rows_[before.record][before.column] == before.text) return;
-    rows_[before.record][before.column] = before.text;
+    std::string& field = rows_[before.record].Field(editor::FieldOfColumn(before.column));
+    if (field == before.text) return;
+    field = before.text;
     gridEdited_ = before.gridEdited;
     shown_.CellChanged(rows_, before.record, before.column);
     const std::vector<std::size_t>& records = shown_.Records();

@@ -430,7 +430,7 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
   auto* grid = static_cast<BookGridView*>(Control("sgBooks"));
   const QModelIndex current = grid->currentIndex();
   books_->SetRows(rows, shown);
