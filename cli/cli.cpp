@@ -330,6 +330,11 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
         << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    if (outcome.totals.temporaryFilesLeft) {
+      out << Counted(static_cast<long long>(outcome.totals.temporaryFilesLeft),
+                     "stale temporary file", "stale temporary files")
+          << " not removed, ";
+    }
     out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
