@@ -15,6 +15,7 @@
 #include "formats/backups.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
@@ -31,6 +32,7 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli reader-path\n"
     "       shelvix-cli backups [CATALOG]\n"
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
+    "       shelvix-cli remove [--] CATALOG\n"
     "       shelvix-cli export [--] CATALOG FILE.csv\n"
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
     "       shelvix-cli --help | --version\n"
@@ -73,6 +75,8 @@ constexpr std::string_view kUsageTail =
     "\n"
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
+    "\n"
+    "remove: copies CATALOG into the backup folder, then removes it.\n"
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "in {registry}.\n"
@@ -407,6 +411,29 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
   return kExitOk;
 }
 
+// remove CATALOG: the catalog goes into the backups, as a replace would
+// put it, and then away; the uninstaller removes the catalog beside the
+// program so.
+int Remove(const std::vector<std::string>& args, std::ostream& out) {
+  std::string catalog;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
+    if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
+    catalog = arguments.Current();
+  }
+  if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
+  if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
+  // Emptied first, which backs up its bytes; an empty file needs no backup.
+  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone);
+  if (!platform::RemoveFile(catalog)) throw Error("Cannot remove file \"" + catalog + "\"");
+  const std::vector<Backup> backups = ListBackups(catalog);
+  out << "removed " << catalog;
+  if (!backups.empty()) out << ", its backup " << backups.front().path;
+  out << '\n';
+  return kExitOk;
+}
+
 int ReaderPath(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() > 1) throw UsageError{"reader-path takes no arguments"};
   const std::optional<std::string> path = RecordedReaderDirectory(err);
@@ -467,6 +494,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     if (command == "backups") return Backups(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
     if (command == "import") return Import(args, out, err);
     throw UsageError{"unknown command " + command};

@@ -20,7 +20,7 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path backups restore remove export import --help --version' -- "$cur"))
         return
     fi
 
@@ -41,7 +41,7 @@ _shelvix_cli() {
         generate)
             _filedir -d
             ;;
-        register | backups)
+        register | backups | remove)
             _filedir dat
             ;;
         restore)
