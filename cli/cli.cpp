@@ -372,17 +372,22 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-// backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+// The one CATALOG of backups and remove; empty when none is given.
+std::string CatalogOperand(const std::vector<std::string>& args) {
   std::string catalog;
   ArgumentReader arguments(args);
   while (arguments.Next()) {
     if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
     if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
     catalog = arguments.Current();
-    if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
+    if (catalog.empty()) throw UsageError{args[0] + " needs a catalog file"};
   }
-  for (const Backup& backup : ListBackups(catalog)) {
+  return catalog;
+}
+
+// backups [CATALOG]
+int Backups(const std::vector<std::string>& args, std::ostream& out) {
+  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
     out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
         << '\n';
   }
@@ -415,13 +420,7 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
 // put it, and then away; the uninstaller removes the catalog beside the
 // program so.
 int Remove(const std::vector<std::string>& args, std::ostream& out) {
-  std::string catalog;
-  ArgumentReader arguments(args);
-  while (arguments.Next()) {
-    if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
-    if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
-    catalog = arguments.Current();
-  }
+  const std::string catalog = CatalogOperand(args);
   if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
   if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
   // Emptied first, which backs up its bytes; an empty file needs no backup.
