@@ -77,7 +77,9 @@ constexpr std::string_view kUsageTail =
     "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
     "\n"
     "export: writes CATALOG as CSV for a spreadsheet (UTF-8 with a byte-order\n"
-    "mark, the grid's titles as the first row).\n"
+    "mark, the grid's titles as the first row). FILE.csv may be an earlier\n"
+    "export, but not CATALOG itself or any other existing file; a file that\n"
+    "begins as an export does is never read as a catalog.\n"
     "\n"
     "import: takes back 书名, 作者, SS号 and 日期 of each row of FILE.csv whose\n"
     "地址 names a record of CATALOG (letter case aside); 页数 and every other\n"
@@ -340,6 +342,7 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!reader) return kExitNotice;
     readerDirectory = std::move(*reader);
   }
+  editor::RefuseCsvAsCatalog(platform::ReadWholeFile(catalog), catalog);
   const RegistrationOutcome registration = AddToReader(readerDirectory, catalog);
   if (registration.notice) {
     err << *registration.notice << '\n';

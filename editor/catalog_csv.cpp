@@ -34,6 +34,17 @@ std::array<std::optional<std::size_t>, kGridColumns> ColumnsOf(const CsvRow& tit
   return columns;
 }
 
+// What every CSV file of CatalogCsv begins with.
+std::string CatalogCsvStart() {
+  return WriteCsv({std::vector<std::string>(GridTitles.begin(), GridTitles.end())});
+}
+
+StringList LoadCatalogLines(const std::string& path) {
+  std::string bytes = platform::ReadWholeFile(path);
+  RefuseCsvAsCatalog(bytes, path);
+  return DecodeLines(bytes);
+}
+
 }  // namespace
 
 std::string CatalogCsv(const StringList& lines) {
@@ -47,6 +58,29 @@ std::string CatalogCsv(const StringList& lines) {
     }
   }
   return WriteCsv(rows);
+}
+
+bool IsCatalogCsv(std::string_view bytes) {
+  // Up to the last title: a spreadsheet may have added columns behind it.
+  const std::string start = CatalogCsvStart();
+  return bytes.starts_with(std::string_view(start).substr(0, start.size() - 2));
+}
+
+void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
+  if (IsCatalogCsv(bytes)) throw Error("“" + path + "”是导出的CSV文件，不是书目");
+}
+
+void WriteCatalogCsv(const StringList& lines, const std::string& catalogPath,
+                     const std::string& csvPath) {
+  const std::optional<platform::DirIdentity> destination = platform::IdentityOf(csvPath);
+  if (destination && destination == platform::IdentityOf(catalogPath)) {
+    throw Error("“" + csvPath + "”就是要导出的书目，不能把CSV写在它上面");
+  }
+  if (platform::FileExists(csvPath) &&
+      !IsCatalogCsv(platform::ReadFileStart(csvPath, CatalogCsvStart().size()))) {
+    throw Error("“" + csvPath + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面");
+  }
+  platform::ReplaceFileContents(csvPath, CatalogCsv(lines));
 }
 
 CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
@@ -111,12 +145,12 @@ std::string LineWithFields(std::string_view line, const GridRow& row) {
 }
 
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath) {
-  platform::ReplaceFileContents(csvPath, CatalogCsv(LoadLines(catalogPath)));
+  WriteCatalogCsv(LoadCatalogLines(catalogPath), catalogPath, csvPath);
 }
 
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
   const std::string csv = platform::ReadWholeFile(csvPath);
-  StringList lines = LoadLines(catalogPath);
+  StringList lines = LoadCatalogLines(catalogPath);
   GridRows records = lines.empty() ? GridRows() : GridRowsFromLines(lines);
   CsvImport outcome = ImportCsv(csv, records);
   if (outcome.changed.empty()) return outcome;

@@ -214,6 +214,32 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   EXPECT_TRUE(view.errors.empty());
 }
 
+// The window's export goes over no catalog, and its grid reads no CSV file
+// as one, which 保存修改 would then write back as garbled records.
+TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
+  const std::string other = dir / "local/ss/qt.dat";
+  const std::string otherBytes = ReadBytes(other);
+  for (const std::string& target : {catalog, other}) {
+    view.chosenCsvFile = target;
+    form.ExportCsvClick();
+  }
+  ASSERT_EQ(view.errors.size(), 2u);
+  EXPECT_EQ(view.errors[0], "“" + catalog + "”就是要导出的书目，不能把CSV写在它上面.");
+  EXPECT_EQ(view.errors[1], "“" + other + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面.");
+  EXPECT_EQ(ReadBytes(catalog), Gbk(kCatalog));
+  EXPECT_EQ(ReadBytes(other), otherBytes);
+
+  view.chosenCsvFile = dir / "正史.csv";
+  form.ExportCsvClick();
+  std::filesystem::copy_file(test::FsPath(dir / "正史.csv"), test::FsPath(other),
+                             std::filesystem::copy_options::overwrite_existing);
+  const editor::GridRows shown = *view.gridRows;
+  Choose(2);
+  ASSERT_EQ(view.errors.size(), 3u);
+  EXPECT_EQ(view.errors[2], "“" + other + "”是导出的CSV文件，不是书目.");
+  EXPECT_EQ(*view.gridRows, shown);
+}
+
 TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
   const editor::GridRows before = form.GridRows();
   dir.Write("bad.csv", "地址,作者\r\nZ:\\b\\TongShi,\"甲|乙\"\r\n");
