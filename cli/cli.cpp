@@ -425,6 +425,10 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const editor::CsvUnmatched& row : outcome.unmatched) {
     err << "row " << row.row << ": no record with url " << row.url << '\n';
   }
+  if (outcome.otherPages > 0) {
+    err << Counted(static_cast<long long>(outcome.otherPages), "row differs", "rows differ")
+        << " in 页数, which is counted from the book's folder and not taken back\n";
+  }
   out << outcome.changed.size() << " records changed, " << outcome.unmatched.size()
       << " rows matched none, catalog " << catalog << '\n';
   return kExitOk;

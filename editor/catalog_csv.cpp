@@ -16,6 +16,7 @@ namespace shelvix::editor {
 namespace {
 
 constexpr std::size_t kUrlColumn = 1;
+constexpr std::size_t kPagesColumn = 2;
 // The fields a spreadsheet gives back; 页数 is the folder's.
 constexpr std::array<std::size_t, 4> kTakenBack = {0, 3, 4, 5};
 
@@ -114,6 +115,10 @@ CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
     }
     const std::size_t record = found->second.back();
     found->second.pop_back();
+    if (columns[kPagesColumn] &&
+        rows[r].fields[*columns[kPagesColumn]] != records[record][kPagesColumn]) {
+      ++outcome.otherPages;
+    }
     for (const std::size_t column : kTakenBack) {
       if (!columns[column]) continue;
       const std::string& text = rows[r].fields[*columns[column]];

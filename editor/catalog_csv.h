@@ -42,6 +42,9 @@ struct CsvUnmatched {
 struct CsvImport {
   std::vector<std::size_t> changed;  // the records whose fields changed, in order
   std::vector<CsvUnmatched> unmatched;
+  // Rows whose 页数 is not their record's: the count of the folder's pages
+  // stays, so the user is told why such a change was not taken back.
+  std::size_t otherPages = 0;
 };
 
 // Takes the CSV file's fields into `records`. Throws Error, leaving them as

@@ -81,7 +81,7 @@ TEST_F(CatalogCsvTest, ImportTakesBackFourFieldsOfMatchedRowsAndKeepsTheRest) {
        "Say, \"Hi\"| Z:\\b\\Hi|12|A, B|123|2003|\r\n"
        "天龙|Z:\\b\\天龙|420|金庸|22|2004|多余|\r\n"
        "|Z:\\b\\无名|1||||\r\n",
-       2, ""},
+       2, "2 rows differ in 页数, which is counted from the book's folder and not taken back\n"},
       {"urls letter case aside; columns found by their titles; unknown urls told",
        header.substr(0, header.size() - 2) + ",备注\r\n" +
            "X,z:\\B\\无名,,作者甲,,,note\r\nY,Z:\\b\\nowhere,,,,,\r\n",
@@ -89,7 +89,9 @@ TEST_F(CatalogCsvTest, ImportTakesBackFourFieldsOfMatchedRowsAndKeepsTheRest) {
        "Say, \"Hi\"| Z:\\b\\Hi|12|A, B|123|2003|\r\n"
        "天龙|Z:\\b\\天龙|420|金庸|0|2004|多余|\r\n"
        "X|Z:\\b\\无名|1|作者甲|||\r\n",
-       1, "row 3: no record with url Z:\\b\\nowhere\n"},
+       1,
+       "row 3: no record with url Z:\\b\\nowhere\n"
+       "1 row differs in 页数, which is counted from the book's folder and not taken back\n"},
       {"a file with only some columns changes only those", "地址,作者\r\nZ:\\b\\射雕,金庸\r\n",
        "射雕|Z:\\b\\射雕|300|金庸|0||\r\n"
        "Say, \"Hi\"| Z:\\b\\Hi|12|A, B|123|2003|\r\n"

@@ -81,9 +81,22 @@ TEST_F(MainFormFindTest, TypingFiltersByTheMatchRules) {
     std::vector<std::string> titles;
   };
   const Case cases[] = {
-      {"python", {"Python编程"}},      {"tongshi", {"中国通史"}}, {"史 司马", {"史记"}},
-      {"作者:班", {"汉书"}},           {"作者:", {"中国通史"}},   {"SS号:", {"中国通史", "汉书"}},
-      {"日期:", {"中国通史", "史记"}}, {"日期:008", {"汉书"}},    {"没有", {}},
+      {"python", {"Python编程"}},
+      {"tongshi", {"中国通史"}},
+      {"史 司马", {"史记"}},
+      {"作者:班", {"汉书"}},
+      {"作者:", {"中国通史"}},
+      {"SS号:", {"中国通史", "汉书"}},
+      {"日期:", {"中国通史", "史记"}},
+      {"日期:008", {"汉书"}},
+      {"没有", {}},
+      // The text of a column may stand behind blanks; a column word alone
+      // stays one at the end and before another.
+      {"作者: 班", {"汉书"}},
+      {"作者：\u3000班", {"汉书"}},
+      {"作者:  司马 史", {"史记"}},
+      {"作者: ", {"中国通史"}},
+      {"作者: SS号:", {"中国通史"}},
   };
   form.FindBarShow();
   for (const Case& c : cases) {
@@ -238,6 +251,23 @@ TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
   ASSERT_EQ(view.errors.size(), 3u);
   EXPECT_EQ(view.errors[2], "“" + other + "”是导出的CSV文件，不是书目.");
   EXPECT_EQ(*view.gridRows, shown);
+}
+
+// 页数 is the folder's count: a spreadsheet's other value is not taken
+// back, which the notice says, and with nothing changed it asks for no save.
+TEST_F(MainFormFindTest, AnImportThatDiffersOnlyIn页数ChangesNothingAndSaysWhy) {
+  const editor::GridRows before = form.GridRows();
+  dir.Write("pages.csv",
+            "书名,地址,页数\r\n中国通史,Z:\\b\\TongShi,1300\r\n史记,Z:\\b\\史记,10\r\n"
+            "汉书,Z:\\b\\汉书,45\r\n");
+  view.chosenCsvFile = dir / "pages.csv";
+  form.ImportCsvClick();
+  EXPECT_EQ(form.GridRows(), before);
+  ASSERT_EQ(view.notices.size(), 1u);
+  EXPECT_EQ(view.notices[0],
+            "导入完成：没有书目有改动。\n"
+            "2行的页数与书目不同，没有导入：页数是从书的文件夹数出来的，不从CSV取回。");
+  EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
