@@ -31,10 +31,13 @@ bool WriteInPlaceInstead(SaveFailure failure) {
 void WriteInPlace(SaveSteps& steps, const std::string& requestedPath, std::string_view bytes) {
   if (const int code = steps.OpenInPlace()) throw CannotCreateFileError(requestedPath, code);
   const auto size = static_cast<long long>(bytes.size());
-  const bool written = steps.Reserve(size) == 0 && steps.Write(bytes) == 0 &&
-                       steps.Truncate(size) == 0 && steps.Flush() == 0;
-  const bool closed = steps.Close() == 0;
-  if (!written || !closed) throw StreamWriteError();
+  int code = steps.Reserve(size);
+  if (code == 0) code = steps.Write(bytes);
+  if (code == 0) code = steps.Truncate(size);
+  if (code == 0) code = steps.Flush();
+  const int closed = steps.Close();
+  if (code == 0) code = closed;
+  if (code != 0) throw CannotWriteFileError(requestedPath, code);
 }
 
 // A batch waits for this many saves at most, or this long, before it puts
@@ -90,7 +93,7 @@ void PreparedSave::Prepare(bool flush) {
   // tells at the write that the disk is full: that is no room too.
   auto failed = [&](int code) {
     if (!steps_->exists() || ClassifySaveError(code) != SaveFailure::kNoRoom) {
-      throw StreamWriteError();
+      throw CannotWriteFileError(requestedPath_, code);
     }
     steps_->RemoveTemporary();
     inPlace_ = true;
@@ -205,8 +208,10 @@ void SaveBatch::PutWaitingInPlace() {
   try {
     for (State::Waiting& save : waiting) {
       SaveSteps& steps = *save.steps;
-      if (!flushedWhole[save.fileSystem] && steps.FlushClosedTemporary() != 0) {
-        throw StreamWriteError();
+      if (!flushedWhole[save.fileSystem]) {
+        if (const int code = steps.FlushClosedTemporary()) {
+          throw CannotWriteFileError(save.requestedPath, code);
+        }
       }
       if (const int code = steps.ReplaceTargetWithTemporary(false)) {
         throw CannotCreateFileError(save.requestedPath, code);

@@ -34,8 +34,8 @@ enum class Durability {
 // the old file untouched.
 //
 // Throws Error("Cannot create file ...") when the file cannot be created or
-// replaced, Error("Stream write error") when not all bytes could be written
-// or flushed; no temporary file remains then.
+// replaced, Error("Cannot write file ...") when not all bytes could be
+// written or flushed; no temporary file remains then.
 void ReplaceFileContents(const std::string& path, std::string_view bytes,
                          Durability durability = Durability::kFlushToDisk);
 

@@ -104,6 +104,15 @@ struct SaveSteps::State {
   std::string temporary;  // while it exists
   std::string openPath;   // the file `fd` is open on, as the seam names it
   int fd = -1;
+
+  // Every close of `fd` passes here, once: closed twice, its number may by
+  // then name a file another thread has opened.
+  int CloseFile() {
+    const auto fault = CheckFault(FileOperation::kClose, openPath);
+    const int result = ErrorOf(::close(fd));
+    fd = -1;
+    return fault.error ? fault.error : result;
+  }
 };
 
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
@@ -112,7 +121,7 @@ SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()
 }
 
 SaveSteps::~SaveSteps() {
-  if (state_->fd >= 0) ::close(state_->fd);
+  if (state_->fd >= 0) state_->CloseFile();
   RemoveTemporary();
 }
 
@@ -271,12 +280,7 @@ int SaveSteps::FlushClosedTemporary() {
   return error;
 }
 
-int SaveSteps::Close() {
-  const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
-  const int result = ErrorOf(::close(state_->fd));
-  state_->fd = -1;
-  return fault.error ? fault.error : result;
-}
+int SaveSteps::Close() { return state_->CloseFile(); }
 
 // On a local file system rename(2) is durable once the folder is flushed;
 // there is nothing to write through.
@@ -290,10 +294,7 @@ int SaveSteps::ReplaceTargetWithTemporary(bool /*writeThrough*/) {
 }
 
 void SaveSteps::RemoveTemporary() {
-  if (state_->fd >= 0 && state_->openPath == state_->temporary) {
-    ::close(state_->fd);
-    state_->fd = -1;
-  }
+  if (state_->fd >= 0 && state_->openPath == state_->temporary) state_->CloseFile();
   if (state_->temporary.empty()) return;
   ::unlink(state_->temporary.c_str());
   state_->temporary.clear();

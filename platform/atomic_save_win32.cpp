@@ -111,6 +111,13 @@ struct SaveSteps::State {
   std::wstring temporary;  // while it exists
   std::string openPath;    // the file `file` is open on, as the seam names it
   Handle file;
+
+  // Every close of `file` passes here, so that the seam sees each one.
+  int CloseFile() {
+    const auto fault = CheckFault(FileOperation::kClose, openPath);
+    const int result = ErrorOf(::CloseHandle(file.release()));
+    return fault.error ? fault.error : result;
+  }
 };
 
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
@@ -120,7 +127,7 @@ SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()
 }
 
 SaveSteps::~SaveSteps() {
-  state_->file.reset();
+  if (state_->file) state_->CloseFile();
   RemoveTemporary();
 }
 
@@ -264,11 +271,7 @@ int SaveSteps::FlushClosedTemporary() {
   return ErrorOf(::FlushFileBuffers(file.get()));
 }
 
-int SaveSteps::Close() {
-  const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
-  const int result = ErrorOf(::CloseHandle(state_->file.release()));
-  return fault.error ? fault.error : result;
-}
+int SaveSteps::Close() { return state_->CloseFile(); }
 
 int SaveSteps::ReplaceTargetWithTemporary(bool writeThrough) {
   if (const auto fault = CheckFault(FileOperation::kRename, Utf8(state_->path)); fault.error) {
@@ -284,7 +287,7 @@ int SaveSteps::ReplaceTargetWithTemporary(bool writeThrough) {
 
 void SaveSteps::RemoveTemporary() {
   if (state_->temporary.empty()) return;
-  state_->file.reset();
+  if (state_->file) state_->CloseFile();
   ::DeleteFileW(state_->temporary.c_str());
   state_->temporary.clear();
 }

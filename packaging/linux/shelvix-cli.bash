@@ -24,28 +24,28 @@ _shelvix_cli() {
         return
     fi
 
+    # The options of each command, one line each (a test compares them with
+    # --help and the manual page); --help goes with every command.
+    local options=
+    case ${words[1]} in
+        generate) options='--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output --jobs --quiet --add-to-reader --reader --allow-shrink' ;;
+        register) options='--reader' ;;
+        restore) options='--to' ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+        return
+    fi
+
     case ${words[1]} in
         generate)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output
-                    --jobs --quiet --add-to-reader --reader --allow-shrink --help' -- "$cur"))
-            else
-                _filedir -d
-            fi
+            _filedir -d
             ;;
         register | backups)
-            if [[ $cur == -* ]]; then
-                [[ ${words[1]} == register ]] && COMPREPLY=($(compgen -W '--reader --help' -- "$cur"))
-            else
-                _filedir dat
-            fi
+            _filedir dat
             ;;
         restore)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--to --help' -- "$cur"))
-            else
-                _filedir
-            fi
+            _filedir
             ;;
         export)
             # CATALOG, then the CSV file to write.

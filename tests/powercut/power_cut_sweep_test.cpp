@@ -248,7 +248,7 @@ const Scenario kScenarios[] = {
     {"GridSave",
      [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
      [](const PowerCutMount& mount) {
-       editor::GridRows rows = editor::InitialGridRows();
+       CatalogRecords rows = editor::InitialGridRows();
        rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
        rows[1] = {"第二本", "D:\\第二本", "3", "某人", "12345678", ""};
        try {

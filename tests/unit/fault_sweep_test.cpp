@@ -111,7 +111,7 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
     case FileOperation::kWrite:
     case FileOperation::kFlush:
     case FileOperation::kClose:
-      return {StreamWriteError().what()};
+      return {CannotWriteFileError(target, error).what()};
     case FileOperation::kCreate:
     case FileOperation::kCopyPermissions:
     case FileOperation::kRename:
@@ -394,7 +394,7 @@ std::vector<Scenario> Scenarios() {
       "SaveGridRows",
       [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
       [](const TempDir& dir) {
-        editor::GridRows rows = editor::InitialGridRows();
+        CatalogRecords rows = editor::InitialGridRows();
         rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
         editor::SaveGridRows(rows, dir / "bkList.dat");
         return true;
@@ -452,7 +452,7 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
         {{.kind = FileOperation::kCreate, .nth = 1, .error = kDenied.code},
          {.kind = FileOperation::kWrite, .error = kDiskFull.code, .persistent = true}});
     EXPECT_EQ(test::ErrorMessageOf([&] { platform::ReplaceFileContents(path, bytes); }),
-              StreamWriteError().what());
+              CannotWriteFileError(path, kDiskFull.code).what());
     platform::DisarmFault();
     const auto log = platform::FileOperationLog();
     ASSERT_GE(log.size(), 2u);
@@ -469,7 +469,9 @@ std::string CannotCreate(const std::string& path, int code) {
   return CannotCreateFileError(path, code).what();
 }
 
-std::string StreamWrite(const std::string&, int) { return StreamWriteError().what(); }
+std::string CannotWrite(const std::string& path, int code) {
+  return CannotWriteFileError(path, code).what();
+}
 
 void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows,
                    std::string (*refusal)(const std::string& path, int code) = CannotCreate) {
@@ -516,7 +518,7 @@ TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
 }
 
 TEST(SavePolicy, ATemporaryFileWithoutRoomForItsBytesFallsBackLikeAFullFolder) {
-  CheckFallback(FileOperation::kWrite, kWriteFailures, StreamWrite);
+  CheckFallback(FileOperation::kWrite, kWriteFailures, CannotWrite);
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};

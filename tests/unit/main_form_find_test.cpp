@@ -46,7 +46,8 @@ class MainFormFindTest : public ::testing::Test {
   // The 书名 of the rows the grid shows.
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
-    for (const editor::GridRow& row : *view.gridRows) titles.push_back(row[0]);
+    for (const CatalogRecord& row : *view.gridRows)
+      titles.push_back(row.Field(CatalogField::bookName));
     return titles;
   }
   std::string Count() const { return view.Text(TextControl::lblFindCount); }
@@ -136,7 +137,7 @@ TEST_F(MainFormFindTest, AnEditInAFilteredOrSortedGridGoesToItsRecordAndTheSaveK
   // The row stays, though it no longer matches, until the user filters again.
   EXPECT_EQ(Titles(), (std::vector<std::string>{"中国通史"}));
   EXPECT_EQ(view.shownRecords, (std::vector<std::size_t>{1}));
-  EXPECT_EQ(form.GridRows()[1][3], "吕思勉");
+  EXPECT_EQ(form.GridRows()[1].Field(CatalogField::author), "吕思勉");
   form.btnFindCloseClick();
   form.sgBooksTitleClick(2);
   form.sgBooksTitleClick(2);  // 页数 descending: 中国通史 Python编程 汉书 史记
@@ -211,7 +212,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   view.chosenCsvFile = dir / "edited.csv";
   (form.*menu[1].click)();
   EXPECT_EQ(view.csvDialogs.back(), (std::pair<std::string, std::string>{"从CSV导入", ""}));
-  EXPECT_EQ((*view.gridRows)[1][3], "吕思勉");
+  EXPECT_EQ((*view.gridRows)[1].Field(CatalogField::author), "吕思勉");
   ASSERT_EQ(view.notices.size(), 1u);
   EXPECT_EQ(
       view.notices[0],
@@ -246,7 +247,7 @@ TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
   form.ExportCsvClick();
   std::filesystem::copy_file(test::FsPath(dir / "正史.csv"), test::FsPath(other),
                              std::filesystem::copy_options::overwrite_existing);
-  const editor::GridRows shown = *view.gridRows;
+  const CatalogRecords shown = *view.gridRows;
   Choose(2);
   ASSERT_EQ(view.errors.size(), 3u);
   EXPECT_EQ(view.errors[2], "“" + other + "”是导出的CSV文件，不是书目.");
@@ -256,7 +257,7 @@ TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
 // 页数 is the folder's count: a spreadsheet's other value is not taken
 // back, which the notice says, and with nothing changed it asks for no save.
 TEST_F(MainFormFindTest, AnImportThatDiffersOnlyIn页数ChangesNothingAndSaysWhy) {
-  const editor::GridRows before = form.GridRows();
+  const CatalogRecords before = form.GridRows();
   dir.Write("pages.csv",
             "书名,地址,页数\r\n中国通史,Z:\\b\\TongShi,1300\r\n史记,Z:\\b\\史记,10\r\n"
             "汉书,Z:\\b\\汉书,45\r\n");
@@ -271,7 +272,7 @@ TEST_F(MainFormFindTest, AnImportThatDiffersOnlyIn页数ChangesNothingAndSaysWhy
 }
 
 TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
-  const editor::GridRows before = form.GridRows();
+  const CatalogRecords before = form.GridRows();
   dir.Write("bad.csv", "地址,作者\r\nZ:\\b\\TongShi,\"甲|乙\"\r\n");
   view.chosenCsvFile = dir / "bad.csv";
   form.ImportCsvClick();
