@@ -151,6 +151,30 @@ class ArgumentReader {
   bool afterDashes_ = false;
 };
 
+// What is wrong with the book directories, as wrong usage.
+std::string DirectoriesUsage(const DirectoriesProblem& problem, const StartRequest& request) {
+  const auto path = [&request](std::size_t i) -> const std::string& {
+    return request.bookDirectories[i].path;
+  };
+  switch (problem.fault) {
+    case DirectoriesFault::kEmpty:
+      return request.bookDirectories.empty() ? "generate needs a book directory"
+                                             : "a book directory cannot be an empty argument";
+    case DirectoriesFault::kMissing:
+      return "book directory " + path(problem.first) + " does not exist";
+    case DirectoriesFault::kGivenTwice:
+      if (path(problem.first) == path(problem.second)) {
+        return "book directory " + path(problem.second) + " is given twice";
+      }
+      return "book directory " + path(problem.second) + " is the directory " + path(problem.first);
+    case DirectoriesFault::kInside:
+      return "book directory " + path(problem.second) + " lies inside " + path(problem.first);
+    case DirectoriesFault::kSeveralHoldingTheCatalog:
+      return "--catalog-in-book-dir takes only one book directory";
+  }
+  return {};
+}
+
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   GenerateArguments parsed;
   StartRequest& request = parsed.request;
@@ -187,23 +211,14 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       throw UsageError{"unknown option " + arg};
     }
   }
-  if (request.bookDirectories.empty()) throw UsageError{"generate needs a book directory"};
   if (request.catalogInBookDirectory && !request.catalogPath.empty()) {
     throw UsageError{"--catalog-in-book-dir and --output exclude each other"};
   }
-  if (request.catalogInBookDirectory && request.bookDirectories.size() > 1) {
-    throw UsageError{"--catalog-in-book-dir takes only one book directory"};
-  }
-  std::vector<std::string> absolute;
-  for (const BookDirectory& directory : request.bookDirectories) {
-    absolute.push_back(StripTrailingSeparator(platform::AbsolutePath(directory.path)));
-  }
-  if (const auto overlap = OverlappingDirectories(absolute)) {
-    const std::string& first = request.bookDirectories[overlap->first].path;
-    const std::string& second = request.bookDirectories[overlap->second].path;
-    throw UsageError{absolute[overlap->first] == absolute[overlap->second]
-                         ? "book directory " + second + " is given twice"
-                         : "book directory " + second + " lies inside " + first};
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(request.bookDirectories, request.catalogInBookDirectory)) {
+    // A missing directory is a notice of the run, as in the window.
+    if (problem->fault != DirectoriesFault::kMissing)
+      throw UsageError{DirectoriesUsage(*problem, request)};
   }
   // Refused unless allowed: the facts go to standard error.
   if (!parsed.allowShrink) request.confirmShrink = [](const CatalogShrink&) { return false; };
