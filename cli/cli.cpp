@@ -165,21 +165,28 @@ class ArgumentReader {
   bool afterDashes_ = false;
 };
 
-// The absolute forms of the book directories `given`, without trailing
-// separator; the same one twice, or one inside another, is wrong usage.
-std::vector<std::string> AbsoluteBookDirectories(const std::vector<std::string>& given) {
-  std::vector<std::string> absolute;
-  for (const std::string& directory : given) {
-    absolute.push_back(StripTrailingSeparator(platform::AbsolutePath(directory)));
+// What is wrong with the book directories, as wrong usage.
+std::string DirectoriesUsage(const DirectoriesProblem& problem, const StartRequest& request) {
+  const auto path = [&request](std::size_t i) -> const std::string& {
+    return request.bookDirectories[i].path;
+  };
+  switch (problem.fault) {
+    case DirectoriesFault::kEmpty:
+      return request.bookDirectories.empty() ? "generate needs a book directory"
+                                             : "a book directory cannot be an empty argument";
+    case DirectoriesFault::kMissing:
+      return "book directory " + path(problem.first) + " does not exist";
+    case DirectoriesFault::kGivenTwice:
+      if (path(problem.first) == path(problem.second)) {
+        return "book directory " + path(problem.second) + " is given twice";
+      }
+      return "book directory " + path(problem.second) + " is the directory " + path(problem.first);
+    case DirectoriesFault::kInside:
+      return "book directory " + path(problem.second) + " lies inside " + path(problem.first);
+    case DirectoriesFault::kSeveralHoldingTheCatalog:
+      return "--catalog-in-book-dir takes only one book directory";
   }
-  if (const auto overlap = OverlappingDirectories(absolute)) {
-    const std::string& first = given[overlap->first];
-    const std::string& second = given[overlap->second];
-    throw UsageError{absolute[overlap->first] == absolute[overlap->second]
-                         ? "book directory " + second + " is given twice"
-                         : "book directory " + second + " lies inside " + first};
-  }
-  return absolute;
+  return {};
 }
 
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
@@ -218,16 +225,15 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       throw UsageError{"unknown option " + arg};
     }
   }
-  if (request.bookDirectories.empty()) throw UsageError{"generate needs a book directory"};
   if (request.catalogInBookDirectory && !request.catalogPath.empty()) {
     throw UsageError{"--catalog-in-book-dir and --output exclude each other"};
   }
-  if (request.catalogInBookDirectory && request.bookDirectories.size() > 1) {
-    throw UsageError{"--catalog-in-book-dir takes only one book directory"};
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(request.bookDirectories, request.catalogInBookDirectory)) {
+    // A missing directory is a notice of the run, as in the window.
+    if (problem->fault != DirectoriesFault::kMissing)
+      throw UsageError{DirectoriesUsage(*problem, request)};
   }
-  std::vector<std::string> given;
-  for (const BookDirectory& directory : request.bookDirectories) given.push_back(directory.path);
-  AbsoluteBookDirectories(given);
   // Refused unless allowed: the facts go to standard error.
   if (!parsed.allowShrink) request.confirmShrink = [](const CatalogShrink&) { return false; };
   return parsed;
@@ -521,13 +527,21 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
           Terminal terminal) {
   const CheckArguments parsed = ParseCheck(args);
   CheckRequest request;
+  StartRequest asGenerated;  // the generation's rules for its directories
   for (const std::string& directory : parsed.bookDirectories) {
-    if (!platform::DirectoryExists(directory)) {
-      err << "目录:" << directory << "不存在！\n";
-      return kExitError;
-    }
+    asGenerated.bookDirectories.push_back({directory, {}});
   }
-  request.bookDirectories = AbsoluteBookDirectories(parsed.bookDirectories);
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(asGenerated.bookDirectories, false)) {
+    if (problem->fault != DirectoriesFault::kMissing) {
+      throw UsageError{DirectoriesUsage(*problem, asGenerated)};
+    }
+    err << "目录:" << parsed.bookDirectories[problem->first] << "不存在！\n";
+    return kExitError;
+  }
+  for (const std::string& directory : parsed.bookDirectories) {
+    request.bookDirectories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory)));
+  }
   if (!parsed.catalogPath.empty()) {
     // Urls name folders as the reader finds them: under Wine through the
     // drives of the default prefix.

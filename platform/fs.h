@@ -64,6 +64,13 @@ using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
                                          ListFailure* failure = nullptr);
 
+// The identity of a directory, then of the folder above it, and so on up to
+// the root, every link followed, so that two spellings of one folder, or a
+// link into a folder, are told apart from their spelling: a directory lies
+// inside another exactly when that one's identity follows its own. Empty
+// when the directory cannot be opened.
+std::vector<DirIdentity> DirectoryLineage(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 

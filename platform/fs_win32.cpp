@@ -64,6 +64,23 @@ bool IsRoot(std::wstring_view path) {
   return share == path.npos || share == path.size() - 1;
 }
 
+// The path a handle's folder has with every link resolved, as
+// "\\?\D:\a\b"; empty when the system cannot tell.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(n);
+  }
+}
+
 DWORD Attributes(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
   return ::GetFileAttributesW(Utf16(path).c_str());
@@ -99,6 +116,29 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
     return Failed(failure, error);
   }
   return identity;
+}
+
+std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
+  std::vector<DirIdentity> lineage;
+  const std::optional<DirIdentity> self = IdentityOf(AsDirectory(path), nullptr);
+  if (!self) return lineage;
+  lineage.push_back(*self);
+  // ".." is resolved by its spelling on Windows, so the parents are those
+  // of the folder's final path, a link's target's and not the link's.
+  Handle dir = OpenHandle(::CreateFileW(
+      AsDirectory(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::wstring folder = dir ? FinalPath(dir.get()) : std::wstring();
+  for (;;) {
+    const std::size_t separator = folder.rfind(L'\\');
+    // "\\?\" is a prefix, not a folder.
+    if (separator == std::wstring::npos || separator < 4) break;
+    folder.resize(separator);
+    const std::optional<DirIdentity> parent = IdentityOf(folder + L'\\', nullptr);
+    if (!parent || *parent == lineage.back()) break;  // above a share's root, or the root
+    lineage.push_back(*parent);
+  }
+  return lineage;
 }
 
 bool DirectoryExists(const std::string& path) {
