@@ -79,7 +79,7 @@ constexpr std::string_view kUsageTail =
     "FILE; the file it replaces is backed up first.\n"
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
-    "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
+    "in {registry}.\n"
     "\n"
     "export: writes CATALOG as CSV for a spreadsheet (UTF-8 with a byte-order\n"
     "mark, the grid's titles as the first row).\n"
@@ -108,11 +108,14 @@ constexpr std::string_view kUsageTail =
 
 // The usage text. It names the place the catalog goes to by default, the
 // per-user data directory, or on Windows the program's own directory where
-// it is writable.
+// it is writable; and where the reader's record is read.
 std::string Usage() {
+  std::string tail(kUsageTail);
+  const std::string_view place = "{registry}";
+  tail.replace(tail.find(place), place.size(), ReaderRegistryPlace());
   return std::string(kUsageHead) +
          "Without --catalog-in-book-dir or --output the catalog goes to\n  " +
-         DefaultCatalogDirectory() + "\n" + std::string(kUsageTail);
+         DefaultCatalogDirectory() + "\n" + tail;
 }
 
 struct UsageError {
