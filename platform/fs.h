@@ -2,6 +2,7 @@
 // The file system as the rest of Shelvix sees it. Paths are native paths in
 // UTF-8 ("/" on POSIX, "\" on Windows).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -83,6 +84,10 @@ void FlushDirectory(const std::string& path);
 
 // Removes one file; false when it cannot be removed.
 bool RemoveFile(const std::string& path);
+
+// Whether `path` is a file (not a link or a folder) that nothing has written
+// to for `age`.
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age);
 
 // The absolute form of a path, without resolving links.
 std::string AbsolutePath(const std::string& path);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -150,6 +151,12 @@ void FlushDirectory(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_mtime < std::time(nullptr) - age.count();
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;

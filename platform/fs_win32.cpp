@@ -161,6 +161,21 @@ void FlushDirectory(const std::string&) {}
 
 bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
 
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return false;
+  }
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {  // of 100 ns
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return ticks(data.ftLastWriteTime) + static_cast<unsigned long long>(age.count()) * 10000000 <
+         ticks(now);
+}
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
   const std::wstring wide = Utf16(path);
