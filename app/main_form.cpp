@@ -378,8 +378,17 @@ void TMainForm::ImportCsvClick() {
     if (!CategoryPath(selected_)) return;
     const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
     if (csvPath.empty()) return;
+    const std::string csv = platform::ReadWholeFile(csvPath);
     // Into the rows the grid holds, as edits that "保存修改" writes.
-    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), rows_);
+    editor::CsvImport outcome;
+    try {
+      outcome = editor::ImportCsv(csv, rows_);
+    } catch (const Error& refused) {
+      // A file that is no catalog's CSV is the user's choice to tell of,
+      // as the other notices do; the rows stay as they were.
+      view_.ShowNotice(CsvRefusedNotice(refused.what()));
+      return;
+    }
     if (!outcome.changed.empty()) gridEdited_ = true;
     shown_.Reset(rows_);
     ShowRows();

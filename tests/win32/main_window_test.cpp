@@ -448,6 +448,9 @@ TEST_F(Win32WindowTest, ATitleClickSortsAndShowsTheDirection) {
     Header_GetItem(header, 2, &item);
     EXPECT_EQ(item.fmt & (HDF_SORTUP | HDF_SORTDOWN), click.format);
   }
+  // 页数 widened to show its title beside the arrow.
+  EXPECT_GT(ListView_GetColumnWidth(Grid(), 2),
+            ListView_GetStringWidth(Grid(), L"页数") + Scale(16, WindowDpi(window->handle())));
 }
 
 TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
