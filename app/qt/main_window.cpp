@@ -105,6 +105,27 @@ bool AskQuestion(QWidget* owner, const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+Answer AskQuestionWithCancel(QWidget* owner, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  box.setObjectName("dlgQuestion");
+  box.button(QMessageBox::Yes)->setText(Q(kYesCaption));
+  box.button(QMessageBox::No)->setText(Q(kNoCaption));
+  box.button(QMessageBox::Cancel)->setText(Q(kCancelCaption));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.setWindowModality(Qt::ApplicationModal);
+  MakeRoomForTitle(box);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
@@ -475,6 +496,10 @@ void MainWindow::ShowErrorBox(const std::string& text) {
 }
 
 bool MainWindow::AskYesNo(const std::string& text) { return AskQuestion(this, text); }
+
+Answer MainWindow::AskYesNoCancel(const std::string& text) {
+  return AskQuestionWithCancel(this, text);
+}
 
 void MainWindow::CloseForm() { close(); }
 
