@@ -11,6 +11,7 @@
 #include "formats/csv.h"
 #include "formats/name_order.h"
 #include "formats/reader_files.h"
+#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -379,6 +380,8 @@ std::optional<FolderRead> ReadRecordFolder(const std::string& folder, const Chec
   return ReadFolder(folder, {}, true, SurveyOf(request));
 }
 
+std::vector<std::string> CheckCsvTitles() { return {"问题", "书名", "文件夹", "详情"}; }
+
 }  // namespace
 
 std::string_view KindName(ProblemKind kind) {
@@ -474,12 +477,20 @@ CollectionCheck CheckCatalogBooks(const CheckRequest& request) {
 std::string CheckCsv(const CollectionCheck& check) {
   std::vector<std::vector<std::string>> rows;
   rows.reserve(check.problems.size() + 1);
-  rows.push_back({"问题", "书名", "文件夹", "详情"});
+  rows.push_back(CheckCsvTitles());
   for (const Problem& problem : check.problems) {
     rows.push_back({std::string(KindCaption(problem.kind)), problem.title, problem.folder,
                     problem.chineseDetail});
   }
   return WriteCsv(rows);
+}
+
+void WriteCheckCsv(const CollectionCheck& check, const std::string& csvPath) {
+  if (platform::FileExists(csvPath) &&
+      !platform::ReadWholeFile(csvPath).starts_with(WriteCsv({CheckCsvTitles()}))) {
+    throw Error("“" + csvPath + "”已经存在，不是检查书目的CSV文件，不能把报告写在它上面");
+  }
+  platform::ReplaceFileContents(csvPath, CheckCsv(check));
 }
 
 }  // namespace shelvix

@@ -82,4 +82,9 @@ CollectionCheck CheckCatalogBooks(const CheckRequest& request);
 // per problem, in Chinese as the windows show it.
 std::string CheckCsv(const CollectionCheck& check);
 
+// Writes CheckCsv(check) to `csvPath`. Throws Error, writing nothing, when
+// a file is there that is not an earlier check's CSV file: a catalog, or
+// anything else the report would destroy.
+void WriteCheckCsv(const CollectionCheck& check, const std::string& csvPath);
+
 }  // namespace shelvix

@@ -8,16 +8,20 @@
 #include <string_view>
 #include <utility>
 
+#include "catalog/collection_check.h"
 #include "catalog/start_command.h"
 #include "cli/counted.h"
 #include "cli/progress.h"
 #include "editor/catalog_csv.h"
 #include "formats/backups.h"
+#include "formats/line_file.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
+#include "reader/reader_paths.h"
 #include "reader/registration.h"
 
 namespace shelvix::cli {
@@ -30,8 +34,11 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli reader-path\n"
     "       shelvix-cli backups [CATALOG]\n"
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
+    "       shelvix-cli remove [--] CATALOG\n"
     "       shelvix-cli export [--] CATALOG FILE.csv\n"
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
+    "       shelvix-cli check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] [--] "
+    "BOOKDIR...\n"
     "       shelvix-cli --help | --version\n"
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
@@ -73,16 +80,31 @@ constexpr std::string_view kUsageTail =
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
     "\n"
+    "remove: copies CATALOG into the backup folder, then removes it.\n"
+    "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
-    "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
+    "in {registry}.\n"
     "\n"
     "export: writes CATALOG as CSV for a spreadsheet (UTF-8 with a byte-order\n"
-    "mark, the grid's titles as the first row).\n"
+    "mark, the grid's titles as the first row). FILE.csv may be an earlier\n"
+    "export, but not CATALOG itself or any other existing file; a file that\n"
+    "begins as an export does is never read as a catalog.\n"
     "\n"
     "import: takes back 书名, 作者, SS号 and 日期 of each row of FILE.csv whose\n"
     "地址 names a record of CATALOG (letter case aside); 页数 and every other\n"
     "record stay. Rows that name no record are listed on standard error. A\n"
     "malformed file, or a field holding \"|\" or a line break, changes nothing.\n"
+    "\n"
+    "check: reads the books below each BOOKDIR as generate does and writes\n"
+    "nothing but the --csv FILE. One line per problem, KIND<TAB>FOLDER<TAB>DETAIL,\n"
+    "KIND one of missing-pages, empty-pages (page files of 0 bytes; --no-sizes\n"
+    "skips the one status call per page they need), page-count (bookinfo.dat\n"
+    "gives another), duplicate (the same SS number, or the same title and page\n"
+    "count), and with --catalog FILE book-gone (a record whose folder is gone or\n"
+    "holds no page) and not-in-catalog; a summary on standard error. --csv FILE\n"
+    "writes the report as CSV (UTF-8 with a byte-order mark; 问题, 书名, 文件夹,\n"
+    "详情), over no file but an earlier report. Exit status 0 when nothing was\n"
+    "found, 1 when something was or on Ctrl+C.\n"
     "\n"
     "Ctrl+C stops generate before the catalog is written, telling how many\n"
     "bookinfo.dat files were written by then; a second Ctrl+C ends it at once.\n"
@@ -92,11 +114,14 @@ constexpr std::string_view kUsageTail =
 
 // The usage text. It names the place the catalog goes to by default, the
 // per-user data directory, or on Windows the program's own directory where
-// it is writable.
+// it is writable; and where the reader's record is read.
 std::string Usage() {
+  std::string tail(kUsageTail);
+  const std::string_view place = "{registry}";
+  tail.replace(tail.find(place), place.size(), ReaderRegistryPlace());
   return std::string(kUsageHead) +
          "Without --catalog-in-book-dir or --output the catalog goes to\n  " +
-         DefaultCatalogDirectory() + "\n" + std::string(kUsageTail);
+         DefaultCatalogDirectory() + "\n" + tail;
 }
 
 struct UsageError {
@@ -338,6 +363,11 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
         << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    if (outcome.totals.temporaryFilesLeft) {
+      out << Counted(static_cast<long long>(outcome.totals.temporaryFilesLeft),
+                     "stale temporary file", "stale temporary files")
+          << " not removed, ";
+    }
     out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
@@ -367,6 +397,7 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!reader) return kExitNotice;
     readerDirectory = std::move(*reader);
   }
+  editor::RefuseCsvAsCatalog(platform::ReadWholeFile(catalog), catalog);
   const RegistrationOutcome registration = AddToReader(readerDirectory, catalog);
   if (registration.notice) {
     err << *registration.notice << '\n';
@@ -376,17 +407,22 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-// backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+// The one CATALOG of backups and remove; empty when none is given.
+std::string CatalogOperand(const std::vector<std::string>& args) {
   std::string catalog;
   ArgumentReader arguments(args);
   while (arguments.Next()) {
     if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
     if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
     catalog = arguments.Current();
-    if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
+    if (catalog.empty()) throw UsageError{args[0] + " needs a catalog file"};
   }
-  for (const Backup& backup : ListBackups(catalog)) {
+  return catalog;
+}
+
+// backups [CATALOG]
+int Backups(const std::vector<std::string>& args, std::ostream& out) {
+  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
     out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
         << '\n';
   }
@@ -412,6 +448,23 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
   out << "restored " << RestoreBackup(backup, to) << " from " << backup << '\n';
+  return kExitOk;
+}
+
+// remove CATALOG: the catalog goes into the backups, as a replace would
+// put it, and then away; the uninstaller removes the catalog beside the
+// program so.
+int Remove(const std::vector<std::string>& args, std::ostream& out) {
+  const std::string catalog = CatalogOperand(args);
+  if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
+  if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
+  // Emptied first, which backs up its bytes; an empty file needs no backup.
+  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone);
+  if (!platform::RemoveFile(catalog)) throw Error("Cannot remove file \"" + catalog + "\"");
+  const std::vector<Backup> backups = ListBackups(catalog);
+  out << "removed " << catalog;
+  if (!backups.empty()) out << ", its backup " << backups.front().path;
+  out << '\n';
   return kExitOk;
 }
 
@@ -449,9 +502,139 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const editor::CsvUnmatched& row : outcome.unmatched) {
     err << "row " << row.row << ": no record with url " << row.url << '\n';
   }
+  if (outcome.otherPages > 0) {
+    err << Counted(static_cast<long long>(outcome.otherPages), "row differs", "rows differ")
+        << " in 页数, which is counted from the book's folder and not taken back\n";
+  }
   out << outcome.changed.size() << " records changed, " << outcome.unmatched.size()
       << " rows matched none, catalog " << catalog << '\n';
   return kExitOk;
+}
+
+struct CheckArguments {
+  std::vector<std::string> bookDirectories;
+  std::string catalogPath;
+  std::string csvPath;
+  bool pageSizes = true;
+  bool quiet = false;
+  unsigned jobs = kDefaultScanJobs;
+};
+
+CheckArguments ParseCheck(const std::vector<std::string>& args) {
+  CheckArguments parsed;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
+      parsed.bookDirectories.push_back(arg);
+    } else if (arg == "--catalog") {
+      parsed.catalogPath = arguments.Value("a file");
+      if (parsed.catalogPath.empty()) throw UsageError{"--catalog needs a file"};
+    } else if (arg == "--csv") {
+      parsed.csvPath = arguments.Value("a file");
+      if (parsed.csvPath.empty()) throw UsageError{"--csv needs a file"};
+    } else if (arg == "--no-sizes") {
+      parsed.pageSizes = false;
+    } else if (arg == "--jobs") {
+      parsed.jobs = ParseJobs(arguments.Value("a number"));
+    } else if (arg == "--quiet") {
+      parsed.quiet = true;
+    } else {
+      throw UsageError{"unknown option " + arg};
+    }
+  }
+  if (parsed.bookDirectories.empty()) throw UsageError{"check needs a book directory"};
+  return parsed;
+}
+
+// A tab inside a name would split its line into more fields.
+std::string WithoutTabs(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// "9 books checked: missing-pages 2, empty-pages 1, ...", the kinds of a
+// catalog only with one.
+std::string CheckSummary(const CollectionCheck& check, bool withCatalog) {
+  std::string summary =
+      Counted(static_cast<long long>(check.totals.books), "book", "books") + " checked: ";
+  const std::size_t kinds =
+      withCatalog ? kProblemKinds : static_cast<std::size_t>(ProblemKind::kBookGone);
+  for (std::size_t kind = 0; kind < kinds; ++kind) {
+    if (kind > 0) summary += ", ";
+    summary += std::string(KindName(static_cast<ProblemKind>(kind))) + ' ' +
+               std::to_string(check.counts[kind]);
+  }
+  return summary;
+}
+
+// check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] BOOKDIR...
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+          Terminal terminal) {
+  const CheckArguments parsed = ParseCheck(args);
+  CheckRequest request;
+  StartRequest asGenerated;  // the generation's rules for its directories
+  for (const std::string& directory : parsed.bookDirectories) {
+    asGenerated.bookDirectories.push_back({directory, {}});
+  }
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(asGenerated.bookDirectories, false)) {
+    if (problem->fault != DirectoriesFault::kMissing) {
+      throw UsageError{DirectoriesUsage(*problem, asGenerated)};
+    }
+    err << "目录:" << parsed.bookDirectories[problem->first] << "不存在！\n";
+    return kExitError;
+  }
+  for (const std::string& directory : parsed.bookDirectories) {
+    request.bookDirectories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory)));
+  }
+  if (!parsed.catalogPath.empty()) {
+    // Urls name folders as the reader finds them: under Wine through the
+    // drives of the default prefix.
+    request.catalog = CheckedCatalog{LoadLines(parsed.catalogPath), [](std::string_view url) {
+                                       return NativePathOfTypedPath(url, "");
+                                     }};
+  }
+  request.pageSizes = parsed.pageSizes;
+  request.jobs = parsed.jobs;
+  TerminalProgress progress(err, terminal.clearsLineByEscape);
+  const platform::InterruptCatcher interrupt;
+  GenerateObserver observer(
+      terminal.errorIsTerminal && !parsed.quiet ? &progress : nullptr,
+      terminal.interrupted ? terminal.interrupted : [&interrupt] { return interrupt.Requested(); });
+  request.observer = &observer;
+  CollectionCheck check;
+  try {
+    check = CheckCollection(request);
+  } catch (const ScanCancelled&) {
+    progress.Finish();
+    err << "Cancelled before the check was done; nothing is reported\n";
+    return kExitNotice;
+  } catch (...) {
+    progress.Finish();
+    throw;
+  }
+  progress.Finish();
+  for (const Problem& problem : check.problems) {
+    out << KindName(problem.kind) << '\t' << WithoutTabs(problem.folder) << '\t'
+        << WithoutTabs(problem.detail) << '\n';
+  }
+  for (const std::string& folder : check.totals.leftOut) {
+    err << "skipped: name holds | or a line break: " << folder << '\n';
+  }
+  for (const std::string& folder : check.totals.unreadable) {
+    err << "skipped: cannot be read: " << folder << '\n';
+  }
+  if (!parsed.csvPath.empty()) WriteCheckCsv(check, parsed.csvPath);
+  err << CheckSummary(check, request.catalog.has_value()) << '\n';
+  return check.problems.empty() ? kExitOk : kExitNotice;
 }
 
 }  // namespace
@@ -475,8 +658,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     if (command == "backups") return Backups(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
     if (command == "import") return Import(args, out, err);
+    if (command == "check") return Check(args, out, err, terminal);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << Usage();

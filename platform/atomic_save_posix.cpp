@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
+#include "platform/temporary_files.h"
 #include "platform/unicode.h"
 
 namespace shelvix::platform {
@@ -153,21 +153,14 @@ void SaveSteps::ExamineFolder() {
     if (entryName == name) {
       listedAsIs = true;
     } else if (IsTemporaryFileOf(entryName, name)) {
-      temporaries.emplace_back(entryName);
+      temporaries.push_back(folder + "/" + std::string(entryName));
     } else if (state_->exists && entryName.size() == name.size() &&
                NamesEqualIgnoringCase(entryName, name)) {
       otherCase = entryName;
     }
   }
-  const std::time_t staleBefore = std::time(nullptr) - kStaleTemporaryAge.count() * 60;
-  for (const std::string& temporary : temporaries) {
-    struct stat st;
-    if (::fstatat(::dirfd(dir), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_mtime < staleBefore) {
-      ::unlinkat(::dirfd(dir), temporary.c_str(), 0);
-    }
-  }
   ::closedir(dir);
+  RemoveStaleTemporaryFiles(temporaries);
   // A rename would give the entry the name as it was asked for.
   if (state_->exists && !listedAsIs && !otherCase.empty()) state_->path = folder + "/" + otherCase;
 }
@@ -183,8 +176,8 @@ int SaveSteps::Refusal() const {
 }
 
 int SaveSteps::CreateTemporary() {
-  std::string pattern = DirectoryOf(state_->path) + "/." + BaseNameOf(state_->path) +
-                        std::string(kTemporaryFileMarker) + "XXXXXX";
+  std::string pattern =
+      DirectoryOf(state_->path) + "/" + TemporaryFileName(BaseNameOf(state_->path), "XXXXXX");
   if (const auto fault = CheckFault(FileOperation::kCreate, pattern); fault.error) {
     return fault.error;
   }

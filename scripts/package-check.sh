@@ -214,20 +214,32 @@ PY
 
   wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" --version >"$scratch/version" 2>>"$log"
   [ "$(tr -d '\r' <"$scratch/version")" = "shelvix-cli $version" ] || fail "$arch: --version"
+  # The usage speaks of Windows, and README.txt tells each of its commands.
+  wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" --help >"$scratch/help-$arch" 2>>"$log"
+  ! grep -q 'WINEPREFIX\|~/\.wine' "$scratch/help-$arch" || fail "$arch: --help speaks of Wine"
+  local command
+  for command in $(sed -n 's/^\(Usage:\)\? *shelvix-cli \([a-z-]*\).*/\2/p' "$scratch/help-$arch") --allow-shrink; do
+    grep -q -- "$command" "$dir/README.txt" || fail "$arch: README.txt does not tell $command"
+  done
   make_books "$scratch/tree-$arch"
   wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" generate --quiet \
     --output "$(winepath -w "$scratch/bkList-$arch.dat")" "$(winepath -w "$scratch/tree-$arch/书")" \
     >>"$log" 2>&1 || { cat "$log"; fail "$arch: generate"; }
   check_catalog "$scratch/bkList-$arch.dat"
   # The default place: beside the program, which Wine lets the prefix's
-  # owner write; the uninstall must remove that catalog too.
+  # owner write; the uninstall moves that catalog into the backups.
   wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" generate --quiet \
     "$(winepath -w "$scratch/tree-$arch/书")" >>"$log" 2>&1 || { cat "$log"; fail "$arch: generate"; }
   check_catalog "$dir/bkList.dat"
   echo "$setup: installed and ran in a $arch prefix"
 
+  cp "$dir/bkList.dat" "$scratch/beside-$arch.dat"
   wine "C:\\Program Files\\Shelvix\\uninstall.exe" /S >>"$log" 2>&1
   wineserver -w
+  local backups
+  backups=$(find "$drive/users" -path '*/Shelvix/backups/*' -name '*_bkList.dat')
+  [ -n "$backups" ] && cmp -s "$backups" "$scratch/beside-$arch.dat" ||
+    fail "$arch: the uninstall kept no backup of the catalog beside the program (${backups:-none})"
   [ ! -e "$dir" ] || fail "$arch: the uninstall left $(cd "$dir" && echo *)"
   [ ! -e "$shortcut" ] || fail "$arch: the uninstall left the shortcut"
   ! grep -qF "$key" "$WINEPREFIX/system.reg" || fail "$arch: the uninstall left the uninstall key"

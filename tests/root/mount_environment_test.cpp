@@ -10,6 +10,7 @@
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "platform/temporary_files.h"
 #include "reader/registration.h"
 #include "root/root_support.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,8 @@ class MountEnvironmentTest : public testing::Test {
   }
   void ExpectNoTemporaryFile() {
     for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string())) << entry.path();
+      EXPECT_FALSE(platform::TargetOfTemporaryFile(entry.path().filename().string()))
+          << entry.path();
     }
   }
   std::optional<std::string> Save(const StringList& lines, const std::string& path) {

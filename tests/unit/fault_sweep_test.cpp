@@ -20,6 +20,7 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/temporary_files.h"
 #include "reader/registration.h"
 #include "support/data_home.h"
 #include "support/error_message.h"
@@ -66,7 +67,7 @@ FileState Snapshot(const TempDir& dir, const Scenario& scenario) {
 StringList TemporaryFilesIn(const std::string& folder) {
   StringList found;
   for (const auto& entry : fs::recursive_directory_iterator(FsPath(folder))) {
-    if (platform::IsTemporaryFileName(Utf8Path(entry.path().filename()))) {
+    if (platform::TargetOfTemporaryFile(Utf8Path(entry.path().filename()))) {
       found.push_back(Utf8Path(entry.path()));
     }
   }
@@ -77,9 +78,9 @@ StringList TemporaryFilesIn(const std::string& folder) {
 std::string TargetOf(const std::string& operationPath) {
   const fs::path path = FsPath(operationPath);
   const std::string name = Utf8Path(path.filename());
-  if (!platform::IsTemporaryFileName(name)) return operationPath;
-  const std::string target = name.substr(1, name.rfind(".shelvix-") - 1);
-  return Utf8Path(path.parent_path() / FsPath(target));
+  const std::optional<std::string_view> target = platform::TargetOfTemporaryFile(name);
+  if (!target) return operationPath;
+  return Utf8Path(path.parent_path() / FsPath(std::string(*target)));
 }
 
 // The catalogs and the reader's files are kept before they are replaced;
@@ -119,7 +120,9 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
     case FileOperation::kListFolder:
       return {CannotReadFolderError(failed.path, error).what()};
     case FileOperation::kFlushFileSystem:
-      // Worked around, by each file's own flush, or ignored.
+    case FileOperation::kRemove:
+      // Worked around, by each file's own flush, or ignored: a file that
+      // stays is removed by a later run.
       return {};
   }
   return {};
@@ -385,7 +388,7 @@ std::vector<Scenario> Scenarios() {
       "SaveLinesNewFile",
       [](const TempDir&) {},
       [](const TempDir& dir) {
-        SaveLines({"新的一行"}, dir / "list.dat", platform::Durability::kBatched);
+        SaveLines({"新的一行"}, dir / "list.dat");
         return true;
       },
       {"list.dat"},

@@ -17,6 +17,7 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/temporary_files.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -201,9 +202,9 @@ TEST(SaveBatch, PutsInPlaceOnlyItsOwnSaves) {
   {
     platform::SaveBatch one;
     platform::SaveBatch other;
-    platform::PreparedSave a(first, "new a", one);
+    platform::PreparedSave a(first, "new a", &one);
     a.Commit();
-    platform::PreparedSave b(second, "new b", other);
+    platform::PreparedSave b(second, "new b", &other);
     b.Commit();
     other.Finish();
     EXPECT_EQ(ReadBytes(second), "new b");
@@ -222,7 +223,7 @@ TEST(SaveBatch, PutsInPlaceOnlyItsOwnSaves) {
 StringList TemporaryFilesIn(const std::string& folder) {
   StringList found;
   for (const std::string& name : FileNames(folder)) {
-    if (platform::IsTemporaryFileName(name)) found.push_back(folder + "/" + name);
+    if (platform::TargetOfTemporaryFile(name).has_value()) found.push_back(folder + "/" + name);
   }
   return found;
 }
@@ -238,7 +239,7 @@ TEST(SaveBatch, ARunKilledBeforeItsRenamesLeavesTemporaryFilesALaterSaveRemoves)
   if (child == 0) {
     platform::SaveBatch batch;
     for (const std::string& file : files) {
-      platform::PreparedSave save(file, "new", batch);
+      platform::PreparedSave save(file, "new", &batch);
       save.Commit();
     }
     std::_Exit(0);  // as under kill -9: no destructor removes anything
@@ -288,7 +289,7 @@ TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
     try {
       platform::SaveBatch batch;
       for (const std::string& file : files) {
-        platform::PreparedSave save(file, "new", batch);
+        platform::PreparedSave save(file, "new", &batch);
         save.Commit();
       }
       batch.Finish();
@@ -308,9 +309,19 @@ TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
 #endif
 
 TEST(Save, TemporaryFileNames) {
-  EXPECT_TRUE(platform::IsTemporaryFileName(".bkList.dat.shelvix-a1B2c3"));
-  EXPECT_FALSE(platform::IsTemporaryFileName("bkList.dat"));
-  EXPECT_FALSE(platform::IsTemporaryFileName(".bkList.dat.shelvix-"));
+  const std::pair<std::string_view, std::optional<std::string_view>> names[] = {
+      {".bkList.dat.shelvix-a1B2c3", "bkList.dat"},
+      {"..shelvix-a1B2c3.shelvix-zzzzzz", ".shelvix-a1B2c3"},
+      {"bkList.dat", std::nullopt},
+      {".bkList.dat.shelvix-", std::nullopt},
+      {".bkList.dat.shelvix-a1-2c3", std::nullopt},
+      {".bkList.dat.shelvix-a1B2c34", std::nullopt},
+      {"..shelvix-a1B2c3", std::nullopt},
+  };
+  for (const auto& [name, target] : names)
+    EXPECT_EQ(platform::TargetOfTemporaryFile(name), target) << name;
+  EXPECT_TRUE(platform::IsTemporaryFileOf(".BKLIST.DAT.shelvix-a1B2c3", "bkList.dat"));
+  EXPECT_FALSE(platform::IsTemporaryFileOf(".bkList.dat.shelvix-a1B2c3", "bkList.da"));
 }
 
 }  // namespace
