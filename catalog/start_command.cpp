@@ -181,8 +181,8 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   }
   // A save that finds a catalog unchanged writes nothing, and so would never
   // remove what a run that died left beside it.
-  for (const std::string& path : replaced) {
-    outcome.totals.temporaryFilesLeft += platform::RemoveStaleTemporaryFilesOf(path);
+  for (const ReplacedCatalog& catalog : replaced) {
+    outcome.totals.temporaryFilesLeft += platform::RemoveStaleTemporaryFilesOf(catalog.path);
   }
   outcome.completed = true;
   return outcome;
