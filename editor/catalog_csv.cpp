@@ -37,15 +37,13 @@ std::array<std::optional<std::size_t>, kGridColumns> ColumnsOf(const CsvRow& tit
 
 }  // namespace
 
-std::string CatalogCsv(const StringList& lines) {
+std::string CatalogCsv(const CatalogRecords& records) {
   std::vector<std::vector<std::string>> rows;
-  rows.reserve(lines.size() + 1);
+  rows.reserve(records.size() + 1);
   rows.emplace_back(GridTitles.begin(), GridTitles.end());
-  if (!lines.empty()) {
-    for (CatalogRecord& record : GridRowsFromLines(lines)) {
-      std::vector<std::string>& row = rows.emplace_back();
-      for (const CatalogField field : kCatalogFields) row.push_back(std::move(record.Field(field)));
-    }
+  for (const CatalogRecord& record : records) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (const CatalogField field : kCatalogFields) row.push_back(record.Field(field));
   }
   return WriteCsv(rows);
 }
@@ -99,13 +97,15 @@ CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
 }
 
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath) {
-  platform::ReplaceFileContents(csvPath, CatalogCsv(LoadLines(catalogPath)));
+  platform::ReplaceFileContents(csvPath, CatalogCsv(LoadBookGrid(catalogPath).Records()));
 }
 
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
   const std::string csv = platform::ReadWholeFile(csvPath);
   StringList lines = LoadLines(catalogPath);
-  CatalogRecords records = lines.empty() ? CatalogRecords() : GridRowsFromLines(lines);
+  CatalogRecords records;
+  records.reserve(lines.size());
+  for (const std::string& line : lines) records.push_back(CatalogRecord::Parse(line));
   CsvImport outcome = ImportCsv(csv, records);
   if (outcome.changed.empty()) return outcome;
   for (const std::size_t record : outcome.changed) {

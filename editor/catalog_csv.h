@@ -15,8 +15,8 @@
 
 namespace shelvix::editor {
 
-// The CSV file of a catalog's lines, one row per line.
-std::string CatalogCsv(const StringList& lines);
+// The CSV file of a catalog's records, one row per record.
+std::string CatalogCsv(const CatalogRecords& records);
 
 struct CsvUnmatched {
   std::size_t row = 0;  // as a spreadsheet numbers it: the title row is 1

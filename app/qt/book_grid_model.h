@@ -25,7 +25,8 @@ class BookGridModel : public QAbstractTableModel {
                 QObject* parent = nullptr);
 
   void SetTitles(std::span<const std::string_view> titles);
-  void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown);
+  void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+               std::size_t blankRows);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,10 +37,12 @@ class BookGridModel : public QAbstractTableModel {
 
  private:
   std::array<QString, editor::kGridColumns> titles_;  // empty until the window is first shown
+  bool IsBlank(const QModelIndex& index) const;
   const std::string& Cell(const QModelIndex& index) const;
 
   const CatalogRecords* rows_;
   std::span<const std::size_t> shown_;
+  std::size_t blankRows_ = 0;  // below the shown ones, holding no record
   CellEdited edited_;
 };
 

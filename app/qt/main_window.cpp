@@ -402,8 +402,9 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
-  books_->SetRows(rows, shown);
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
+  books_->SetRows(rows, shown, blankRows);
 }
 
 void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {

@@ -38,6 +38,8 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
   controls_ = std::make_unique<FormWindows>(
       window_, dpi,
       [this](std::size_t row, std::size_t column) -> std::string_view {
+        // The blank rows below the records show nothing.
+        if (row >= shownRecords_.size()) return {};
         return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
       },
       [this](std::size_t row, std::size_t column, const std::string& text) {
@@ -234,10 +236,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   Grid().SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
   shownRows_ = &rows;
   shownRecords_ = shown;
-  Grid().SetRowCount(shown.size());
+  Grid().SetRowCount(shown.size() + blankRows);
 }
 
 void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {
