@@ -12,7 +12,6 @@
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "formats/record.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
@@ -329,14 +328,15 @@ std::span<const MenuItemDesign> TMainForm::TreeMenu(editor::TreeNode node) const
 
 void TMainForm::ExportCsvClick() {
   Run([&] {
-    if (!CategoryPath(selected_)) return;
+    const std::optional<std::string> catalogPath = CategoryPath(selected_);
+    if (!catalogPath) return;
     const std::string csvPath =
         view_.BrowseForCsvFile(std::string(kExportCsvTitle),
                                GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    platform::ReplaceFileContents(
-        csvPath, editor::CatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records()));
+    editor::WriteCatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records(), *catalogPath,
+                            csvPath);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "editor/loaded_catalog.h"
 
+#include "editor/catalog_csv.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -19,6 +20,7 @@ LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
 
 void LoadedCatalog::Load(const std::string& path) {
   const std::string bytes = platform::ReadWholeFile(path);
+  RefuseCsvAsCatalog(bytes, path);
   grid_ = BookGrid::FromBytes(bytes);
   version_ = VersionOf(bytes);
   path_ = path;

@@ -40,12 +40,10 @@ void CheckGrid(std::string_view bytes) {
 
 void CheckTree(std::string_view libraryList, std::string_view categoryTree) {
   const std::string& address = fuzz::ScratchFolder();
-  platform::ReplaceFileContents(address + "/liblist.dat", libraryList,
-                                platform::Durability::kBatched);
+  platform::ReplaceFileContents(address + "/liblist.dat", libraryList);
   // Every library line names its folder as it stands; the one category
   // tree sits where the empty folder name puts it.
-  platform::ReplaceFileContents(address + "bktree.dat", categoryTree,
-                                platform::Durability::kBatched);
+  platform::ReplaceFileContents(address + "bktree.dat", categoryTree);
   const StringList libraries = LoadLines(address + "/liblist.dat");
   editor::LibraryTree tree;
   try {

@@ -2,6 +2,7 @@
 // The file system as the rest of Shelvix sees it. Paths are native paths in
 // UTF-8 ("/" on POSIX, "\" on Windows).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -64,6 +65,13 @@ using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
                                          ListFailure* failure = nullptr);
 
+// The identity of a directory, then of the folder above it, and so on up to
+// the root, every link followed, so that two spellings of one folder, or a
+// link into a folder, are told apart from their spelling: a directory lies
+// inside another exactly when that one's identity follows its own. Empty
+// when the directory cannot be opened.
+std::vector<DirIdentity> DirectoryLineage(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
@@ -76,6 +84,10 @@ void FlushDirectory(const std::string& path);
 
 // Removes one file; false when it cannot be removed.
 bool RemoveFile(const std::string& path);
+
+// Whether `path` is a file (not a link or a folder) that nothing has written
+// to for `age`.
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age);
 
 // The absolute form of a path, without resolving links.
 std::string AbsolutePath(const std::string& path);
@@ -108,5 +120,14 @@ std::string LocalDataDirectory(std::string_view programName);
 // The whole content of a file. Throws Error("Cannot open file ...") when it
 // does not exist, is a directory or cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// The first `count` bytes of a file, or all of a shorter one, so that a
+// file's kind can be told without reading it whole. Throws as ReadWholeFile.
+std::string ReadFileStart(const std::string& path, std::size_t count);
+
+// What a path leads to, after following links; nullopt when nothing is
+// there or it cannot be reached. Two paths name the same file or folder,
+// however they are spelt, when their identities are equal.
+std::optional<DirIdentity> IdentityOf(const std::string& path);
 
 }  // namespace shelvix::platform

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -112,6 +113,24 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
                      static_cast<std::uint64_t>(self.st_ino)};
 }
 
+std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
+  std::vector<DirIdentity> lineage;
+  // ".." of an opened folder is its parent on the disk, whatever link led
+  // to it; the root is its own parent.
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  for (int fd = ::open(path.empty() ? "/" : path.c_str(), kFlags); fd >= 0;) {
+    const FileDescriptor dir(fd);
+    struct stat self;
+    if (::fstat(dir.get(), &self) != 0) break;
+    const DirIdentity identity{static_cast<std::uint64_t>(self.st_dev),
+                               static_cast<std::uint64_t>(self.st_ino)};
+    if (!lineage.empty() && lineage.back() == identity) break;
+    lineage.push_back(identity);
+    fd = ::openat(dir.get(), "..", kFlags);
+  }
+  return lineage;
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -132,6 +151,12 @@ void FlushDirectory(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_mtime < std::time(nullptr) - age.count();
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
@@ -179,6 +204,10 @@ std::string LocalDataDirectory(std::string_view programName) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  return ReadFileStart(path, std::string::npos);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t count) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {
     throw CannotOpenFileError(path, fault.error);
   }
@@ -188,12 +217,14 @@ std::string ReadWholeFile(const std::string& path) {
   if (::fstat(file.get(), &st) != 0) throw CannotOpenFileError(path, errno);
   if (S_ISDIR(st.st_mode)) throw CannotOpenFileError(path, EISDIR);
   std::string content;
-  if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) {
+    content.reserve(std::min(static_cast<std::size_t>(st.st_size), count));
+  }
   char buffer[64 * 1024];
-  for (;;) {
+  while (content.size() < count) {
     const auto fault = CheckFault(FileOperation::kRead, path);
     if (fault.error) throw CannotOpenFileError(path, fault.error);
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t n = ::read(file.get(), buffer, std::min(sizeof buffer, count - content.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw CannotOpenFileError(path, errno);
@@ -202,6 +233,12 @@ std::string ReadWholeFile(const std::string& path) {
     content.append(buffer, static_cast<std::size_t>(n));
   }
   return content;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return DirIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 }  // namespace shelvix::platform

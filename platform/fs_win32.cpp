@@ -5,6 +5,7 @@
 // After windows.h, whose types it uses.
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/error.h"
@@ -40,7 +41,7 @@ std::nullopt_t Failed(ListFailure* failure, DWORD code) {
   return std::nullopt;
 }
 
-std::optional<DirIdentity> IdentityOf(const std::wstring& directory, ListFailure* failure) {
+std::optional<DirIdentity> HandleIdentity(const std::wstring& directory, ListFailure* failure) {
   // No access rights are needed to read a handle's file index; backup
   // semantics is what lets CreateFileW open a directory at all.
   Handle dir = OpenHandle(
@@ -64,6 +65,23 @@ bool IsRoot(std::wstring_view path) {
   return share == path.npos || share == path.size() - 1;
 }
 
+// The path a handle's folder has with every link resolved, as
+// "\\?\D:\a\b"; empty when the system cannot tell.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(n);
+  }
+}
+
 DWORD Attributes(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
   return ::GetFileAttributesW(Utf16(path).c_str());
@@ -77,7 +95,7 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
     return Failed(failure, static_cast<DWORD>(fault.error));
   }
   const std::wstring directory = AsDirectory(path);
-  std::optional<DirIdentity> identity = IdentityOf(directory, failure);
+  std::optional<DirIdentity> identity = HandleIdentity(directory, failure);
   if (!identity) return std::nullopt;
   WIN32_FIND_DATAW data;
   std::unique_ptr<void, FindCloser> find(
@@ -101,6 +119,29 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   return identity;
 }
 
+std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
+  std::vector<DirIdentity> lineage;
+  const std::optional<DirIdentity> self = IdentityOf(AsDirectory(path), nullptr);
+  if (!self) return lineage;
+  lineage.push_back(*self);
+  // ".." is resolved by its spelling on Windows, so the parents are those
+  // of the folder's final path, a link's target's and not the link's.
+  Handle dir = OpenHandle(::CreateFileW(
+      AsDirectory(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::wstring folder = dir ? FinalPath(dir.get()) : std::wstring();
+  for (;;) {
+    const std::size_t separator = folder.rfind(L'\\');
+    // "\\?\" is a prefix, not a folder.
+    if (separator == std::wstring::npos || separator < 4) break;
+    folder.resize(separator);
+    const std::optional<DirIdentity> parent = IdentityOf(folder + L'\\', nullptr);
+    if (!parent || *parent == lineage.back()) break;  // above a share's root, or the root
+    lineage.push_back(*parent);
+  }
+  return lineage;
+}
+
 bool DirectoryExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -120,6 +161,21 @@ bool MakeDirectory(const std::string& path) {
 void FlushDirectory(const std::string&) {}
 
 bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return false;
+  }
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {  // of 100 ns
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return ticks(data.ftLastWriteTime) + static_cast<unsigned long long>(age.count()) * 10000000 <
+         ticks(now);
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
@@ -208,6 +264,10 @@ std::string LocalDataDirectory(std::string_view programName) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  return ReadFileStart(path, std::string::npos);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t count) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {
     throw CannotOpenFileError(path, fault.error);
   }
@@ -220,20 +280,27 @@ std::string ReadWholeFile(const std::string& path) {
   std::string content;
   LARGE_INTEGER size;
   if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-    content.reserve(static_cast<std::size_t>(size.QuadPart));
+    content.reserve(std::min<std::size_t>(static_cast<std::size_t>(size.QuadPart), count));
   }
   char buffer[64 * 1024];
-  for (;;) {
+  while (content.size() < count) {
     const auto fault = CheckFault(FileOperation::kRead, path);
     if (fault.error) throw CannotOpenFileError(path, fault.error);
     DWORD n = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+    const auto wanted =
+        static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, count - content.size()));
+    if (!::ReadFile(file.get(), buffer, wanted, &n, nullptr)) {
       throw CannotOpenFileError(path, static_cast<int>(::GetLastError()));
     }
     if (n == 0) break;
     content.append(buffer, n);
   }
   return content;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  return HandleIdentity(Utf16(path), nullptr);
 }
 
 }  // namespace shelvix::platform

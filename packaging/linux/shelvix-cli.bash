@@ -5,7 +5,7 @@ _shelvix_cli() {
     _init_completion || return
 
     case $prev in
-        --output | --to)
+        --output | --to | --catalog | --csv)
             _filedir
             return
             ;;
@@ -20,7 +20,7 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import check --help --version' -- "$cur"))
         return
     fi
 
@@ -31,6 +31,7 @@ _shelvix_cli() {
         generate) options='--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output --jobs --quiet --add-to-reader --reader --allow-shrink' ;;
         register) options='--reader' ;;
         restore) options='--to' ;;
+        check) options='--catalog --csv --no-sizes --jobs --quiet' ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
@@ -38,7 +39,7 @@ _shelvix_cli() {
     fi
 
     case ${words[1]} in
-        generate)
+        generate | check)
             _filedir -d
             ;;
         register | backups)

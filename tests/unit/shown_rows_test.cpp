@@ -61,7 +61,10 @@ TEST(FindRows, MatchRules) {
       // A column title alone: that field empty or "0".
       {"作者:", {1}},
       {"SS号:", {1, 2}},
-      {"日期: 史", {1, 3}},
+      {"史 日期:", {1, 3}},
+      // A blank after the colon: the next word is the column's text.
+      {"日期: 史", {}},
+      {"作者: 司马", {3}},
       // A word that only looks like one: no such column.
       {"Z:\\b\\史记", {3}},
       {"nothing", {}},
