@@ -3,8 +3,12 @@
 namespace shelvix::app {
 
 BookGridModel::BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown,
-                             CellEdited edited, QObject* parent)
-    : QAbstractTableModel(parent), rows_(&rows), shown_(shown), edited_(std::move(edited)) {}
+                             std::size_t blankRows, CellEdited edited, QObject* parent)
+    : QAbstractTableModel(parent),
+      rows_(&rows),
+      shown_(shown),
+      blankRows_(blankRows),
+      edited_(std::move(edited)) {}
 
 void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   for (std::size_t c = 0; c < titles_.size() && c < titles.size(); ++c) {

@@ -21,8 +21,8 @@ class BookGridModel : public QAbstractTableModel {
   // `edited` changes a cell of the rows shown: row, column, the new text.
   using CellEdited = std::function<void(std::size_t, std::size_t, const std::string&)>;
 
-  BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown, CellEdited edited,
-                QObject* parent = nullptr);
+  BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                std::size_t blankRows, CellEdited edited, QObject* parent = nullptr);
 
   void SetTitles(std::span<const std::string_view> titles);
   void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown,

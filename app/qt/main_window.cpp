@@ -317,7 +317,7 @@ void MainWindow::ShowTreeMenu(const QPoint& pos) {
 
 QWidget* MainWindow::CreateGrid() {
   books_ = new BookGridModel(
-      form_.GridRows(), form_.ShownRows().Records(),
+      form_.GridRows(), form_.ShownRows().Records(), form_.Catalog().BlankRows(),
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       },

@@ -45,7 +45,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       });
-  Grid().SetRowCount(shownRecords_.size());
+  Grid().SetRowCount(shownRecords_.size() + form_.Catalog().BlankRows());
   SetActivePage(kDesignTimePage);
 
   // Centred on the desktop of its monitor.
