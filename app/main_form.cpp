@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -191,12 +192,26 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
   Run([&] {
     // A view reports only entries of the tree it was shown.
     selected_ = node && *node < tree_.size() ? node : std::nullopt;
-    ShowCategory(selected_);
+    // A catalog chosen opens at its top, not where the last one was
+    // scrolled to.
+    if (ShowCategory(selected_) && !catalog_.Shown().Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
 void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
   Run([&] { catalog_.EditCell(row, column, text); });
+}
+
+void TMainForm::CellEditStarted(std::size_t row, std::size_t column) {
+  // Not a command: the view reports it also while the form moves the
+  // current cell inside one.
+  catalog_.CellEditStarted(row, column);
+}
+
+void TMainForm::CellEditCancelled() {
+  Run([&] {
+    if (const auto cell = catalog_.CancelCellEdit()) view_.ShowGridCell(cell->row, cell->column);
+  });
 }
 
 void TMainForm::btnSaveClick() {
@@ -245,9 +260,11 @@ std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNod
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
 }
 
-void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
+bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
   const std::optional<std::string> path = CategoryPath(node);
-  if (path && platform::FileExists(*path)) LoadBookGrid(*path);
+  if (!path || !platform::FileExists(*path)) return false;
+  LoadBookGrid(*path);
+  return true;
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {

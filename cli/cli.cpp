@@ -17,6 +17,7 @@
 #include "formats/line_file.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli reader-path\n"
     "       shelvix-cli backups [CATALOG]\n"
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
+    "       shelvix-cli remove [--] CATALOG\n"
     "       shelvix-cli export [--] CATALOG FILE.csv\n"
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
     "       shelvix-cli check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] [--] "
@@ -77,6 +79,8 @@ constexpr std::string_view kUsageTail =
     "\n"
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
+    "\n"
+    "remove: copies CATALOG into the backup folder, then removes it.\n"
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "in {registry}.\n"
@@ -347,6 +351,11 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
         << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    if (outcome.totals.temporaryFilesLeft) {
+      out << Counted(static_cast<long long>(outcome.totals.temporaryFilesLeft),
+                     "stale temporary file", "stale temporary files")
+          << " not removed, ";
+    }
     out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
@@ -386,17 +395,22 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-// backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+// The one CATALOG of backups and remove; empty when none is given.
+std::string CatalogOperand(const std::vector<std::string>& args) {
   std::string catalog;
   ArgumentReader arguments(args);
   while (arguments.Next()) {
     if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
     if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
     catalog = arguments.Current();
-    if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
+    if (catalog.empty()) throw UsageError{args[0] + " needs a catalog file"};
   }
-  for (const Backup& backup : ListBackups(catalog)) {
+  return catalog;
+}
+
+// backups [CATALOG]
+int Backups(const std::vector<std::string>& args, std::ostream& out) {
+  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
     out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
         << '\n';
   }
@@ -422,6 +436,23 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
   out << "restored " << RestoreBackup(backup, to) << " from " << backup << '\n';
+  return kExitOk;
+}
+
+// remove CATALOG: the catalog goes into the backups, as a replace would
+// put it, and then away; the uninstaller removes the catalog beside the
+// program so.
+int Remove(const std::vector<std::string>& args, std::ostream& out) {
+  const std::string catalog = CatalogOperand(args);
+  if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
+  if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
+  // Emptied first, which backs up its bytes; an empty file needs no backup.
+  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone);
+  if (!platform::RemoveFile(catalog)) throw Error("Cannot remove file \"" + catalog + "\"");
+  const std::vector<Backup> backups = ListBackups(catalog);
+  out << "removed " << catalog;
+  if (!backups.empty()) out << ", its backup " << backups.front().path;
+  out << '\n';
   return kExitOk;
 }
 
@@ -615,6 +646,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     if (command == "backups") return Backups(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
     if (command == "import") return Import(args, out, err);
     if (command == "check") return Check(args, out, err, terminal);

@@ -39,6 +39,11 @@ void BookGrid::SetRecord(std::size_t record, CatalogRecord edited) {
   sources_[record].edited = true;
 }
 
+void BookGrid::RestoreField(std::size_t record, CatalogField field, std::string text, bool edited) {
+  records_.at(record).Field(field) = std::move(text);
+  sources_[record].edited = edited;
+}
+
 std::string BookGrid::EditedLine(std::size_t record) const {
   const Source& source = sources_[record];
   std::string line = EncodeCp936(records_[record].Line());

@@ -58,6 +58,11 @@ class BookGrid {
   bool SetField(std::size_t record, CatalogField field, std::string text);
   // Replaces a record's fields with those of `edited`, as the user's edit.
   void SetRecord(std::size_t record, CatalogRecord edited);
+  // Whether the user edited a record since it was read or last written.
+  bool Edited(std::size_t record) const { return sources_.at(record).edited; }
+  // Gives a field back a text it had, with the record's edited state then:
+  // an edit taken back leaves the record's bytes as they were read.
+  void RestoreField(std::size_t record, CatalogField field, std::string text, bool edited);
 
   // The bytes a save writes.
   std::string Bytes() const;

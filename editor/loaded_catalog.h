@@ -6,6 +6,7 @@
 // another program, a second window.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,8 +58,21 @@ class LoadedCatalog {
   // The records `changed` of `records` replace those of the catalog, as the
   // user's edits; every record is shown anew.
   void TakeRecords(const CatalogRecords& records, std::span<const std::size_t> changed);
-  void SetFindText(std::string_view text) { shown_.SetFindText(grid_.Records(), text); }
-  void ClickTitle(std::size_t column) { shown_.ClickTitle(grid_.Records(), column); }
+  void SetFindText(std::string_view text);
+  void ClickTitle(std::size_t column);
+
+  // The cell editor began an edit of shown row `row`, column `column`: the
+  // text the cell has now is the one CancelCellEdit gives back, until the
+  // rows are shown anew (a load, a filter, a sort).
+  void CellEditStarted(std::size_t row, std::size_t column);
+  struct ShownCell {
+    std::size_t row;
+    std::size_t column;
+  };
+  // Esc in the cell editor: the cell gets back its text from before the
+  // edit, and the record and the catalog their edited state from then. The
+  // cell, when that changed it.
+  std::optional<ShownCell> CancelCellEdit();
 
  private:
   struct Version {
@@ -73,6 +87,14 @@ class LoadedCatalog {
   BookGrid grid_;
   bool edited_ = false;
   ShownRows shown_;
+  struct CellBeforeEdit {
+    std::size_t record;
+    std::size_t column;
+    std::string text;
+    bool recordEdited;
+    bool edited;
+  };
+  std::optional<CellBeforeEdit> cellBeforeEdit_;
 };
 
 }  // namespace shelvix::editor

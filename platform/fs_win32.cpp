@@ -160,7 +160,10 @@ bool MakeDirectory(const std::string& path) {
 // relies on too.
 void FlushDirectory(const std::string&) {}
 
-bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+bool RemoveFile(const std::string& path) {
+  if (CheckFault(FileOperation::kRemove, path).error) return false;
+  return ::DeleteFileW(Utf16(path).c_str()) != 0;
+}
 
 bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
   WIN32_FILE_ATTRIBUTE_DATA data;

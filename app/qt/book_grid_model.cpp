@@ -26,6 +26,11 @@ void BookGridModel::SetRows(const CatalogRecords& rows, std::span<const std::siz
   endResetModel();
 }
 
+void BookGridModel::CellChanged(std::size_t row, std::size_t column) {
+  const QModelIndex changed = index(static_cast<int>(row), static_cast<int>(column));
+  emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
 bool BookGridModel::IsBlank(const QModelIndex& index) const {
   return static_cast<std::size_t>(index.row()) >= shown_.size();
 }
