@@ -176,6 +176,7 @@ std::span<const MenuItemDesign> CatalogMenu() {
       {"导出为CSV…", &TMainForm::ExportCsvClick},
       {"从CSV导入…", &TMainForm::ImportCsvClick},
       {kRestoreMenuCaption, &TMainForm::mnuRestoreBackupClick},
+      {kCheckMenuCaption, &TMainForm::mnuCheckCatalogClick},
   };
   return kItems;
 }

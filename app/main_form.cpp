@@ -241,6 +241,14 @@ void TMainForm::mnuRestoreBackupClick() {
   });
 }
 
+void TMainForm::mnuCheckCatalogClick() {
+  Run([&] { CheckCatalog(); });
+}
+
+void TMainForm::mnuOpenBookFolderClick() {
+  Run([&] { OpenCurrentBookFolder(); });
+}
+
 std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNode> node) const {
   if (!node || tree_.Level(*node) != 1) return std::nullopt;
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
