@@ -1,7 +1,8 @@
 // Windows: the shell's "open" of the folder, which Explorer shows.
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include "platform/open_folder.h"
 #include "platform/utf16_win32.h"
