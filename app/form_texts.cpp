@@ -47,8 +47,27 @@ std::string OverwriteChangedCatalogQuestion(const std::string& path) {
   return "书目文件在读入表格后已被改动：\n" + path + "\n保存修改将覆盖这些改动。是否仍要保存？";
 }
 
-std::string ShrinkQuestion(const CatalogShrink& shrink) {
-  return ShrinkFacts(shrink) + "\n仍要替换这个书目吗？";
+std::string ShrinkQuestion(const std::vector<CatalogShrink>& shrinks) {
+  std::string question;
+  for (const CatalogShrink& shrink : shrinks) question += ShrinkFacts(shrink) + "\n";
+  return question + (shrinks.size() > 1 ? "仍要替换这些书目吗？" : "仍要替换这个书目吗？");
+}
+
+std::string ShrinkDeclinedNotice(bool updateBookInfo, std::size_t bookInfoWritten) {
+  std::string notice = "书目没有替换，没有写入任何书目。";
+  if (updateBookInfo) {
+    notice += "\n各书的bookinfo.dat已经更新：写入了" + std::to_string(bookInfoWritten) + "个。";
+  }
+  return notice;
+}
+
+std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits) {
+  std::string question;
+  for (const CatalogEdits& catalog : edits) {
+    question += "“" + catalog.path + "”中有" + std::to_string(catalog.books) +
+                "本书的书名、作者、SS号或日期是编辑过的，新的书目里没有这些编辑。";
+  }
+  return question + "是否保留这些编辑？";
 }
 
 std::string BackupRow(const Backup& backup) {
@@ -141,8 +160,14 @@ std::string FindCountText(std::size_t shown, std::size_t records) {
 }
 
 std::string CsvImportNotice(const editor::CsvImport& outcome) {
-  std::string notice = "导入完成：" + std::to_string(outcome.changed.size()) + "本书目有改动，" +
-                       "保存修改后写入书目。";
+  std::string notice = outcome.changed.empty()
+                           ? std::string("导入完成：没有书目有改动。")
+                           : "导入完成：" + std::to_string(outcome.changed.size()) +
+                                 "本书目有改动，保存修改后写入书目。";
+  if (outcome.otherPages > 0) {
+    notice += "\n" + std::to_string(outcome.otherPages) +
+              "行的页数与书目不同，没有导入：页数是从书的文件夹数出来的，不从CSV取回。";
+  }
   if (outcome.unmatched.empty()) return notice;
   notice += "\n" + std::to_string(outcome.unmatched.size()) + "行的地址没有对应的书目：";
   for (std::size_t i = 0; i < outcome.unmatched.size() && i < kUnmatchedRowsShown; ++i) {

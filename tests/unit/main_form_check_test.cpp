@@ -46,7 +46,7 @@ class MainFormCheckTest : public ::testing::Test {
 TEST_F(MainFormCheckTest, TheCatalogMenuChecksTheBooksAndShowsThemGroupedByKind) {
   const auto menu = form.TreeMenu(1);
   ASSERT_FALSE(menu.empty());
-  EXPECT_EQ(menu.back().caption, "检查书目…");
+  EXPECT_EQ(menu.back().caption, "检查书目(&C)…");
   EXPECT_EQ(menu.back().click, &TMainForm::mnuCheckCatalogClick);
 
   form.mnuCheckCatalogClick();
@@ -105,6 +105,9 @@ TEST_F(MainFormCheckTest, ACancelInTheProgressDialogShowsNoResult) {
 }
 
 TEST_F(MainFormCheckTest, TheGridMenuOpensTheFolderOfTheCurrentRowsBook) {
+  EXPECT_EQ(GridMenu().back().caption, "打开所在文件夹(&O)");
+  EXPECT_EQ(GridMenu().back().click, &TMainForm::mnuOpenBookFolderClick);
+  view.currentRow = std::nullopt;
   form.mnuOpenBookFolderClick();  // no current row: nothing
   view.currentRow = 1;
   form.mnuOpenBookFolderClick();
