@@ -35,10 +35,16 @@ void TMainForm::OpenBookFolder(const std::string& folder) {
 void TMainForm::CheckCatalog() {
   const std::optional<std::string> path = CategoryPath(selected_);
   if (!path) return;
+  if (!catalog_.Holds(*path) && !ShowCategory(selected_)) {
+    view_.ShowNotice("书目文件“" + *path + "”不存在！");
+    return;
+  }
   // The catalog as the grid holds it, so that each problem names its row.
   CheckRequest request;
-  request.catalog = CheckedCatalog{editor::LinesFromGridRows(rows_),
-                                   [this](std::string_view url) { return FolderOfUrl(url); }};
+  StringList lines;
+  for (const CatalogRecord& record : catalog_.Records()) lines.push_back(record.Line());
+  request.catalog =
+      CheckedCatalog{std::move(lines), [this](std::string_view url) { return FolderOfUrl(url); }};
   StartProgress progress(view_, closeRequested_, now_);
   request.observer = &progress;
   std::optional<CheckResult> result;
@@ -62,7 +68,7 @@ void TMainForm::CheckCatalog() {
     void RowChosen(std::size_t row) override {
       const Problem* problem = result_.ProblemAt(row);
       if (!problem || !problem->record) return;
-      const std::span<const std::size_t> shown = form_.shown_.Records();
+      const std::span<const std::size_t> shown = form_.catalog_.Shown().Records();
       const auto at = std::find(shown.begin(), shown.end(), *problem->record);
       if (at != shown.end()) form_.view_.SetCurrentGridRow(at - shown.begin());
     }
@@ -95,9 +101,9 @@ void TMainForm::CheckCatalog() {
 
 void TMainForm::OpenCurrentBookFolder() {
   const std::optional<std::size_t> row = view_.CurrentGridRow();
-  const std::span<const std::size_t> shown = shown_.Records();
+  const std::span<const std::size_t> shown = catalog_.Shown().Records();
   if (!row || *row >= shown.size()) return;
-  OpenBookFolder(FolderOfUrl(rows_[shown[*row]].Url()));
+  OpenBookFolder(FolderOfUrl(catalog_.Records()[shown[*row]].Url()));
 }
 
 }  // namespace shelvix::app
