@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/form_design.h"
 #include "app/form_layout.h"
@@ -116,6 +117,13 @@ class MainWindowTest : public QObject {
     QWidget* focus = QApplication::focusWidget();
     auto* grid = Find<QTableView>("sgBooks");
     return focus && grid->isAncestorOf(focus) ? grid : focus;
+  }
+
+  // Where "恢复备份…" stands in the catalog's menu, from 0.
+  static int RestoreItemIndex() {
+    const std::span<const MenuItemDesign> items = CatalogMenu();
+    return static_cast<int>(
+        std::ranges::find(items, kRestoreMenuCaption, &MenuItemDesign::caption) - items.begin());
   }
 
   void ChooseCategory() {
@@ -577,10 +585,9 @@ class MainWindowTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
-      // The restore is the last of the catalog's commands.
-      const int last = static_cast<int>(CatalogMenu().size()) - 1;
-      menuItem = menu->actions().value(last)->text();
-      for (int i = 0; i <= last; ++i) QTest::keyClick(menu, Qt::Key_Down);
+      const int restore = RestoreItemIndex();
+      menuItem = menu->actions().value(restore)->text();
+      for (int i = 0; i <= restore; ++i) QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
     });
     // The dialog comes up once the menu is gone.
@@ -841,7 +848,10 @@ class MainWindowTest : public QObject {
       }
     });
     emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
-    QCOMPARE(captions, (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…", Q(kRestoreMenuCaption)}));
+    QStringList designed;
+    for (const MenuItemDesign& item : CatalogMenu()) designed << Q(MenuText(item));
+    QCOMPARE(captions, designed);
+    QCOMPARE(captions.mid(0, 2), (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…"}));
     // The entry clicked is the one the commands act on.
     QCOMPARE(tree->currentItem(), category);
     QCOMPARE(Find<QTableView>("sgBooks")->model()->rowCount(), 2);

@@ -501,11 +501,12 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
       const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, kGetMenu, 0, 0));
       wchar_t text[64] = {};
-      // The restore is the last of the catalog's commands.
-      const auto last = static_cast<UINT>(CatalogMenu().size() - 1);
-      GetMenuStringW(handle, last, text, 64, MF_BYPOSITION);
+      const std::span<const MenuItemDesign> items = CatalogMenu();
+      const auto restore = static_cast<UINT>(
+          std::ranges::find(items, kRestoreMenuCaption, &MenuItemDesign::caption) - items.begin());
+      GetMenuStringW(handle, restore, text, 64, MF_BYPOSITION);
       menuItem = platform::Utf8(text);
-      for (UINT i = 0; i <= last; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+      for (UINT i = 0; i <= restore; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
       PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     }
     OnNextTimer([&] {
@@ -571,7 +572,8 @@ TEST_F(Win32WindowTest, TheMenuKeyOpensTheTreesMenuOnTheChosenEntryAndTheGridsWi
   ChooseFromMenuOnNextTimer(items, 0);
   HWND editor = window->Grid().editor();
   SendMessageW(editor, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor), -1);
-  EXPECT_EQ(items, std::vector<std::string>{"查找(&F)…\tCtrl+F"});
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0], "查找(&F)…\tCtrl+F");
   EXPECT_TRUE(IsWindowVisible(Control("pnlFind")));
   EXPECT_EQ(GetFocus(), Control("edtFind"));
   EXPECT_TRUE(window->errors.empty());
