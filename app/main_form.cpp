@@ -8,6 +8,7 @@
 #include "editor/book_grid.h"
 #include "editor/catalog_csv.h"
 #include "formats/backups.h"
+#include "formats/line_file.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -335,7 +336,7 @@ void TMainForm::ExportCsvClick() {
                                GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    editor::WriteCatalogCsv(editor::LinesFromGridRows(rows_), *catalogPath, csvPath);
+    editor::WriteCatalogCsv(JoinLines(editor::LinesFromGridRows(rows_)), *catalogPath, csvPath);
   });
 }
 

@@ -23,6 +23,8 @@ import subprocess
 import sys
 import time
 
+from report_section import put_section
+
 SECTION = "## Slow flushes"
 
 
@@ -126,14 +128,7 @@ def main():
               f"{batched / unflushed:.2f}×, {verdict}. Its two flushes cost "
               f"{2 * args.delay_ms} ms of the run; a difference beyond that is the noise of "
               "the machine.", ""]
-    section = "\n".join(lines)
-    print(section)
-    text = open(args.out).read() if os.path.exists(args.out) else "# Benchmarks\n"
-    start = text.find("\n" + SECTION)
-    if start >= 0:
-        end = text.find("\n## ", start + 1)
-        text = text[:start] + ("" if end < 0 else text[end:])
-    open(args.out, "w").write(text.rstrip("\n") + "\n\n" + section)
+    put_section(args.out, SECTION, "\n".join(lines))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,12 @@ namespace shelvix {
 
 StringList SplitLines(std::string_view text) {
   StringList lines;
+  for (const LineView& line : LineViews(text)) lines.emplace_back(line.text);
+  return lines;
+}
+
+std::vector<LineView> LineViews(std::string_view text) {
+  std::vector<LineView> lines;
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -16,12 +22,13 @@ StringList SplitLines(std::string_view text) {
       ++i;
       continue;
     }
-    lines.emplace_back(text.substr(start, i - start));
     // Only CR LF is one line end; LF CR is two.
-    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    const std::size_t end = (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    lines.push_back({text.substr(start, i - start), text.substr(i, end)});
+    i += end;
     start = i;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < text.size()) lines.push_back({text.substr(start), {}});
   return lines;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/string_list.h"
 
@@ -13,6 +14,18 @@ namespace shelvix {
 // Splits decoded text into lines. LF CR is two line ends; a final line break
 // adds no empty line.
 StringList SplitLines(std::string_view text);
+
+// A line as SplitLines finds it and the line end behind it (empty for a
+// last line without one), both views into the text.
+struct LineView {
+  std::string_view text;
+  std::string_view end;
+};
+// The lines of a text or of a file's bytes, without a copy of each: for
+// large files, and for writing lines back with the ends they had. The
+// bytes and their decoded text have the same lines, since CR and LF are no
+// part of a code page 936 character.
+std::vector<LineView> LineViews(std::string_view text);
 
 // Every line followed by CR LF; an empty list gives an empty text.
 std::string JoinLines(const StringList& lines);

@@ -28,6 +28,18 @@ class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLinesTest, GivesTheLines) { EXPECT_EQ(SplitLines(GetParam().bytes), GetParam().lines); }
 
+// The same lines as views, whose line ends give back every byte.
+TEST_P(SplitLinesTest, LineViewsKeepTheLineEnds) {
+  StringList lines;
+  std::string bytes;
+  for (const LineView& line : LineViews(GetParam().bytes)) {
+    lines.emplace_back(line.text);
+    bytes.append(line.text).append(line.end);
+  }
+  EXPECT_EQ(lines, GetParam().lines);
+  EXPECT_EQ(bytes, GetParam().bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, SplitLinesTest,
     testing::Values(
