@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -83,9 +84,20 @@ void TMainForm::Button2Click() {
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
-    request.confirmShrink = [&](const CatalogShrink& shrink) {
+    request.confirmDroppingEdits = [&](const std::vector<CatalogEdits>& edits) {
+      switch (view_.AskYesNoCancel(KeepEditsQuestion(edits))) {
+        case Answer::kYes:
+          return EditsChoice::kKeep;
+        case Answer::kNo:
+          return EditsChoice::kDrop;
+        case Answer::kCancel:
+          break;
+      }
+      return EditsChoice::kCancel;
+    };
+    request.confirmShrink = [&](const std::vector<CatalogShrink>& shrinks) {
       progress.Close();
-      return view_.AskYesNo(ShrinkQuestion(shrink));
+      return view_.AskYesNo(ShrinkQuestion(shrinks));
     };
     StartOutcome outcome;
     try {
@@ -98,6 +110,10 @@ void TMainForm::Button2Click() {
       return;
     }
     progress.Close();
+    if (!outcome.declinedShrinks.empty()) {
+      view_.ShowNotice(
+          ShrinkDeclinedNotice(request.updateBookInfo, outcome.totals.bookInfoWritten));
+    }
     std::vector<std::string> messages = outcome.Messages();
     if (outcome.completed && outcome.carriedOver) {
       messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message
@@ -194,7 +210,9 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
   Run([&] {
     // A view reports only entries of the tree it was shown.
     selected_ = node && *node < tree_.size() ? node : std::nullopt;
-    ShowCategory(selected_);
+    // A catalog chosen opens at its top, not where the last one was
+    // scrolled to.
+    if (ShowCategory(selected_) && !shown_.Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
@@ -209,6 +227,33 @@ void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::strin
     field = std::move(cell);
     gridEdited_ = true;
     shown_.CellChanged(rows_, record, column);
+  });
+}
+
+void TMainForm::CellEditStarted(std::size_t row, std::size_t column) {
+  // Not a command: the view reports it also while the form moves the
+  // current cell inside one.
+  const std::vector<std::size_t>& records = shown_.Records();
+  if (row >= records.size() || column >= editor::kGridColumns) return;
+  const std::size_t record = records[row];
+  cellBeforeEdit_ = CellBeforeEdit{record, column,
+                                   rows_[record].Field(editor::FieldOfColumn(column)), gridEdited_};
+}
+
+void TMainForm::CellEditCancelled() {
+  Run([&] {
+    if (!cellBeforeEdit_) return;
+    const CellBeforeEdit before = *cellBeforeEdit_;
+    std::string& field = rows_[before.record].Field(editor::FieldOfColumn(before.column));
+    if (field == before.text) return;
+    field = before.text;
+    gridEdited_ = before.gridEdited;
+    shown_.CellChanged(rows_, before.record, before.column);
+    const std::vector<std::size_t>& records = shown_.Records();
+    const auto shown = std::ranges::find(records, before.record);
+    if (shown != records.end()) {
+      view_.ShowGridCell(static_cast<std::size_t>(shown - records.begin()), before.column);
+    }
   });
 }
 
@@ -246,9 +291,11 @@ std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNod
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
 }
 
-void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
+bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
   const std::optional<std::string> path = CategoryPath(node);
-  if (path && platform::FileExists(*path)) LoadBookGrid(*path);
+  if (!path || !platform::FileExists(*path)) return false;
+  LoadBookGrid(*path);
+  return true;
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {
@@ -260,6 +307,8 @@ void TMainForm::LoadBookGrid(const std::string& path) {
 }
 
 void TMainForm::ShowRows() {
+  // An edit that began on the rows shown before has nothing to give back.
+  cellBeforeEdit_.reset();
   view_.ShowGridRows(rows_, shown_.Records());
   view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
   view_.ShowSortOrder(shown_.SortColumn(), shown_.Direction() == editor::SortDirection::descending);

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-from report_section import put_section
+import benchmarks_md
 
 SECTION = "## CSV export and import"
 
@@ -135,7 +135,9 @@ def main():
               f"{args.records // 10:,} records change; the catalog is put back before each "
               "run, and each import backs the replaced catalog up first. Peak memory is the "
               "largest of the runs'.", ""]
-    put_section(args.out, SECTION, "\n".join(lines))
+    section = "\n".join(lines)
+    print(section)
+    benchmarks_md.write_part(args.out, SECTION, section)
 
 
 if __name__ == "__main__":

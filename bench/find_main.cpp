@@ -42,6 +42,7 @@ class NoView : public MainFormView {
     rows = shown.size();
   }
   void ShowSortOrder(std::optional<std::size_t>, bool) override {}
+  void ShowGridCell(std::size_t, std::size_t) override {}
   std::optional<std::size_t> CurrentGridRow() const override { return std::nullopt; }
   void SetCurrentGridRow(std::size_t) override {}
   void ShowFindBar(bool) override {}
@@ -51,6 +52,7 @@ class NoView : public MainFormView {
   void ShowNotice(const std::string& text) override { throw std::runtime_error(text); }
   void ShowErrorBox(const std::string& text) override { throw std::runtime_error(text); }
   bool AskYesNo(const std::string& text) override { throw std::runtime_error(text); }
+  app::Answer AskYesNoCancel(const std::string& text) override { throw std::runtime_error(text); }
   void CloseForm() override {}
   void ShowProgress(const std::string&, const std::string&) override {}
   bool ProgressCancelled() override { return false; }

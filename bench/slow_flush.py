@@ -23,7 +23,7 @@ import subprocess
 import sys
 import time
 
-from report_section import put_section
+import benchmarks_md
 
 SECTION = "## Slow flushes"
 
@@ -128,7 +128,9 @@ def main():
               f"{batched / unflushed:.2f}×, {verdict}. Its two flushes cost "
               f"{2 * args.delay_ms} ms of the run; a difference beyond that is the noise of "
               "the machine.", ""]
-    put_section(args.out, SECTION, "\n".join(lines))
+    section = "\n".join(lines)
+    print(section)
+    benchmarks_md.write_part(args.out, SECTION, section)
 
 
 if __name__ == "__main__":

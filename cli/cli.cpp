@@ -17,6 +17,7 @@
 #include "formats/line_file.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli reader-path\n"
     "       shelvix-cli backups [CATALOG]\n"
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
+    "       shelvix-cli remove [--] CATALOG\n"
     "       shelvix-cli export [--] CATALOG FILE.csv\n"
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
     "       shelvix-cli check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] [--] "
@@ -77,6 +79,8 @@ constexpr std::string_view kUsageTail =
     "\n"
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
+    "\n"
+    "remove: copies CATALOG into the backup folder, then removes it.\n"
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "in {registry}.\n"
@@ -240,7 +244,9 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       throw UsageError{DirectoriesUsage(*problem, request)};
   }
   // Refused unless allowed: the facts go to standard error.
-  if (!parsed.allowShrink) request.confirmShrink = [](const CatalogShrink&) { return false; };
+  if (!parsed.allowShrink) {
+    request.confirmShrink = [](const std::vector<CatalogShrink>&) { return false; };
+  }
   return parsed;
 }
 
@@ -328,10 +334,20 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     throw;
   }
   progress.Finish();
-  if (outcome.declinedShrink) {
-    err << ShrinkFacts(*outcome.declinedShrink) << '\n'
-        << "Nothing was written; --allow-shrink replaces it all the same.\n";
+  if (!outcome.declinedShrinks.empty()) {
+    for (const CatalogShrink& shrink : outcome.declinedShrinks) err << ShrinkFacts(shrink) << '\n';
+    err << "No catalog was written; --allow-shrink replaces "
+        << (outcome.declinedShrinks.size() > 1 ? "them" : "it") << " all the same.\n";
     return kExitNotice;
+  }
+  // The edits stay to be had in the backup of the catalog they were in,
+  // the newest, made by this run.
+  for (const CatalogEdits& edits : outcome.droppedEdits) {
+    const std::vector<Backup> backups = ListBackups(edits.path);
+    err << edits.path << ": " << Counted(static_cast<long long>(edits.books), "book's", "books'")
+        << " edited title, author, SS number or date not kept (--keep-edits keeps them)";
+    if (!backups.empty()) err << "; the old catalog is backed up as " << backups.front().path;
+    err << '\n';
   }
   // Notices go to standard error, but the completion message, which is the
   // command's result, goes to standard output.
@@ -347,6 +363,11 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
         << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    if (outcome.totals.temporaryFilesLeft) {
+      out << Counted(static_cast<long long>(outcome.totals.temporaryFilesLeft),
+                     "stale temporary file", "stale temporary files")
+          << " not removed, ";
+    }
     out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
@@ -386,17 +407,22 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-// backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+// The one CATALOG of backups and remove; empty when none is given.
+std::string CatalogOperand(const std::vector<std::string>& args) {
   std::string catalog;
   ArgumentReader arguments(args);
   while (arguments.Next()) {
     if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
     if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
     catalog = arguments.Current();
-    if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
+    if (catalog.empty()) throw UsageError{args[0] + " needs a catalog file"};
   }
-  for (const Backup& backup : ListBackups(catalog)) {
+  return catalog;
+}
+
+// backups [CATALOG]
+int Backups(const std::vector<std::string>& args, std::ostream& out) {
+  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
     out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
         << '\n';
   }
@@ -422,6 +448,23 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
   out << "restored " << RestoreBackup(backup, to) << " from " << backup << '\n';
+  return kExitOk;
+}
+
+// remove CATALOG: the catalog goes into the backups, as a replace would
+// put it, and then away; the uninstaller removes the catalog beside the
+// program so.
+int Remove(const std::vector<std::string>& args, std::ostream& out) {
+  const std::string catalog = CatalogOperand(args);
+  if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
+  if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
+  // Emptied first, which backs up its bytes; an empty file needs no backup.
+  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone);
+  if (!platform::RemoveFile(catalog)) throw Error("Cannot remove file \"" + catalog + "\"");
+  const std::vector<Backup> backups = ListBackups(catalog);
+  out << "removed " << catalog;
+  if (!backups.empty()) out << ", its backup " << backups.front().path;
+  out << '\n';
   return kExitOk;
 }
 
@@ -615,6 +658,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     if (command == "backups") return Backups(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
     if (command == "import") return Import(args, out, err);
     if (command == "check") return Check(args, out, err, terminal);

@@ -102,19 +102,18 @@ struct RecordChange {
   std::array<std::optional<std::string_view>, kTakenBack.size()> fields;
 };
 
-// Matches the rows of a CSV text with records, whose fields `fieldsOf(record)`
-// gives, and finds what each changes. Nothing is changed here, so that a
-// refused file leaves every record as it was; the changes come in the
-// records' order.
-template <typename FieldsOf>
-CsvImport MatchRows(std::string& csvText, std::size_t records, FieldsOf fieldsOf,
+// Matches the rows of a CSV text with records, whose urls `urlOf(record)` and
+// whose fields `fieldsOf(record)` give, and finds what each changes. Nothing is changed here, so
+// that a refused file leaves every record as it was; the changes come in the records' order.
+template <typename UrlOf, typename FieldsOf>
+CsvImport MatchRows(std::string& csvText, std::size_t records, UrlOf urlOf, FieldsOf fieldsOf,
                     std::vector<RecordChange>& changes) {
   CsvReader reader(csvText);
   if (!reader.Next()) {
     throw Error("CSV文件第1行没有“" + std::string(GridTitles[kUrlColumn]) + "”一列");
   }
   const Columns columns = ColumnsOf(reader.Fields(), reader.Line());
-  RecordsByUrl byUrl(records, [&](std::size_t i) { return fieldsOf(i).Field(CatalogField::url); });
+  RecordsByUrl byUrl(records, urlOf);
   CsvImport outcome;
   for (std::size_t row = 2; reader.Next(); ++row) {
     const std::vector<std::string_view>& fields = reader.Fields();
@@ -200,7 +199,8 @@ CsvImport ImportCsv(std::string csvBytes, CatalogRecords& records) {
     }
     return fields;
   };
-  CsvImport outcome = MatchRows(text, records.size(), fieldsOf, changes);
+  const auto urlOf = [&](std::size_t record) -> std::string_view { return records[record].Url(); };
+  CsvImport outcome = MatchRows(text, records.size(), urlOf, fieldsOf, changes);
   for (const RecordChange& change : changes) Apply(change, records[change.record]);
   return outcome;
 }
@@ -221,9 +221,11 @@ CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalo
     const std::string text = DecodeCp936(bytes);
     const std::vector<LineView> lines = LineViews(text);
     std::vector<RecordChange> changes;
-    outcome = MatchRows(
-        csv, lines.size(),
-        [&](std::size_t line) { return CatalogLineFields::Of(lines[line].text); }, changes);
+    const auto urlOf = [&](std::size_t line) {
+      return CatalogRecord::FieldOf(lines[line].text, CatalogField::url);
+    };
+    const auto fieldsOf = [&](std::size_t line) { return CatalogLineFields::Of(lines[line].text); };
+    outcome = MatchRows(csv, lines.size(), urlOf, fieldsOf, changes);
     if (changes.empty()) return outcome;
     // Lines no row changed keep their bytes, and every line its line end.
     const std::vector<LineView> byteLines = LineViews(bytes);

@@ -49,6 +49,8 @@ class CatalogRecord {
   // text behind the sixth field's "|" is kept as it stands.
   static CatalogRecord Parse(std::string_view line);
   explicit CatalogRecord(const CatalogLineFields& line);
+  // One field of a line, as Parse reads it, without copying the others.
+  static std::string_view FieldOf(std::string_view line, CatalogField field);
 
   const std::string& Field(CatalogField field) const {
     return fields_[static_cast<std::size_t>(field)];

@@ -150,7 +150,10 @@ void FlushDirectory(const std::string& path) {
   ::close(fd);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+  if (CheckFault(FileOperation::kRemove, path).error) return false;
+  return ::unlink(path.c_str()) == 0;
+}
 
 bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
   struct stat st;

@@ -121,7 +121,7 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
 
 std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
   std::vector<DirIdentity> lineage;
-  const std::optional<DirIdentity> self = IdentityOf(AsDirectory(path), nullptr);
+  const std::optional<DirIdentity> self = HandleIdentity(AsDirectory(path), nullptr);
   if (!self) return lineage;
   lineage.push_back(*self);
   // ".." is resolved by its spelling on Windows, so the parents are those
@@ -135,7 +135,7 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
     // "\\?\" is a prefix, not a folder.
     if (separator == std::wstring::npos || separator < 4) break;
     folder.resize(separator);
-    const std::optional<DirIdentity> parent = IdentityOf(folder + L'\\', nullptr);
+    const std::optional<DirIdentity> parent = HandleIdentity(folder + L'\\', nullptr);
     if (!parent || *parent == lineage.back()) break;  // above a share's root, or the root
     lineage.push_back(*parent);
   }
@@ -160,7 +160,10 @@ bool MakeDirectory(const std::string& path) {
 // relies on too.
 void FlushDirectory(const std::string&) {}
 
-bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+bool RemoveFile(const std::string& path) {
+  if (CheckFault(FileOperation::kRemove, path).error) return false;
+  return ::DeleteFileW(Utf16(path).c_str()) != 0;
+}
 
 bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
   WIN32_FILE_ATTRIBUTE_DATA data;
