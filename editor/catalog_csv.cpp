@@ -158,11 +158,25 @@ void Apply(const RecordChange& change, CatalogRecord& record) {
 
 }  // namespace
 
-std::string CatalogCsv(std::string_view catalogText) {
-  const std::vector<LineView> lines = LineViews(catalogText);
+std::string CatalogCsv(const CatalogRecords& records) {
+  std::string csv = CatalogCsvStart();
+  for (const CatalogRecord& record : records) {
+    std::array<std::string_view, kCatalogFieldCount> fields;
+    for (const CatalogField field : kCatalogFields) {
+      fields[static_cast<std::size_t>(field)] = record.Field(field);
+    }
+    AppendCsvRow(csv, fields);
+  }
+  return csv;
+}
+
+std::string CatalogCsvOfText(std::string_view catalogText) {
   std::string csv = CatalogCsvStart();
   csv.reserve(catalogText.size() + catalogText.size() / 8 + csv.size());
-  for (const LineView& line : lines) AppendCsvRow(csv, CatalogLineFields::Of(line.text).fields);
+  for (const std::string_view line : LinesWithEnds(catalogText)) {
+    AppendCsvRow(csv,
+                 CatalogLineFields::Of(line.substr(0, line.size() - LineEndSize(line))).fields);
+  }
   return csv;
 }
 
@@ -176,7 +190,7 @@ void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
   if (IsCatalogCsv(bytes)) throw Error("“" + path + "”是导出的CSV文件，不是书目");
 }
 
-void WriteCatalogCsv(std::string_view catalogText, const std::string& catalogPath,
+void WriteCatalogCsv(std::string_view csv, const std::string& catalogPath,
                      const std::string& csvPath) {
   const std::optional<platform::DirIdentity> destination = platform::IdentityOf(csvPath);
   if (destination && destination == platform::IdentityOf(catalogPath)) {
@@ -186,7 +200,7 @@ void WriteCatalogCsv(std::string_view catalogText, const std::string& catalogPat
       !IsCatalogCsv(platform::ReadFileStart(csvPath, CatalogCsvStart().size()))) {
     throw Error("“" + csvPath + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面");
   }
-  platform::ReplaceFileContents(csvPath, CatalogCsv(catalogText));
+  platform::ReplaceFileContents(csvPath, csv);
 }
 
 CsvImport ImportCsv(std::string csvBytes, CatalogRecords& records) {
@@ -206,7 +220,7 @@ CsvImport ImportCsv(std::string csvBytes, CatalogRecords& records) {
 }
 
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath) {
-  WriteCatalogCsv(LoadCatalogText(catalogPath), catalogPath, csvPath);
+  WriteCatalogCsv(CatalogCsvOfText(LoadCatalogText(catalogPath)), catalogPath, csvPath);
 }
 
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
@@ -219,25 +233,28 @@ CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalo
     // The lines stay in the file's text, and the fields of a line are
     // split only where a row looks at them.
     const std::string text = DecodeCp936(bytes);
-    const std::vector<LineView> lines = LineViews(text);
+    const std::vector<std::string_view> lines = LinesWithEnds(text);
+    const auto lineText = [&](std::size_t line) {
+      return lines[line].substr(0, lines[line].size() - LineEndSize(lines[line]));
+    };
     std::vector<RecordChange> changes;
     const auto urlOf = [&](std::size_t line) {
-      return CatalogRecord::FieldOf(lines[line].text, CatalogField::url);
+      return CatalogRecord::FieldOf(lineText(line), CatalogField::url);
     };
-    const auto fieldsOf = [&](std::size_t line) { return CatalogLineFields::Of(lines[line].text); };
+    const auto fieldsOf = [&](std::size_t line) { return CatalogLineFields::Of(lineText(line)); };
     outcome = MatchRows(csv, lines.size(), urlOf, fieldsOf, changes);
     if (changes.empty()) return outcome;
     // Lines no row changed keep their bytes, and every line its line end.
-    const std::vector<LineView> byteLines = LineViews(bytes);
+    const std::vector<std::string_view> byteLines = LinesWithEnds(bytes);
     replacement.reserve(bytes.size() + bytes.size() / 8);
     const char* copied = bytes.data();
     for (const RecordChange& change : changes) {
-      const LineView& line = byteLines[change.record];
-      replacement.append(copied, line.text.data());
-      CatalogRecord record(CatalogLineFields::Of(lines[change.record].text));
+      const std::string_view line = byteLines[change.record];
+      replacement.append(copied, line.data());
+      CatalogRecord record(fieldsOf(change.record));
       Apply(change, record);
       replacement += EncodeCp936(record.Line());
-      copied = line.text.data() + line.text.size();
+      copied = line.data() + line.size() - LineEndSize(line);
     }
     replacement.append(copied, bytes.data() + bytes.size());
   }

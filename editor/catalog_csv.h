@@ -15,8 +15,11 @@
 
 namespace shelvix::editor {
 
-// The CSV file of a catalog's decoded text, one row per line.
-std::string CatalogCsv(std::string_view catalogText);
+// The CSV file of a catalog's records, one row per record.
+std::string CatalogCsv(const CatalogRecords& records);
+// The same of a catalog file's decoded text, one row per line, for files
+// too large to make records of first.
+std::string CatalogCsvOfText(std::string_view catalogText);
 
 // True when `bytes` begin as CatalogCsv's files do, with the byte-order
 // mark and the titles, which no catalog does.
@@ -27,11 +30,11 @@ bool IsCatalogCsv(std::string_view bytes);
 // records in place of the spreadsheet's, or exported as a CSV of a CSV.
 void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path);
 
-// Writes CatalogCsv(catalogText) to `csvPath`. Throws Error, writing nothing,
-// when `csvPath` leads to the catalog file itself, however spelt, or to an
-// existing file that is not a catalog's CSV file: a catalog or anything
-// else an export would destroy.
-void WriteCatalogCsv(std::string_view catalogText, const std::string& catalogPath,
+// Writes `csv`, a catalog's CSV file, to `csvPath`. Throws Error, writing
+// nothing, when `csvPath` leads to the catalog file itself, however spelt,
+// or to an existing file that is not a catalog's CSV file: a catalog or
+// anything else an export would destroy.
+void WriteCatalogCsv(std::string_view csv, const std::string& catalogPath,
                      const std::string& csvPath);
 
 struct CsvUnmatched {

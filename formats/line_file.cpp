@@ -6,14 +6,8 @@
 
 namespace shelvix {
 
-StringList SplitLines(std::string_view text) {
-  StringList lines;
-  for (const LineView& line : LineViews(text)) lines.emplace_back(line.text);
-  return lines;
-}
-
-std::vector<LineView> LineViews(std::string_view text) {
-  std::vector<LineView> lines;
+std::vector<std::string_view> LinesWithEnds(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -23,12 +17,24 @@ std::vector<LineView> LineViews(std::string_view text) {
       continue;
     }
     // Only CR LF is one line end; LF CR is two.
-    const std::size_t end = (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-    lines.push_back({text.substr(start, i - start), text.substr(i, end)});
-    i += end;
+    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    lines.push_back(text.substr(start, i - start));
     start = i;
   }
-  if (start < text.size()) lines.push_back({text.substr(start), {}});
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::size_t LineEndSize(std::string_view line) {
+  if (line.ends_with("\r\n")) return 2;
+  return line.ends_with('\r') || line.ends_with('\n') ? 1 : 0;
+}
+
+StringList SplitLines(std::string_view text) {
+  StringList lines;
+  for (const std::string_view line : LinesWithEnds(text)) {
+    lines.emplace_back(line.substr(0, line.size() - LineEndSize(line)));
+  }
   return lines;
 }
 

@@ -15,17 +15,12 @@ namespace shelvix {
 // adds no empty line.
 StringList SplitLines(std::string_view text);
 
-// A line as SplitLines finds it and the line end behind it (empty for a
-// last line without one), both views into the text.
-struct LineView {
-  std::string_view text;
-  std::string_view end;
-};
-// The lines of a text or of a file's bytes, without a copy of each: for
-// large files, and for writing lines back with the ends they had. The
-// bytes and their decoded text have the same lines, since CR and LF are no
-// part of a code page 936 character.
-std::vector<LineView> LineViews(std::string_view text);
+// The same lines, each with its line end (CR LF, LF, CR, or none for a last
+// line without one): joined they are `text`. Also for the bytes of a file,
+// since no byte of a code page 936 character but CR and LF is CR or LF.
+std::vector<std::string_view> LinesWithEnds(std::string_view text);
+// The length of the line end that closes `line`, one of LinesWithEnds.
+std::size_t LineEndSize(std::string_view line);
 
 // Every line followed by CR LF; an empty list gives an empty text.
 std::string JoinLines(const StringList& lines);

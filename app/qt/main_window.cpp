@@ -31,12 +31,14 @@
 
 #include "app/qt/book_grid_model.h"
 #include "app/qt/book_grid_view.h"
+#include "app/qt/check_dialog.h"
 #include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
 #include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
 #include "formats/message_texts.h"
+#include "platform/open_folder.h"
 
 namespace shelvix::app {
 namespace {
@@ -345,7 +347,7 @@ void MainWindow::ShowMenu(std::span<const MenuItemDesign> items, const char* nam
 
 QWidget* MainWindow::CreateGrid() {
   books_ = new BookGridModel(
-      form_.GridRows(), form_.ShownRows().Records(),
+      form_.GridRows(), form_.ShownRows().Records(), form_.Catalog().BlankRows(),
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       },
@@ -438,10 +440,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
   auto* grid = static_cast<BookGridView*>(Control("sgBooks"));
   const QModelIndex current = grid->currentIndex();
-  books_->SetRows(rows, shown);
+  books_->SetRows(rows, shown, blankRows);
   // The current cell stays where it was as far as there are rows, as the
   // form asks of a view.
   if (current.isValid() && !shown.empty()) {
@@ -516,6 +519,10 @@ void MainWindow::OpenLink(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
+void MainWindow::OpenFolder(const std::string& nativePath) {
+  platform::OpenFolderInFileManager(nativePath);
+}
+
 void MainWindow::ShowNotice(const std::string& text) {
   ShowMessageBox(this, QMessageBox::NoIcon, kNoticeTitle, text);
 }
@@ -579,6 +586,10 @@ bool MainWindow::ProgressCancelled() {
 
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
   return ChooseBackupIn(this, rows);
+}
+
+void MainWindow::ShowCheckResult(const CheckResult& result, CheckResultEvents& events) {
+  ShowCheckResultIn(this, result, events);
 }
 
 void MainWindow::CloseProgress() {

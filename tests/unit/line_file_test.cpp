@@ -28,13 +28,13 @@ class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLinesTest, GivesTheLines) { EXPECT_EQ(SplitLines(GetParam().bytes), GetParam().lines); }
 
-// The same lines as views, whose line ends give back every byte.
-TEST_P(SplitLinesTest, LineViewsKeepTheLineEnds) {
+// The same lines with their line ends, which give back every byte.
+TEST_P(SplitLinesTest, LinesWithEndsKeepTheLineEnds) {
   StringList lines;
   std::string bytes;
-  for (const LineView& line : LineViews(GetParam().bytes)) {
-    lines.emplace_back(line.text);
-    bytes.append(line.text).append(line.end);
+  for (const std::string_view line : LinesWithEnds(GetParam().bytes)) {
+    lines.emplace_back(line.substr(0, line.size() - LineEndSize(line)));
+    bytes.append(line);
   }
   EXPECT_EQ(lines, GetParam().lines);
   EXPECT_EQ(bytes, GetParam().bytes);
