@@ -7,6 +7,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -163,15 +164,27 @@ struct ShortcutDesign {
 // Shift+F3 step through the shown rows, Esc in the bar hides it.
 std::span<const ShortcutDesign> FormShortcuts();
 
-// One command of a context menu.
+// The key as a menu shows it beside its command: "Ctrl+F", "Shift+F3".
+std::string KeyName(const ShortcutDesign& shortcut);
+
+// One command of a context menu; "&" stands before its access key.
 struct MenuItemDesign {
   std::string_view caption;
   ClickHandler click;
 };
 
+// What a menu shows for an item: its caption, and after a tab the key of
+// the first of FormShortcuts that runs the same command, if any.
+std::string MenuText(const MenuItemDesign& item);
+
 // The tree's context menu on a catalog (a category entry); its commands
-// act on the selected entry, which the entry clicked becomes first.
+// act on the selected entry, which the entry clicked becomes first. It
+// opens from the keyboard too (the menu key, Shift+F10) on the selected
+// entry.
 std::span<const MenuItemDesign> CatalogMenu();
+
+// sgBooks' context menu: the find bar first, then the current row's book folder.
+std::span<const MenuItemDesign> GridMenu();
 
 // The file dialogs of the CSV commands.
 inline constexpr std::string_view kExportCsvTitle = "导出为CSV";
@@ -190,7 +203,7 @@ inline constexpr ProgressDialogDesign kProgressDialogDesign = {kApplicationTitle
 
 // The context menu of a catalog entry of tvDir, and the modal dialog it
 // opens: the catalog's backups, one a row, newest first and chosen.
-inline constexpr std::string_view kRestoreMenuCaption = "恢复备份…";
+inline constexpr std::string_view kRestoreMenuCaption = "恢复备份(&R)…";
 struct RestoreDialogDesign {
   std::string_view caption;
   std::string_view restoreCaption;  // the default button
@@ -198,6 +211,24 @@ struct RestoreDialogDesign {
   int width;
   int height;  // of the list
 };
+// The catalog menu's check of the catalog's books, and its modal result
+// dialog: a summary line, the rows of app/check_result.h, and its buttons.
+inline constexpr std::string_view kCheckMenuCaption = "检查书目(&C)…";
+struct CheckDialogDesign {
+  std::string_view caption;
+  std::string_view exportCaption;
+  std::string_view openFolderCaption;
+  std::string_view closeCaption;
+  int width;
+  int height;  // of the list
+};
+inline constexpr CheckDialogDesign kCheckDialogDesign = {"检查书目", "导出为CSV…", "打开文件夹",
+                                                         "关闭",     560,          300};
+// The file dialog of its "导出为CSV…".
+inline constexpr std::string_view kExportCheckTitle = "导出检查报告";
+// sgBooks' context menu item opening the folder of the current row's book.
+inline constexpr std::string_view kOpenBookFolderCaption = "打开所在文件夹(&O)";
+
 inline constexpr RestoreDialogDesign kRestoreDialogDesign = {"恢复备份", "恢复", "取消", 320, 160};
 
 }  // namespace shelvix::app

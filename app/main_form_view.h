@@ -12,6 +12,9 @@
 //   - every change of a grid cell by the user, with CellEdited, before any
 //     other handler can run: a save right after typing includes the typed
 //     text, with no Enter and no other cell chosen first;
+//   - the start of each edit of a cell (its editor opened on it or moved
+//     to it) with CellEditStarted, and Esc in the cell editor with
+//     CellEditCancelled;
 //   - every change of edtFind's text by the user, with edtFindChange;
 //   - Ctrl+F on the "书目编辑" tab with FindBarShow, Esc in the find bar with
 //     btnFindCloseClick, F3 and Shift+F3 with FindNext and FindPrevious, a
@@ -38,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_result.h"
 #include "app/form_design.h"
 #include "app/message_boxes.h"
 #include "editor/book_grid.h"
@@ -58,21 +62,28 @@ class MainFormView : public MessageBoxes {
   // sgBooks: the title row's texts, in column order.
   virtual void ShowGridTitles(std::span<const std::string_view> titles) = 0;
   // sgBooks: shows `rows` in place of all it showed, data row i showing
-  // rows[shown[i]]. Both are the form's (GridRows() and
-  // ShownRows().Records()), which live as long as the form and change only
-  // through CellEdited and the next ShowGridRows, so a view may read cells
-  // from them when it draws instead of copying them.
-  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) = 0;
+  // rows[shown[i]], and below them `blankRows` empty rows, which are no
+  // records: the user cannot type into them. `rows` and `shown` are the
+  // form's (GridRows() and ShownRows().Records()), which live as long as the
+  // form and change only through CellEdited and the next ShowGridRows, so a
+  // view may read cells from them when it draws instead of copying them.
+  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                            std::size_t blankRows) = 0;
   // sgBooks: the column the rows are sorted by, if any, shown in its title
   // with the direction.
   virtual void ShowSortOrder(std::optional<std::size_t> column, bool descending) = 0;
+  // sgBooks: the form changed the text of a cell (shown row, column); the
+  // cell and an editor open on it show the new text.
+  virtual void ShowGridCell(std::size_t row, std::size_t column) = 0;
   // sgBooks: the current data row (shown row), none before the user chose
-  // a cell; and making a row the current one, the grid focused, in the
-  // current column.
+  // a cell; and making a row the current one, in the current column and
+  // scrolled into view. The keyboard focus stays where it is: the find
+  // bar's keys step through the rows while the user goes on typing there.
   virtual std::optional<std::size_t> CurrentGridRow() const = 0;
   virtual void SetCurrentGridRow(std::size_t row) = 0;
   // The find bar (kFindBarName): shown with edtFind focused and its text
-  // selected, or hidden. Setting edtFind's text reports no change.
+  // selected, or hidden with the focus given to sgBooks. Setting edtFind's
+  // text reports no change.
   virtual void ShowFindBar(bool shown) = 0;
 
   // Closes the window, which ends the program.
@@ -87,6 +98,8 @@ class MainFormView : public MessageBoxes {
                                        const std::string& suggestedName) = 0;
   // Hands a mailto: or web address to the desktop's default handler.
   virtual void OpenLink(const std::string& address) = 0;
+  // Shows a folder in the system's file manager (platform/open_folder.h).
+  virtual void OpenFolder(const std::string& nativePath) = 0;
 
   // The Start command's modal progress dialog (kProgressDialogDesign): shown
   // or brought up to date with each report, `summary` on its first line and
@@ -99,6 +112,11 @@ class MainFormView : public MessageBoxes {
   // The restore dialog (kRestoreDialogDesign) listing `rows`, the first
   // chosen: the row chosen when "恢复" was pressed, none for "取消".
   virtual std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) = 0;
+
+  // The check's result dialog (kCheckDialogDesign), modal: `result`'s
+  // summary and rows, reporting what the user does to `events` until it is
+  // closed. The result lives until it returns.
+  virtual void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) = 0;
 };
 
 }  // namespace shelvix::app

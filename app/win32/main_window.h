@@ -56,22 +56,27 @@ class MainWindow : public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override;
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                    std::size_t blankRows) override;
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
+  void ShowGridCell(std::size_t row, std::size_t column) override;
   std::optional<std::size_t> CurrentGridRow() const override;
   void SetCurrentGridRow(std::size_t row) override;
   void ShowFindBar(bool shown) override;
   std::string BrowseForFolder(const std::string& prompt) override;
   std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
+  void OpenFolder(const std::string& nativePath) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void CloseForm() override;
   bool AskYesNo(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
   std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
+  void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) override;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -79,9 +84,10 @@ class MainWindow : public MainFormView {
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
-  // The form's context menu for the tree entry under the mouse, that entry
-  // chosen first.
-  void ShowTreeMenu();
+  // The form's context menu of a control, asked for at the screen's point
+  // `where` (-1 from the keyboard): the tree's for the entry there, which
+  // becomes the chosen one, or the grid's.
+  void ShowContextMenu(HWND control, LPARAM where);
   // Runs the form's command for a key of FormShortcuts; true when it took
   // the message.
   bool RunShortcut(const MSG& message);

@@ -111,6 +111,15 @@ TEST(SortRows, NumbersByValueTextsInPinyinOrderThirdClickRestoresTheFile) {
   }
 }
 
+TEST(SortRows, DigitsThenLatinThenChineseAsWindowsOrdersThem) {
+  const CatalogRecords records = {Row("北京"), Row("Python编程"), Row("阿Q正传"), Row("1984"),
+                                  Row("apple")};
+  ShownRows shown;
+  shown.Reset(records);
+  shown.ClickTitle(records, 0);
+  EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{3, 4, 1, 2, 0}));
+}
+
 TEST(SortRows, FilterAndSortKeepEachOtherAndANewLoadKeepsBoth) {
   ShownRows shown;
   shown.Reset(kRecords);
