@@ -408,8 +408,9 @@ void TMainForm::ExportCsvClick() {
         std::string(kExportCsvTitle), CategoryLine::Parse(tree_.Text(*selected_)).name + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    editor::WriteCatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records(), *catalogPath,
-                            csvPath);
+    editor::WriteCatalogCsv(
+        editor::CatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records()), *catalogPath,
+        csvPath);
   });
 }
 
