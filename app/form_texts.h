@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "backups/backup_list.h"
 #include "catalog/carry_over.h"
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 
 namespace shelvix::app {
 
@@ -37,7 +37,8 @@ std::string CarryOverLine(const CarryOverCounts& counts);
 // drops most of its books.
 std::string ShrinkQuestion(const CatalogShrink& shrink);
 
-// A row of the restore dialog: when the backup was taken, and its books.
+// A row of the restore dialog: when the backup was taken, what made it, and
+// its books.
 std::string BackupRow(const Backup& backup);
 // The notice in place of the dialog when the catalog has no backup.
 std::string NoBackupsNotice(const std::string& path);

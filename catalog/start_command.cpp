@@ -1,7 +1,8 @@
 #include "catalog/start_command.h"
 
+#include "backups/durable_folder.h"
+#include "backups/replace.h"
 #include "formats/ascii_case.h"
-#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -173,7 +174,12 @@ StartOutcome RunStartCommand(const StartRequest& request) {
     }
   }
 
-  ReplaceKeepingBackups({{outcome.catalogPath, EncodeLines(records)}}, WhenUnchanged::kLeaveAlone);
+  // The default place is made by the first catalog written there.
+  if (request.catalogPath.empty() && !request.catalogInBookDirectory) {
+    MakeDurableFolder(DefaultCatalogDirectory());
+  }
+  ReplaceKeepingBackups({{outcome.catalogPath, EncodeLines(records)}}, WhenUnchanged::kLeaveAlone,
+                        BackupCause::kStart);
 
   if (request.addToReader) {
     const RegistrationOutcome registration =

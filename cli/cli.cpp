@@ -8,13 +8,16 @@
 #include <string_view>
 #include <utility>
 
+#include "backups/backup_list.h"
+#include "backups/escaped_name.h"
+#include "backups/restore.h"
 #include "catalog/start_command.h"
 #include "cli/counted.h"
 #include "cli/progress.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
@@ -66,9 +69,11 @@ constexpr std::string_view kUsageTail =
     "library \"书目整理\" and enters that library in liblist.dat.\n"
     "\n"
     "backups: lists the backups of CATALOG (default: of every file), newest\n"
-    "first: time, lines (books), original file, backup. A catalog or reader's\n"
-    "file replaced with other bytes is first copied into the backup folder\n"
-    "(the per-user data directory's backups/); the last 20 of each are kept.\n"
+    "first: time, what replaced the file (开始, 保存修改, 导入, 恢复,\n"
+    "加到阅读器), lines (books), original file, backup; a control character\n"
+    "in a path is written as %XX. A catalog or reader's file replaced with\n"
+    "other bytes is first copied into the backup folder (the per-user data\n"
+    "directory's backups/); the last 20 of each are kept.\n"
     "\n"
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
@@ -359,9 +364,11 @@ int Backups(const std::vector<std::string>& args, std::ostream& out) {
     catalog = arguments.Current();
     if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
   }
+  // A path's tab or line break would break the line into other fields.
   for (const Backup& backup : ListBackups(catalog)) {
-    out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
-        << '\n';
+    out << backup.time << '\t' << (backup.madeBy.empty() ? "-" : backup.madeBy) << '\t'
+        << backup.lines << '\t' << WithoutControlCharacters(backup.originalPath) << '\t'
+        << WithoutControlCharacters(backup.path) << '\n';
   }
   return kExitOk;
 }
@@ -384,7 +391,13 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
     }
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
-  out << "restored " << RestoreBackup(backup, to) << " from " << backup << '\n';
+  std::string restored;
+  try {
+    restored = RestoreBackup(backup, to);
+  } catch (const NotABackup& error) {
+    throw Error(std::string(error.what()) + "; --to FILE puts it in place of FILE");
+  }
+  out << "restored " << restored << " from " << backup << '\n';
   return kExitOk;
 }
 

@@ -1,6 +1,6 @@
 #include "editor/book_grid.h"
 
-#include "formats/backups.h"
+#include "backups/replace.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
 #include "formats/record.h"
@@ -42,7 +42,7 @@ GridRows LoadGridRows(const std::string& path) { return GridRowsFromLines(LoadLi
 
 std::string SaveGridRows(const GridRows& rows, const std::string& path) {
   std::string bytes = EncodeLines(LinesFromGridRows(rows));
-  ReplaceKeepingBackups({{path, bytes}}, WhenUnchanged::kSave);
+  ReplaceKeepingBackups({{path, bytes}}, WhenUnchanged::kSave, BackupCause::kGridSave);
   return bytes;
 }
 

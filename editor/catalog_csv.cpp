@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "backups/replace.h"
 #include "formats/csv.h"
 #include "formats/line_file.h"
 #include "formats/name_order.h"
@@ -123,7 +124,8 @@ CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalo
   for (const std::size_t record : outcome.changed) {
     lines[record] = LineWithFields(lines[record], records[record]);
   }
-  SaveLines(lines, catalogPath);
+  ReplaceKeepingBackups({{catalogPath, EncodeLines(lines)}}, WhenUnchanged::kSave,
+                        BackupCause::kImport);
   return outcome;
 }
 

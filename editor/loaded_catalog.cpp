@@ -1,5 +1,6 @@
 #include "editor/loaded_catalog.h"
 
+#include "formats/fnv1a.h"
 #include "formats/line_file.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -7,13 +8,9 @@
 namespace shelvix::editor {
 
 LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
-  // FNV-1a, 64 bits on every platform: a catalog changed to other bytes of
-  // the same size is told apart but for a chance of one in 2^64.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char byte : bytes) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
-  }
-  return {bytes.size(), hash};
+  // A catalog changed to other bytes of the same size is told apart but for
+  // a chance of one in 2^64.
+  return {bytes.size(), Fnv1a(bytes)};
 }
 
 GridRows LoadedCatalog::Load(const std::string& path) {

@@ -17,12 +17,14 @@ inline constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
 inline constexpr int kIsAFolder = kAccessDenied;
 inline constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
 inline constexpr int kDeviceError = 1117;     // ERROR_IO_DEVICE
+inline constexpr int kAlreadyExists = 183;    // ERROR_ALREADY_EXISTS
 #else
 inline constexpr int kFileNotFound = ENOENT;
 inline constexpr int kFolderNotFound = ENOENT;
 inline constexpr int kAccessDenied = EACCES;
 inline constexpr int kIsAFolder = EISDIR;
 inline constexpr int kDeviceError = EIO;
+inline constexpr int kAlreadyExists = EEXIST;
 #endif
 
 }  // namespace shelvix::test
