@@ -205,8 +205,9 @@ void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::strin
     if (row >= records.size() || column >= editor::kGridColumns) return;
     const std::size_t record = records[row];
     std::string cell = editor::CellText(text);
-    if (cell == rows_[record][column]) return;
-    rows_[record][column] = std::move(cell);
+    std::string& field = rows_[record].Field(editor::FieldOfColumn(column));
+    if (cell == field) return;
+    field = std::move(cell);
     gridEdited_ = true;
     shown_.CellChanged(rows_, record, column);
   });

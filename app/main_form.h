@@ -78,7 +78,7 @@ class TMainForm {
   std::optional<editor::TreeNode> SelectedEntry() const { return selected_; }
   // The records of the catalog sgBooks shows, in the file's order, with the
   // user's edits; sgBooks shows ShownRows() of them.
-  const editor::GridRows& GridRows() const { return rows_; }
+  const CatalogRecords& GridRows() const { return rows_; }
   const editor::ShownRows& ShownRows() const { return shown_; }
   bool FindBarShown() const { return findBarShown_; }
 
@@ -118,7 +118,7 @@ class TMainForm {
   std::string FCatalogAddress;
   editor::LibraryTree tree_;
   std::optional<editor::TreeNode> selected_;
-  editor::GridRows rows_ = editor::InitialGridRows();
+  CatalogRecords rows_ = editor::InitialGridRows();
   // What the grid last read or wrote, so that a save does not overwrite a
   // file that changed since without asking.
   editor::LoadedCatalog loaded_;

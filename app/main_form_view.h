@@ -62,7 +62,7 @@ class MainFormView : public MessageBoxes {
   // ShownRows().Records()), which live as long as the form and change only
   // through CellEdited and the next ShowGridRows, so a view may read cells
   // from them when it draws instead of copying them.
-  virtual void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) = 0;
+  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) = 0;
   // sgBooks: the column the rows are sorted by, if any, shown in its title
   // with the direction.
   virtual void ShowSortOrder(std::optional<std::size_t> column, bool descending) = 0;

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         shelvix::SaveLines(lines, catalog);
         shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
 
-        shelvix::editor::GridRows rows;
+        shelvix::CatalogRecords rows;
         const double load =
             MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
         if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");

@@ -29,7 +29,7 @@ struct BookInfoWriter::Job {
   void Prepare(platform::SaveBatch& batch) {
     try {
       if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
-      if (update->bytes) save.emplace(update->path, *update->bytes, batch);
+      if (update->bytes) save.emplace(update->path, *update->bytes, &batch);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -40,14 +40,15 @@ void CarryOver::ReadReplacedCatalog(const std::string& path) {
   replaced_.reserve(replaced_.size() + lines.size());
   for (const std::string& line : lines) {
     CatalogRecord record = CatalogRecord::Parse(line);
-    if (record.url.empty()) continue;
+    if (record.Url().empty()) continue;
     Replaced replaced;
-    replaced.titleEdited = !record.bookName.empty() && record.bookName != FolderNameOf(record.url);
-    if (replaced.titleEdited) replaced.title = std::move(record.bookName);
-    replaced.author = std::move(record.author);
-    replaced.ssNumber = std::move(record.ssNumber);
-    replaced.date = std::move(record.publicDate);
-    replaced_.insert_or_assign(NameKeyIgnoringCase(record.url), std::move(replaced));
+    replaced.titleEdited =
+        !record.BookName().empty() && record.BookName() != FolderNameOf(record.Url());
+    if (replaced.titleEdited) replaced.title = std::move(record.Field(CatalogField::bookName));
+    replaced.author = std::move(record.Field(CatalogField::author));
+    replaced.ssNumber = std::move(record.Field(CatalogField::ssNumber));
+    replaced.date = std::move(record.Field(CatalogField::publicDate));
+    replaced_.insert_or_assign(NameKeyIgnoringCase(record.Url()), std::move(replaced));
   }
 }
 
@@ -60,29 +61,29 @@ std::string CarryOver::Record(std::string_view name, std::string_view url, long 
     // Kept with its edits only when the old record gives a field a value
     // the scan alone would not have written.
     bool carried = false;
-    const auto carry = [&carried](std::string& field, const std::string& kept) {
-      carried = carried || field != kept;
-      field = kept;
+    const auto carry = [&](CatalogField field, const std::string& kept) {
+      carried = carried || record.Field(field) != kept;
+      record.Field(field) = kept;
     };
-    if (replaced.titleEdited) carry(record.bookName, replaced.title);
-    carry(record.author, replaced.author);
-    carry(record.ssNumber, replaced.ssNumber);
-    carry(record.publicDate, replaced.date);
+    if (replaced.titleEdited) carry(CatalogField::bookName, replaced.title);
+    carry(CatalogField::author, replaced.author);
+    carry(CatalogField::ssNumber, replaced.ssNumber);
+    carry(CatalogField::publicDate, replaced.date);
     counts_.kept += carried;
   } else {
     ++counts_.added;
   }
   if (fillFromBookInfo_ && bookInfo) {
     bool filled = false;
-    if (record.author.empty()) {
+    if (record.Author().empty()) {
       if (const auto known = KnownValue(*bookInfo, "作者", kUnknownAuthor)) {
-        record.author = *known;
+        record.Field(CatalogField::author) = *known;
         filled = true;
       }
     }
-    if (record.ssNumber.empty() || record.ssNumber == kUnknownSsNumber) {
+    if (record.SsNumber().empty() || record.SsNumber() == kUnknownSsNumber) {
       if (const auto known = KnownValue(*bookInfo, "SS号", kUnknownSsNumber)) {
-        record.ssNumber = *known;
+        record.Field(CatalogField::ssNumber) = *known;
         filled = true;
       }
     }

@@ -13,7 +13,7 @@ namespace {
 
 // Urls compared as the reader's file system compares names.
 std::string UrlKeyOf(const std::string& record) {
-  return NameKeyIgnoringCase(CatalogRecord::Parse(record).url);
+  return NameKeyIgnoringCase(CatalogRecord::Parse(record).Url());
 }
 
 }  // namespace

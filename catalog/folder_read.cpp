@@ -11,17 +11,24 @@ namespace shelvix {
 namespace {
 
 // The page count and the subfolders, these in the file system's order.
-std::optional<FolderRead> List(const std::string& path, platform::ListFailure& failure) {
+std::optional<FolderRead> List(const std::string& path, platform::ListFailure& failure,
+                               PageSurveyRequest survey = {}) {
   FolderRead read;
+  std::optional<PageSurveyor> surveyor;
+  if (survey.Any()) surveyor.emplace(path, survey);
   const std::optional<platform::DirIdentity> identity = platform::ListDirectory(
       path,
-      [&read](std::string_view name, bool isDirectory) {
-        read.pages += IsPageFileName(name);
+      [&read, &surveyor](std::string_view name, bool isDirectory) {
+        if (IsPageFileName(name)) {
+          ++read.pages;
+          if (surveyor) surveyor->Add(name, isDirectory);
+        }
         if (isDirectory) read.subfolders.emplace_back(name);
       },
       &failure);
   if (!identity) return std::nullopt;
   read.identity = *identity;
+  if (surveyor) read.pageSurvey = surveyor->Finish();
   return read;
 }
 
@@ -34,9 +41,9 @@ FolderRead DescendInto(FolderRead read) {
 }  // namespace
 
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
-                      bool readBookInfo) {
+                      bool readBookInfo, PageSurveyRequest survey) {
   platform::ListFailure failure;
-  std::optional<FolderRead> read = List(path, failure);
+  std::optional<FolderRead> read = List(path, failure, survey);
   if (!read) {
     if (!failure.refused) throw CannotReadFolderError(path, failure.code);
     FolderRead refused;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/book_info.h"
+#include "catalog/page_survey.h"
 #include "formats/string_list.h"
 #include "platform/fs.h"
 
@@ -25,16 +26,18 @@ struct FolderRead {
   long long pages = 0;    // of a book
   StringList subfolders;  // of a folder that is no book, in walk order
   BookInfoFile bookInfo;  // of a book, when asked for
+  PageSurvey pageSurvey;  // of a book, when asked for
 };
 
 // Reads `path`, whose ancestors up to the book directory are `ancestors`,
 // and the bookinfo.dat of a book when `readBookInfo` is set. Page files are
 // only counted, never kept, and only the subfolders of a folder the walk
-// descends into are put in order. A folder that cannot be listed for any
+// descends into are put in order; `survey` asks for a book's page survey,
+// made as the folder is listed. A folder that cannot be listed for any
 // other reason than a refusal throws Error ("Cannot read folder"): a disk or
 // share gone away must not pass for folders without books.
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
-                      bool readBookInfo = false);
+                      bool readBookInfo = false, PageSurveyRequest survey = {});
 
 // Reads the book directory, which is never a book, however many page files
 // it holds; throws Error when it cannot be read, for whatever reason.

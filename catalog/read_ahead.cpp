@@ -47,8 +47,8 @@ PendingFolder::~PendingFolder() {
   --livePendingFolders;
 }
 
-ReadAheadPool::ReadAheadPool(unsigned maxWorkers, bool readBookInfo)
-    : maxWorkers_(maxWorkers), readBookInfo_(readBookInfo) {
+ReadAheadPool::ReadAheadPool(unsigned maxWorkers, bool readBookInfo, PageSurveyRequest survey)
+    : maxWorkers_(maxWorkers), readBookInfo_(readBookInfo), survey_(survey) {
   workers_.reserve(maxWorkers);
 }
 
@@ -155,7 +155,7 @@ void ReadAheadPool::Read(Task& task) {
   std::vector<Task> tasks;
   try {
     const auto start = std::chrono::steady_clock::now();
-    folder.read = ReadFolder(task.path, task.ancestors, readBookInfo_);
+    folder.read = ReadFolder(task.path, task.ancestors, readBookInfo_, survey_);
     if (std::chrono::steady_clock::now() - start >= kSlowRead) waitsOnDevice_ = true;
     if (folder.read.kind == FolderRead::Kind::kFolder) {
       folder.subfolders = MakeTasks(task, folder.read.identity, folder.read.subfolders, tasks);

@@ -46,8 +46,9 @@ struct PendingFolder {
 // reading a folder of a warm local disk, and a small tree needs few.
 class ReadAheadPool {
  public:
-  // `readBookInfo`: the workers read each book's bookinfo.dat too.
-  ReadAheadPool(unsigned maxWorkers, bool readBookInfo);
+  // `readBookInfo`: the workers read each book's bookinfo.dat too;
+  // `survey`: and survey its pages.
+  ReadAheadPool(unsigned maxWorkers, bool readBookInfo, PageSurveyRequest survey = {});
   // Stops the workers and joins them; each finishes at most the folder it is
   // reading. The pending folders must outlive the pool.
   ~ReadAheadPool();
@@ -100,6 +101,7 @@ class ReadAheadPool {
 
   const unsigned maxWorkers_;
   const bool readBookInfo_;
+  const PageSurveyRequest survey_;
   std::mutex workersLock_;  // guards workers_ and, with it, stopping_'s setting
   std::vector<std::thread> workers_;
 };

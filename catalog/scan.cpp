@@ -25,7 +25,7 @@ namespace {
 class Walk {
  public:
   Walk(const ScanOptions& options, StringList& records) : options_(options), records_(records) {
-    if (options.jobs > 1) pool_.emplace(options.jobs, ReadsBookInfo());
+    if (options.jobs > 1) pool_.emplace(options.jobs, ReadsBookInfo(), options.pageSurvey);
     if (options.updateBookInfo) bookInfo_.emplace(std::min(options.jobs, kBookInfoThreads));
   }
 
@@ -80,7 +80,7 @@ class Walk {
         pool_->Wait(*pending, [this] { CheckCancel(); });
         read = std::move(pending->read);
       } else {
-        read = ReadFolder(folder, onPath_, ReadsBookInfo());
+        read = ReadFolder(folder, onPath_, ReadsBookInfo(), options_.pageSurvey);
       }
       if (read.kind == FolderRead::Kind::kSkipped) continue;
       if (read.kind == FolderRead::Kind::kRefused) {
@@ -110,7 +110,21 @@ class Walk {
   };
 
   bool ReadsBookInfo() const {
-    return options_.carryOver && options_.carryOver->FillsFromBookInfo();
+    return options_.lookIntoBookInfo ||
+           (options_.carryOver && options_.carryOver->FillsFromBookInfo());
+  }
+
+  std::string RecordOf(const std::string& name, const std::string& url, long long pages,
+                       const StringList* bookInfo) const {
+    return options_.carryOver ? options_.carryOver->Record(name, url, pages, bookInfo)
+                              : CatalogRecord::OfBook(name, url, pages).Line();
+  }
+
+  void Found(const std::string& folder, const std::string& name, const FolderRead& read,
+             const StringList* bookInfo) const {
+    if (options_.observer) {
+      options_.observer->BookFound({folder, name, read.pages, read.pageSurvey, bookInfo});
+    }
   }
 
   // Appends the book's record and updates its bookinfo.dat when asked; a
@@ -127,10 +141,9 @@ class Walk {
     ++totals_.books;
     totals_.pages += read.pages;
     if (!ReadsBookInfo()) {
-      records_.push_back(options_.carryOver
-                             ? options_.carryOver->Record(name, url, read.pages, nullptr)
-                             : CatalogRecord::OfBook(name, url, read.pages).Line());
+      records_.push_back(RecordOf(name, url, read.pages, nullptr));
       if (bookInfo_) bookInfo_->Update(directory, name, read.pages);
+      Found(folder, name, read, nullptr);
       return;
     }
     // The record shows the file as it stands after the update. A file that
@@ -149,8 +162,8 @@ class Walk {
     } else if (read.bookInfo.exists && !read.bookInfo.failure) {
       lines = std::move(read.bookInfo.lines);
     }
-    records_.push_back(
-        options_.carryOver->Record(name, url, read.pages, lines ? &*lines : nullptr));
+    records_.push_back(RecordOf(name, url, read.pages, lines ? &*lines : nullptr));
+    Found(folder, name, read, lines ? &*lines : nullptr);
   }
 
   // A folder the system would not list is told of, as a book is that the

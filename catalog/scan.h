@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/carry_over.h"
+#include "catalog/page_survey.h"
 #include "formats/string_list.h"
 #include "reader/reader_paths.h"
 
@@ -32,6 +33,17 @@ struct ScanTotals {
   std::size_t bookInfoWritten = 0;
 };
 
+// A book that got its record, as a check of the collection looks at it.
+struct FoundBook {
+  const std::string& folder;  // native path
+  const std::string& name;
+  long long pages = 0;
+  const PageSurvey& pageSurvey;  // as ScanOptions::pageSurvey asked
+  // Its bookinfo.dat as the record shows it, when ScanOptions::lookIntoBookInfo
+  // is set or the carry-over fills from it; null when it has none.
+  const StringList* bookInfo = nullptr;
+};
+
 // Told about the walk while it runs; may ask it to stop. Called on the
 // thread that runs ScanBookFolders, in catalog order, whatever the number of
 // jobs; while the walk waits for a slow folder, CancelRequested is also asked
@@ -41,6 +53,8 @@ class ScanObserver {
   virtual ~ScanObserver() = default;
   virtual void FolderVisited(const ScanTotals& totals, const std::string& folder) = 0;
   virtual bool CancelRequested() { return false; }
+  // After FolderVisited for a book that got a record.
+  virtual void BookFound(const FoundBook&) {}
 };
 
 // Thrown when the observer asked the walk to stop.
@@ -65,6 +79,9 @@ struct ScanOptions {
   // When set, makes each book's record, and when it fills from bookinfo.dat
   // that file is read once per book, ahead of the walk, and used as updated.
   CarryOver* carryOver = nullptr;
+  // For a check: what the observer is told of each book beyond its count.
+  PageSurveyRequest pageSurvey;
+  bool lookIntoBookInfo = false;
 };
 
 // Appends one catalog record per book folder below `directory` (a native

@@ -2,7 +2,6 @@
 
 #include "backups/durable_folder.h"
 #include "backups/replace.h"
-#include "formats/ascii_case.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -29,18 +28,6 @@ std::optional<CarryOver> CarryOverFor(const StartRequest& request, const std::st
     carryOver->ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory));
   }
   return carryOver;
-}
-
-const std::string& Shown(const BookDirectory& directory) {
-  return directory.shown.empty() ? directory.path : directory.shown;
-}
-
-bool SameDirectory(std::string_view a, std::string_view b) {
-#ifdef _WIN32
-  return EqualsIgnoringAsciiCase(a, b);
-#else
-  return a == b;
-#endif
 }
 
 // The walks of the earlier directories count in what each report tells.
@@ -77,28 +64,6 @@ void Add(ScanTotals& totals, ScanTotals more) {
   Append(totals.unreadable, more.unreadable);
 }
 
-// Why the directories cannot be scanned into one catalog, for the user;
-// none when they can.
-std::optional<std::string> DirectoriesProblem(const StartRequest& request,
-                                              const std::vector<std::string>& directories) {
-  if (directories.empty()) return "目录:不存在！";
-  for (const BookDirectory& directory : request.bookDirectories) {
-    if (!platform::DirectoryExists(directory.path)) return "目录:" + Shown(directory) + "不存在！";
-  }
-  if (const auto overlap = OverlappingDirectories(directories)) {
-    const std::string& first = Shown(request.bookDirectories[overlap->first]);
-    const std::string& second = Shown(request.bookDirectories[overlap->second]);
-    if (SameDirectory(directories[overlap->first], directories[overlap->second])) {
-      return "目录:" + second + "重复！";
-    }
-    return "目录:" + second + "在目录:" + first + "之中！";
-  }
-  if (request.catalogInBookDirectory && directories.size() > 1) {
-    return "书目放在图书所在目录时只能有一个图书目录！";
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::vector<std::string> StartOutcome::Messages() const {
@@ -107,34 +72,41 @@ std::vector<std::string> StartOutcome::Messages() const {
   return messages;
 }
 
-std::optional<std::pair<std::size_t, std::size_t>> OverlappingDirectories(
-    const std::vector<std::string>& directories) {
-  const auto inside = [](std::string_view outer, std::string_view inner) {
-    return inner.size() > outer.size() && inner[outer.size()] == platform::kSeparator &&
-           SameDirectory(outer, inner.substr(0, outer.size()));
+std::string DirectoriesNotice(const DirectoriesProblem& problem,
+                              const std::vector<BookDirectory>& directories) {
+  const auto shown = [&directories](std::size_t i) -> const std::string& {
+    return directories[i].Shown();
   };
-  for (std::size_t i = 0; i < directories.size(); ++i) {
-    for (std::size_t j = i + 1; j < directories.size(); ++j) {
-      if (SameDirectory(directories[i], directories[j]) || inside(directories[i], directories[j])) {
-        return std::pair(i, j);
+  switch (problem.fault) {
+    case DirectoriesFault::kEmpty:
+      // An empty field is a directory that does not exist, as it always was.
+      if (directories.size() <= 1) return "目录:不存在！";
+      return "图书目录中有一项是空的：每个“;”的前后都要有一个目录！";
+    case DirectoriesFault::kMissing:
+      return "目录:" + shown(problem.first) + "不存在！";
+    case DirectoriesFault::kGivenTwice:
+      if (shown(problem.first) == shown(problem.second)) {
+        return "目录:" + shown(problem.second) + "重复！";
       }
-      if (inside(directories[j], directories[i])) return std::pair(j, i);
-    }
+      return "目录:" + shown(problem.second) + "和目录:" + shown(problem.first) + "是同一个目录！";
+    case DirectoriesFault::kInside:
+      return "目录:" + shown(problem.second) + "在目录:" + shown(problem.first) + "之中！";
+    case DirectoriesFault::kSeveralHoldingTheCatalog:
+      return "书目放在图书所在目录时只能有一个图书目录！";
   }
-  return std::nullopt;
+  return {};
 }
 
 StartOutcome RunStartCommand(const StartRequest& request) {
   StartOutcome outcome;
-  // The reader cannot resolve a relative url, so each walk starts from the
-  // absolute form of what was typed.
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(request.bookDirectories, request.catalogInBookDirectory)) {
+    outcome.notices.push_back(DirectoriesNotice(*problem, request.bookDirectories));
+    return outcome;
+  }
   std::vector<std::string> directories;
   for (const BookDirectory& directory : request.bookDirectories) {
-    directories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory.path)));
-  }
-  if (std::optional<std::string> problem = DirectoriesProblem(request, directories)) {
-    outcome.notices.push_back(std::move(*problem));
-    return outcome;
+    directories.push_back(WalkedDirectory(directory.path));
   }
   outcome.catalogPath = CatalogPathFor(request, directories.front());
   std::vector<std::string> replaced = {outcome.catalogPath};

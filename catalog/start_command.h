@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/book_directories.h"
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
 #include "reader/registration.h"
@@ -14,12 +15,6 @@
 namespace shelvix {
 
 inline constexpr std::string_view kCompletionMessage = "书目整理完成！";
-
-struct BookDirectory {
-  std::string path;  // the native directory, as typed or made from what was typed
-  // What the user typed for it, as messages show it; empty: path.
-  std::string shown;
-};
 
 struct StartRequest {
   // Scanned in this order into one catalog.
@@ -66,11 +61,9 @@ struct StartOutcome {
   std::vector<std::string> Messages() const;
 };
 
-// Two of the directories (absolute, without trailing separator) that
-// cannot both be scanned into one catalog: the same one twice, or the second
-// inside the first; the positions of the first such pair.
-std::optional<std::pair<std::size_t, std::size_t>> OverlappingDirectories(
-    const std::vector<std::string>& directories);
+// The notice that tells the user why the directories cannot be scanned.
+std::string DirectoriesNotice(const DirectoriesProblem& problem,
+                              const std::vector<BookDirectory>& directories);
 
 // Runs one catalog generation. Expected problems end up in the outcome's
 // notices; errors are thrown (Error) and leave what was written before

@@ -11,16 +11,19 @@
 #include "backups/backup_list.h"
 #include "backups/escaped_name.h"
 #include "backups/restore.h"
+#include "catalog/collection_check.h"
 #include "catalog/start_command.h"
 #include "cli/counted.h"
 #include "cli/progress.h"
 #include "editor/catalog_csv.h"
+#include "formats/line_file.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "reader/reader_path.h"
+#include "reader/reader_paths.h"
 #include "reader/registration.h"
 
 namespace shelvix::cli {
@@ -35,6 +38,8 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
     "       shelvix-cli export [--] CATALOG FILE.csv\n"
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
+    "       shelvix-cli check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] [--] "
+    "BOOKDIR...\n"
     "       shelvix-cli --help | --version\n"
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
@@ -79,7 +84,7 @@ constexpr std::string_view kUsageTail =
     "FILE; the file it replaces is backed up first.\n"
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
-    "(under Wine: in $WINEPREFIX, default ~/.wine), as a native path.\n"
+    "in {registry}.\n"
     "\n"
     "export: writes CATALOG as CSV for a spreadsheet (UTF-8 with a byte-order\n"
     "mark, the grid's titles as the first row).\n"
@@ -89,6 +94,17 @@ constexpr std::string_view kUsageTail =
     "record stay. Rows that name no record are listed on standard error. A\n"
     "malformed file, or a field holding \"|\" or a line break, changes nothing.\n"
     "\n"
+    "check: reads the books below each BOOKDIR as generate does and writes\n"
+    "nothing but the --csv FILE. One line per problem, KIND<TAB>FOLDER<TAB>DETAIL,\n"
+    "KIND one of missing-pages, empty-pages (page files of 0 bytes; --no-sizes\n"
+    "skips the one status call per page they need), page-count (bookinfo.dat\n"
+    "gives another), duplicate (the same SS number, or the same title and page\n"
+    "count), and with --catalog FILE book-gone (a record whose folder is gone or\n"
+    "holds no page) and not-in-catalog; a summary on standard error. --csv FILE\n"
+    "writes the report as CSV (UTF-8 with a byte-order mark; 问题, 书名, 文件夹,\n"
+    "详情), over no file but an earlier report. Exit status 0 when nothing was\n"
+    "found, 1 when something was or on Ctrl+C.\n"
+    "\n"
     "Ctrl+C stops generate before the catalog is written, telling how many\n"
     "bookinfo.dat files were written by then; a second Ctrl+C ends it at once.\n"
     "\n"
@@ -97,11 +113,14 @@ constexpr std::string_view kUsageTail =
 
 // The usage text. It names the place the catalog goes to by default, the
 // per-user data directory, or on Windows the program's own directory where
-// it is writable.
+// it is writable; and where the reader's record is read.
 std::string Usage() {
+  std::string tail(kUsageTail);
+  const std::string_view place = "{registry}";
+  tail.replace(tail.find(place), place.size(), ReaderRegistryPlace());
   return std::string(kUsageHead) +
          "Without --catalog-in-book-dir or --output the catalog goes to\n  " +
-         DefaultCatalogDirectory() + "\n" + std::string(kUsageTail);
+         DefaultCatalogDirectory() + "\n" + tail;
 }
 
 struct UsageError {
@@ -154,6 +173,30 @@ class ArgumentReader {
   bool afterDashes_ = false;
 };
 
+// What is wrong with the book directories, as wrong usage.
+std::string DirectoriesUsage(const DirectoriesProblem& problem, const StartRequest& request) {
+  const auto path = [&request](std::size_t i) -> const std::string& {
+    return request.bookDirectories[i].path;
+  };
+  switch (problem.fault) {
+    case DirectoriesFault::kEmpty:
+      return request.bookDirectories.empty() ? "generate needs a book directory"
+                                             : "a book directory cannot be an empty argument";
+    case DirectoriesFault::kMissing:
+      return "book directory " + path(problem.first) + " does not exist";
+    case DirectoriesFault::kGivenTwice:
+      if (path(problem.first) == path(problem.second)) {
+        return "book directory " + path(problem.second) + " is given twice";
+      }
+      return "book directory " + path(problem.second) + " is the directory " + path(problem.first);
+    case DirectoriesFault::kInside:
+      return "book directory " + path(problem.second) + " lies inside " + path(problem.first);
+    case DirectoriesFault::kSeveralHoldingTheCatalog:
+      return "--catalog-in-book-dir takes only one book directory";
+  }
+  return {};
+}
+
 GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
   GenerateArguments parsed;
   StartRequest& request = parsed.request;
@@ -190,23 +233,14 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       throw UsageError{"unknown option " + arg};
     }
   }
-  if (request.bookDirectories.empty()) throw UsageError{"generate needs a book directory"};
   if (request.catalogInBookDirectory && !request.catalogPath.empty()) {
     throw UsageError{"--catalog-in-book-dir and --output exclude each other"};
   }
-  if (request.catalogInBookDirectory && request.bookDirectories.size() > 1) {
-    throw UsageError{"--catalog-in-book-dir takes only one book directory"};
-  }
-  std::vector<std::string> absolute;
-  for (const BookDirectory& directory : request.bookDirectories) {
-    absolute.push_back(StripTrailingSeparator(platform::AbsolutePath(directory.path)));
-  }
-  if (const auto overlap = OverlappingDirectories(absolute)) {
-    const std::string& first = request.bookDirectories[overlap->first].path;
-    const std::string& second = request.bookDirectories[overlap->second].path;
-    throw UsageError{absolute[overlap->first] == absolute[overlap->second]
-                         ? "book directory " + second + " is given twice"
-                         : "book directory " + second + " lies inside " + first};
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(request.bookDirectories, request.catalogInBookDirectory)) {
+    // A missing directory is a notice of the run, as in the window.
+    if (problem->fault != DirectoriesFault::kMissing)
+      throw UsageError{DirectoriesUsage(*problem, request)};
   }
   // Refused unless allowed: the facts go to standard error.
   if (!parsed.allowShrink) request.confirmShrink = [](const CatalogShrink&) { return false; };
@@ -440,6 +474,132 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   return kExitOk;
 }
 
+struct CheckArguments {
+  std::vector<std::string> bookDirectories;
+  std::string catalogPath;
+  std::string csvPath;
+  bool pageSizes = true;
+  bool quiet = false;
+  unsigned jobs = kDefaultScanJobs;
+};
+
+CheckArguments ParseCheck(const std::vector<std::string>& args) {
+  CheckArguments parsed;
+  ArgumentReader arguments(args);
+  while (arguments.Next()) {
+    const std::string& arg = arguments.Current();
+    if (!arguments.IsOption()) {
+      parsed.bookDirectories.push_back(arg);
+    } else if (arg == "--catalog") {
+      parsed.catalogPath = arguments.Value("a file");
+      if (parsed.catalogPath.empty()) throw UsageError{"--catalog needs a file"};
+    } else if (arg == "--csv") {
+      parsed.csvPath = arguments.Value("a file");
+      if (parsed.csvPath.empty()) throw UsageError{"--csv needs a file"};
+    } else if (arg == "--no-sizes") {
+      parsed.pageSizes = false;
+    } else if (arg == "--jobs") {
+      parsed.jobs = ParseJobs(arguments.Value("a number"));
+    } else if (arg == "--quiet") {
+      parsed.quiet = true;
+    } else {
+      throw UsageError{"unknown option " + arg};
+    }
+  }
+  if (parsed.bookDirectories.empty()) throw UsageError{"check needs a book directory"};
+  return parsed;
+}
+
+// A tab inside a name would split its line into more fields.
+std::string WithoutTabs(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// "9 books checked: missing-pages 2, empty-pages 1, ...", the kinds of a
+// catalog only with one.
+std::string CheckSummary(const CollectionCheck& check, bool withCatalog) {
+  std::string summary =
+      Counted(static_cast<long long>(check.totals.books), "book", "books") + " checked: ";
+  const std::size_t kinds =
+      withCatalog ? kProblemKinds : static_cast<std::size_t>(ProblemKind::kBookGone);
+  for (std::size_t kind = 0; kind < kinds; ++kind) {
+    if (kind > 0) summary += ", ";
+    summary += std::string(KindName(static_cast<ProblemKind>(kind))) + ' ' +
+               std::to_string(check.counts[kind]);
+  }
+  return summary;
+}
+
+// check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] BOOKDIR...
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+          Terminal terminal) {
+  const CheckArguments parsed = ParseCheck(args);
+  CheckRequest request;
+  StartRequest asGenerated;  // the generation's rules for its directories
+  for (const std::string& directory : parsed.bookDirectories) {
+    asGenerated.bookDirectories.push_back({directory, {}});
+  }
+  if (const std::optional<DirectoriesProblem> problem =
+          CheckBookDirectories(asGenerated.bookDirectories, false)) {
+    if (problem->fault != DirectoriesFault::kMissing) {
+      throw UsageError{DirectoriesUsage(*problem, asGenerated)};
+    }
+    err << "目录:" << parsed.bookDirectories[problem->first] << "不存在！\n";
+    return kExitError;
+  }
+  for (const std::string& directory : parsed.bookDirectories) {
+    request.bookDirectories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory)));
+  }
+  if (!parsed.catalogPath.empty()) {
+    // Urls name folders as the reader finds them: under Wine through the
+    // drives of the default prefix.
+    request.catalog = CheckedCatalog{LoadLines(parsed.catalogPath), [](std::string_view url) {
+                                       return NativePathOfTypedPath(url, "");
+                                     }};
+  }
+  request.pageSizes = parsed.pageSizes;
+  request.jobs = parsed.jobs;
+  TerminalProgress progress(err, terminal.clearsLineByEscape);
+  const platform::InterruptCatcher interrupt;
+  GenerateObserver observer(
+      terminal.errorIsTerminal && !parsed.quiet ? &progress : nullptr,
+      terminal.interrupted ? terminal.interrupted : [&interrupt] { return interrupt.Requested(); });
+  request.observer = &observer;
+  CollectionCheck check;
+  try {
+    check = CheckCollection(request);
+  } catch (const ScanCancelled&) {
+    progress.Finish();
+    err << "Cancelled before the check was done; nothing is reported\n";
+    return kExitNotice;
+  } catch (...) {
+    progress.Finish();
+    throw;
+  }
+  progress.Finish();
+  for (const Problem& problem : check.problems) {
+    out << KindName(problem.kind) << '\t' << WithoutTabs(problem.folder) << '\t'
+        << WithoutTabs(problem.detail) << '\n';
+  }
+  for (const std::string& folder : check.totals.leftOut) {
+    err << "skipped: name holds | or a line break: " << folder << '\n';
+  }
+  for (const std::string& folder : check.totals.unreadable) {
+    err << "skipped: cannot be read: " << folder << '\n';
+  }
+  if (!parsed.csvPath.empty()) WriteCheckCsv(check, parsed.csvPath);
+  err << CheckSummary(check, request.catalog.has_value()) << '\n';
+  return check.problems.empty() ? kExitOk : kExitNotice;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -463,6 +623,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "restore") return Restore(args, out);
     if (command == "export") return Export(args, out);
     if (command == "import") return Import(args, out, err);
+    if (command == "check") return Check(args, out, err, terminal);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
     err << "shelvix-cli: " << usage.message << "\n\n" << Usage();

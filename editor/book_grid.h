@@ -13,30 +13,30 @@
 
 namespace shelvix::editor {
 
-inline constexpr std::size_t kGridColumns = 6;
+// One column per field of a catalog record, in the record's order.
+inline constexpr std::size_t kGridColumns = kCatalogFieldCount;
+inline constexpr CatalogField FieldOfColumn(std::size_t column) {
+  return static_cast<CatalogField>(column);
+}
 
-// The title row, in column order: the fields of a catalog record.
+// The title row, in column order.
 inline constexpr std::array<std::string_view, kGridColumns> GridTitles = {"书名", "地址", "页数",
                                                                           "作者", "SS号", "日期"};
 
 inline constexpr std::array<int, kGridColumns> kGridColumnWidths = {160, 149, 38, 64, 63, 80};
 
-using GridRow = std::array<std::string, kGridColumns>;
-// The data rows; the grid's row count is their number plus the title row.
-using GridRows = std::vector<GridRow>;
+inline std::string_view TitleOf(CatalogField field) {
+  return GridTitles[static_cast<std::size_t>(field)];
+}
 
 // What the grid shows before the first load: four empty rows to type into.
-GridRows InitialGridRows();
+CatalogRecords InitialGridRows();
 
-// Row i holds fields 1 to 6 of line i; text behind the sixth field is not
-// kept. No line gives one empty row.
-GridRows GridRowsFromLines(const StringList& lines);
+// Record i is line i. No line gives one empty row.
+CatalogRecords GridRowsFromLines(const StringList& lines);
 
-// One record per row whose first cell is not empty: the six cells, each
-// followed by "|".
-StringList LinesFromGridRows(const GridRows& rows);
-// The catalog record a row holds.
-CatalogRecord RecordOfRow(const GridRow& row);
+// The line of each record whose 书名 is not empty.
+StringList LinesFromGridRows(const CatalogRecords& rows);
 
 // What a cell keeps of a text the user typed or pasted: all but "|", CR and
 // LF, which would split or shift the record's fields when it is saved.
@@ -46,7 +46,7 @@ std::string CellText(std::string_view typed);
 // a backup of the old one. They throw Error("Cannot open file ...") and
 // Error("Cannot create file ..."), and the backup's Error. The save gives
 // back the bytes it wrote.
-GridRows LoadGridRows(const std::string& path);
-std::string SaveGridRows(const GridRows& rows, const std::string& path);
+CatalogRecords LoadGridRows(const std::string& path);
+std::string SaveGridRows(const CatalogRecords& rows, const std::string& path);
 
 }  // namespace shelvix::editor

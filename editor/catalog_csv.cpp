@@ -16,9 +16,10 @@
 namespace shelvix::editor {
 namespace {
 
-constexpr std::size_t kUrlColumn = 1;
+constexpr std::size_t kUrlColumn = static_cast<std::size_t>(CatalogField::url);
 // The fields a spreadsheet gives back; 页数 is the folder's.
-constexpr std::array<std::size_t, 4> kTakenBack = {0, 3, 4, 5};
+constexpr std::array<CatalogField, 4> kTakenBack = {
+    CatalogField::bookName, CatalogField::author, CatalogField::ssNumber, CatalogField::publicDate};
 
 // Where each grid column stands in the file's rows, by its title.
 std::array<std::optional<std::size_t>, kGridColumns> ColumnsOf(const CsvRow& titles) {
@@ -42,23 +43,24 @@ std::string CatalogCsv(const StringList& lines) {
   rows.reserve(lines.size() + 1);
   rows.emplace_back(GridTitles.begin(), GridTitles.end());
   if (!lines.empty()) {
-    for (GridRow& record : GridRowsFromLines(lines)) {
-      rows.emplace_back(std::make_move_iterator(record.begin()),
-                        std::make_move_iterator(record.end()));
+    for (CatalogRecord& record : GridRowsFromLines(lines)) {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (const CatalogField field : kCatalogFields) row.push_back(std::move(record.Field(field)));
     }
   }
   return WriteCsv(rows);
 }
 
-CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
+CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
   const std::vector<CsvRow> rows = ParseCsv(CsvText(csvBytes));
   if (rows.empty())
     throw Error("CSV文件第1行没有“" + std::string(GridTitles[kUrlColumn]) + "”一列");
   const auto columns = ColumnsOf(rows.front());
   for (std::size_t r = 1; r < rows.size(); ++r) {
-    for (const std::size_t column : kTakenBack) {
-      if (columns[column] && !FieldCanHold(rows[r].fields[*columns[column]])) {
-        throw Error("CSV文件第" + std::to_string(r + 1) + "行的" + std::string(GridTitles[column]) +
+    for (const CatalogField field : kTakenBack) {
+      const auto& column = columns[static_cast<std::size_t>(field)];
+      if (column && !FieldCanHold(rows[r].fields[*column])) {
+        throw Error("CSV文件第" + std::to_string(r + 1) + "行的" + std::string(TitleOf(field)) +
                     "含有“|”或换行，书目不能保存它");
       }
     }
@@ -67,10 +69,10 @@ CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
   // given to the rows of that url in turn.
   std::map<std::string, std::vector<std::size_t>> byUrl;
   for (std::size_t i = records.size(); i-- > 0;) {
-    byUrl[NameKeyIgnoringCase(records[i][kUrlColumn])].push_back(i);
+    byUrl[NameKeyIgnoringCase(records[i].Url())].push_back(i);
   }
   CsvImport outcome;
-  GridRows updated = records;
+  CatalogRecords updated = records;
   std::vector<bool> changed(records.size(), false);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const std::string& url = rows[r].fields[*columns[kUrlColumn]];
@@ -81,11 +83,12 @@ CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
     }
     const std::size_t record = found->second.back();
     found->second.pop_back();
-    for (const std::size_t column : kTakenBack) {
-      if (!columns[column]) continue;
-      const std::string& text = rows[r].fields[*columns[column]];
-      if (updated[record][column] == text) continue;
-      updated[record][column] = text;
+    for (const CatalogField field : kTakenBack) {
+      const auto& column = columns[static_cast<std::size_t>(field)];
+      if (!column) continue;
+      const std::string& text = rows[r].fields[*column];
+      if (updated[record].Field(field) == text) continue;
+      updated[record].Field(field) = text;
       changed[record] = true;
     }
   }
@@ -96,21 +99,6 @@ CsvImport ImportCsv(std::string_view csvBytes, GridRows& records) {
   return outcome;
 }
 
-std::string LineWithFields(std::string_view line, const GridRow& row) {
-  std::string_view rest = line;
-  std::size_t separators = 0;
-  while (separators < kGridColumns) {
-    const std::size_t end = rest.find(kFieldSeparator);
-    if (end == std::string_view::npos) {
-      rest = {};
-      break;
-    }
-    rest.remove_prefix(end + kFieldSeparator.size());
-    ++separators;
-  }
-  return RecordOfRow(row).Line().append(rest);
-}
-
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath) {
   platform::ReplaceFileContents(csvPath, CatalogCsv(LoadLines(catalogPath)));
 }
@@ -118,11 +106,11 @@ void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
   const std::string csv = platform::ReadWholeFile(csvPath);
   StringList lines = LoadLines(catalogPath);
-  GridRows records = lines.empty() ? GridRows() : GridRowsFromLines(lines);
+  CatalogRecords records = lines.empty() ? CatalogRecords() : GridRowsFromLines(lines);
   CsvImport outcome = ImportCsv(csv, records);
   if (outcome.changed.empty()) return outcome;
   for (const std::size_t record : outcome.changed) {
-    lines[record] = LineWithFields(lines[record], records[record]);
+    lines[record] = records[record].Line();
   }
   ReplaceKeepingBackups({{catalogPath, EncodeLines(lines)}}, WhenUnchanged::kSave,
                         BackupCause::kImport);

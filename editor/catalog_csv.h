@@ -32,11 +32,7 @@ struct CsvImport {
 // they were, for a malformed file (editor/csv.h), a file without a 地址
 // column, and a field taken back that holds "|" or a line break, which a
 // record cannot hold.
-CsvImport ImportCsv(std::string_view csvBytes, GridRows& records);
-
-// A catalog's line with the first six fields of `row`, each followed by
-// "|", and whatever the line holds behind its sixth field.
-std::string LineWithFields(std::string_view line, const GridRow& row);
+CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records);
 
 // The same for files: the catalog is replaced only when a record changed,
 // and not at all when the CSV file is refused.

@@ -13,16 +13,16 @@ LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
   return {bytes.size(), Fnv1a(bytes)};
 }
 
-GridRows LoadedCatalog::Load(const std::string& path) {
+CatalogRecords LoadedCatalog::Load(const std::string& path) {
   std::string bytes = platform::ReadWholeFile(path);
   const Version version = VersionOf(bytes);
-  GridRows rows = GridRowsFromLines(DecodeLines(std::move(bytes)));
+  CatalogRecords rows = GridRowsFromLines(DecodeLines(std::move(bytes)));
   path_ = path;
   version_ = version;
   return rows;
 }
 
-void LoadedCatalog::Save(const GridRows& rows, const std::string& path) {
+void LoadedCatalog::Save(const CatalogRecords& rows, const std::string& path) {
   const Version version = VersionOf(SaveGridRows(rows, path));
   path_ = path;
   version_ = version;

@@ -14,10 +14,10 @@ class LoadedCatalog {
  public:
   // The rows of the catalog file at `path`, which the grid shows from now
   // on. Throws as LoadGridRows.
-  GridRows Load(const std::string& path);
+  CatalogRecords Load(const std::string& path);
   // Writes `rows` to `path` as SaveGridRows does; the file holds the grid's
   // bytes from now on.
-  void Save(const GridRows& rows, const std::string& path);
+  void Save(const CatalogRecords& rows, const std::string& path);
 
   // True when a file is at `path` and holds bytes other than the grid last
   // read from or wrote to it there, so that a save would overwrite what

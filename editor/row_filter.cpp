@@ -51,12 +51,12 @@ FindQuery ParseFindText(std::string_view typed) {
   return query;
 }
 
-FoldedRow::FoldedRow(const GridRow& row) {
+FoldedRow::FoldedRow(const CatalogRecord& row) {
   std::size_t size = 0;
-  for (const std::string& cell : row) size += cell.size();
+  for (const CatalogField field : kCatalogFields) size += row.Field(field).size();
   text_.reserve(size);
   for (std::size_t column = 0; column < kGridColumns; ++column) {
-    AppendNameKeyIgnoringCase(text_, row[column]);
+    AppendNameKeyIgnoringCase(text_, row.Field(FieldOfColumn(column)));
     ends_[column] = static_cast<std::uint32_t>(text_.size());
   }
 }
@@ -66,10 +66,10 @@ std::string_view FoldedRow::Field(std::size_t column) const {
   return std::string_view(text_).substr(start, ends_[column] - start);
 }
 
-bool RowMatches(const FindQuery& query, const GridRow& row, const FoldedRow& folded) {
+bool RowMatches(const FindQuery& query, const CatalogRecord& row, const FoldedRow& folded) {
   for (const FindWord& word : query) {
     if (word.column) {
-      const std::string& field = row[*word.column];
+      const std::string& field = row.Field(FieldOfColumn(*word.column));
       const bool matches = word.folded.empty()
                                ? field.empty() || field == "0"
                                : folded.Field(*word.column).find(word.folded) != std::string::npos;

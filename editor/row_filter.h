@@ -32,7 +32,7 @@ FindQuery ParseFindText(std::string_view typed);
 class FoldedRow {
  public:
   FoldedRow() = default;
-  explicit FoldedRow(const GridRow& row);
+  explicit FoldedRow(const CatalogRecord& row);
   std::string_view Field(std::size_t column) const;
 
  private:
@@ -40,6 +40,6 @@ class FoldedRow {
   std::array<std::uint32_t, kGridColumns> ends_ = {};
 };
 
-bool RowMatches(const FindQuery& query, const GridRow& row, const FoldedRow& folded);
+bool RowMatches(const FindQuery& query, const CatalogRecord& row, const FoldedRow& folded);
 
 }  // namespace shelvix::editor

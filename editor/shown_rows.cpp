@@ -8,17 +8,14 @@
 namespace shelvix::editor {
 namespace {
 
-constexpr std::size_t kPagesColumn = 2;
-constexpr std::size_t kSsNumberColumn = 4;
-
 bool IsNumber(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
 
-std::string SortKey(std::size_t column, std::string_view text) {
-  if (column != kPagesColumn && column != kSsNumberColumn) {
+std::string SortKey(CatalogField field, std::string_view text) {
+  if (field != CatalogField::pages && field != CatalogField::ssNumber) {
     return platform::ChineseSortKey(text);
   }
   if (!IsNumber(text)) return '\x01' + platform::ChineseSortKey(text);
@@ -33,19 +30,19 @@ std::string SortKey(std::size_t column, std::string_view text) {
   return key;
 }
 
-void ShownRows::Reset(const GridRows& records) {
+void ShownRows::Reset(const CatalogRecords& records) {
   folded_.clear();
   sortKeys_.clear();
   Sort(records);
 }
 
-void ShownRows::SetFindText(const GridRows& records, std::string_view text) {
+void ShownRows::SetFindText(const CatalogRecords& records, std::string_view text) {
   findText_ = text;
   query_ = ParseFindText(text);
   Filter(records);
 }
 
-void ShownRows::ClickTitle(const GridRows& records, std::size_t column) {
+void ShownRows::ClickTitle(const CatalogRecords& records, std::size_t column) {
   if (column >= kGridColumns) return;
   if (sortColumn_ != column) {
     sortColumn_ = column;
@@ -61,22 +58,24 @@ void ShownRows::ClickTitle(const GridRows& records, std::size_t column) {
   Sort(records);
 }
 
-void ShownRows::CellChanged(const GridRows& records, std::size_t record, std::size_t column) {
+void ShownRows::CellChanged(const CatalogRecords& records, std::size_t record, std::size_t column) {
   if (record < folded_.size()) folded_[record] = FoldedRow(records[record]);
   if (sortColumn_ == column && record < sortKeys_.size()) {
-    sortKeys_[record] = SortKey(column, records[record][column]);
+    sortKeys_[record] =
+        SortKey(FieldOfColumn(column), records[record].Field(FieldOfColumn(column)));
   }
 }
 
-void ShownRows::Sort(const GridRows& records) {
+void ShownRows::Sort(const CatalogRecords& records) {
   order_.resize(records.size());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
   if (sortColumn_) {
     if (sortKeys_.size() != records.size()) {
       sortKeys_.clear();
       sortKeys_.reserve(records.size());
-      for (const GridRow& row : records)
-        sortKeys_.push_back(SortKey(*sortColumn_, row[*sortColumn_]));
+      const CatalogField field = FieldOfColumn(*sortColumn_);
+      for (const CatalogRecord& row : records)
+        sortKeys_.push_back(SortKey(field, row.Field(field)));
     }
     // Stable both ways: rows of one value keep the file's order.
     const std::vector<std::string>& keys = sortKeys_;
@@ -91,7 +90,7 @@ void ShownRows::Sort(const GridRows& records) {
   Filter(records);
 }
 
-void ShownRows::Filter(const GridRows& records) {
+void ShownRows::Filter(const CatalogRecords& records) {
   if (query_.empty()) {
     shown_ = order_;
     return;
@@ -99,7 +98,7 @@ void ShownRows::Filter(const GridRows& records) {
   if (folded_.size() != records.size()) {
     folded_.clear();
     folded_.reserve(records.size());
-    for (const GridRow& row : records) folded_.emplace_back(row);
+    for (const CatalogRecord& row : records) folded_.emplace_back(row);
   }
   shown_.clear();
   for (const std::size_t record : order_) {

@@ -20,19 +20,19 @@ enum class SortDirection { none, ascending, descending };
 // How a column orders its texts: 页数 and SS号 as numbers (before the texts
 // that are none), the others as Chinese users order text. The key's byte
 // order is that order.
-std::string SortKey(std::size_t column, std::string_view text);
+std::string SortKey(CatalogField field, std::string_view text);
 
 class ShownRows {
  public:
   // New records, such as a load: the find text and the sort apply to them.
-  void Reset(const GridRows& records);
-  void SetFindText(const GridRows& records, std::string_view text);
+  void Reset(const CatalogRecords& records);
+  void SetFindText(const CatalogRecords& records, std::string_view text);
   // A click on a column's title: ascending, then descending, then the
   // file's order again.
-  void ClickTitle(const GridRows& records, std::size_t column);
+  void ClickTitle(const CatalogRecords& records, std::size_t column);
   // A record's cell changed. The rows shown stay as they are until the user
   // filters or sorts again; that then goes by the new text.
-  void CellChanged(const GridRows& records, std::size_t record, std::size_t column);
+  void CellChanged(const CatalogRecords& records, std::size_t record, std::size_t column);
 
   // Shown row i is record Records()[i].
   const std::vector<std::size_t>& Records() const { return shown_; }
@@ -41,8 +41,8 @@ class ShownRows {
   SortDirection Direction() const { return direction_; }
 
  private:
-  void Sort(const GridRows& records);
-  void Filter(const GridRows& records);
+  void Sort(const CatalogRecords& records);
+  void Filter(const CatalogRecords& records);
 
   std::string findText_;
   FindQuery query_;

@@ -5,36 +5,37 @@
 
 namespace shelvix {
 
+CatalogRecord::CatalogRecord(std::string bookName, std::string url, std::string pages,
+                             std::string author, std::string ssNumber, std::string publicDate)
+    : fields_{std::move(bookName), std::move(url),      std::move(pages),
+              std::move(author),   std::move(ssNumber), std::move(publicDate)} {}
+
 CatalogRecord CatalogRecord::OfBook(std::string_view name, std::string_view url,
                                     long long pageCount) {
-  CatalogRecord record;
-  record.bookName = name;
-  record.url = url;
-  record.pages = std::to_string(pageCount);
-  record.ssNumber = kUnknownSsNumber;
-  return record;
+  return CatalogRecord(std::string(name), std::string(url), std::to_string(pageCount), "",
+                       std::string(kUnknownSsNumber), "");
 }
 
 CatalogRecord CatalogRecord::Parse(std::string_view line) {
   // One pass over the line, for catalogs of many thousand records.
   CatalogRecord record;
-  for (std::string* field : {&record.bookName, &record.url, &record.pages, &record.author,
-                             &record.ssNumber, &record.publicDate}) {
+  for (std::string& field : record.fields_) {
     const std::size_t end = line.find(kFieldSeparator);
-    field->assign(line.substr(0, end));
-    if (end == std::string_view::npos) break;
+    field.assign(line.substr(0, end));
+    if (end == std::string_view::npos) return record;
     line.remove_prefix(end + kFieldSeparator.size());
   }
+  record.rest_.assign(line);
   return record;
 }
 
 std::string CatalogRecord::Line() const {
+  std::size_t size = rest_.size() + fields_.size() * kFieldSeparator.size();
+  for (const std::string& field : fields_) size += field.size();
   std::string line;
-  line.reserve(bookName.size() + url.size() + pages.size() + author.size() + ssNumber.size() +
-               publicDate.size() + 6 * kFieldSeparator.size());
-  for (const std::string* field : {&bookName, &url, &pages, &author, &ssNumber, &publicDate}) {
-    line.append(*field).append(kFieldSeparator);
-  }
+  line.reserve(size);
+  for (const std::string& field : fields_) line.append(field).append(kFieldSeparator);
+  line.append(rest_);
   return line;
 }
 

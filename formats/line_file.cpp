@@ -1,6 +1,7 @@
 #include "formats/line_file.h"
 
 #include "formats/codepage.h"
+#include "platform/atomic_save.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -42,8 +43,8 @@ std::string EncodeLines(const StringList& lines) { return EncodeCp936(JoinLines(
 
 StringList LoadLines(const std::string& path) { return DecodeLines(platform::ReadWholeFile(path)); }
 
-void SaveLines(const StringList& lines, const std::string& path, platform::Durability durability) {
-  platform::ReplaceFileContents(path, EncodeLines(lines), durability);
+void SaveLines(const StringList& lines, const std::string& path) {
+  platform::ReplaceFileContents(path, EncodeLines(lines));
 }
 
 }  // namespace shelvix

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "formats/string_list.h"
-#include "platform/atomic_save.h"
 
 namespace shelvix {
 
@@ -26,9 +25,8 @@ std::string EncodeLines(const StringList& lines);
 // Throws Error("Cannot open file ...").
 StringList LoadLines(const std::string& path);
 
-// Throws Error("Cannot create file ...") or Error("Stream write error"); a
+// Throws Error("Cannot create file ...") or Error("Cannot write file ..."); a
 // failed save leaves the old file as it was.
-void SaveLines(const StringList& lines, const std::string& path,
-               platform::Durability durability = platform::Durability::kFlushToDisk);
+void SaveLines(const StringList& lines, const std::string& path);
 
 }  // namespace shelvix

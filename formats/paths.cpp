@@ -17,6 +17,27 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path;
 }
 
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view kIdeographicSpace = "\u3000";
+  for (;;) {
+    if (text.starts_with(' ') || text.starts_with('\t')) {
+      text.remove_prefix(1);
+    } else if (text.ends_with(' ') || text.ends_with('\t')) {
+      text.remove_suffix(1);
+    } else if (text.starts_with(kIdeographicSpace)) {
+      text.remove_prefix(kIdeographicSpace.size());
+    } else if (text.ends_with(kIdeographicSpace)) {
+      text.remove_suffix(kIdeographicSpace.size());
+    } else {
+      return text;
+    }
+  }
+}
+
+}  // namespace
+
 std::string ParentDirectory(std::string_view path) {
   const std::size_t end = path.find_last_of(platform::kSeparators);
   if (end == std::string_view::npos) return {};
@@ -34,12 +55,10 @@ std::vector<std::string> SplitPathList(std::string_view list) {
   std::vector<std::string> paths;
   for (;;) {
     const std::size_t end = list.find(kPathListSeparator);
-    if (!list.substr(0, end).empty()) paths.emplace_back(list.substr(0, end));
-    if (end == std::string_view::npos) break;
+    paths.emplace_back(TrimBlanks(list.substr(0, end)));
+    if (end == std::string_view::npos) return paths;
     list.remove_prefix(end + 1);
   }
-  if (paths.empty()) paths.emplace_back();
-  return paths;
 }
 
 std::string DefaultCatalogDirectory() {

@@ -25,8 +25,9 @@ std::string BaseName(std::string_view path);
 // The separator of a Windows path list ("D:\\图书;E:\\图书").
 inline constexpr char kPathListSeparator = ';';
 
-// The paths of a path list, in order, empty ones left out; one empty path
-// when it names none.
+// The paths of a path list, in order, without the blanks around each
+// (ASCII or full-width); an empty one where an entry names no path, so that
+// "" is one empty path and ";" two.
 std::vector<std::string> SplitPathList(std::string_view list);
 
 // Where a catalog goes when it is not written into the book directory,

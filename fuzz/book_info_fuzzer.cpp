@@ -10,6 +10,7 @@
 #include "catalog/book_info_writer.h"
 #include "formats/line_file.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/atomic_save.h"
 #include "platform/fs.h"
 
 using namespace shelvix;
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool made = platform::MakeDirectory(directory + "/书") || true;
   (void)made;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  platform::ReplaceFileContents(path, bytes, platform::Durability::kBatched);
+  platform::ReplaceFileContents(path, bytes);
   const StringList before = LoadLines(path);
 
   UpdateBook(directory, name);

@@ -27,14 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
   }
 
-  const editor::GridRows before = {{"A", "Z:\\a", "1", "", "0", ""},
-                                   {"B", "Z:\\b", "2", "x", "", ""}};
-  editor::GridRows records = before;
+  const CatalogRecords before = {{"A", "Z:\\a", "1", "", "0", ""},
+                                 {"B", "Z:\\b", "2", "x", "", ""}};
+  CatalogRecords records = before;
   try {
     const editor::CsvImport outcome = editor::ImportCsv(bytes, records);
     for (std::size_t i = 0; i < records.size(); ++i) {
-      fuzz::Require(records[i][1] == before[i][1] && records[i][2] == before[i][2],
-                    "an import changed 地址 or 页数");
+      fuzz::Require(
+          records[i].Field(CatalogField::url) == before[i].Field(CatalogField::url) &&
+              records[i].Field(CatalogField::pages) == before[i].Field(CatalogField::pages),
+          "an import changed 地址 or 页数");
     }
     fuzz::Require(outcome.changed.size() <= records.size(), "more records changed than there are");
   } catch (const Error&) {

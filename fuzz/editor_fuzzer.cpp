@@ -23,11 +23,11 @@ namespace {
 
 void CheckGrid(std::string_view bytes) {
   const StringList lines = SplitLines(DecodeCp936(bytes));
-  const editor::GridRows rows = editor::GridRowsFromLines(lines);
+  const CatalogRecords rows = editor::GridRowsFromLines(lines);
   fuzz::Require(rows.size() == (lines.empty() ? 1 : lines.size()), "one row per line");
   const StringList saved = editor::LinesFromGridRows(rows);
   std::size_t kept = 0;
-  for (const editor::GridRow& row : rows) kept += !row[0].empty();
+  for (const CatalogRecord& row : rows) kept += !row.Field(CatalogField::bookName).empty();
   fuzz::Require(saved.size() == kept, "one record per row with a book name");
   for (const std::string& line : saved) {
     fuzz::Require(!line.empty() && line.back() == '|', "a saved record ends with a separator");
@@ -38,12 +38,10 @@ void CheckGrid(std::string_view bytes) {
 
 void CheckTree(std::string_view libraryList, std::string_view categoryTree) {
   const std::string& address = fuzz::ScratchFolder();
-  platform::ReplaceFileContents(address + "/liblist.dat", libraryList,
-                                platform::Durability::kBatched);
+  platform::ReplaceFileContents(address + "/liblist.dat", libraryList);
   // Every library line names its folder as it stands; the one category
   // tree sits where the empty folder name puts it.
-  platform::ReplaceFileContents(address + "bktree.dat", categoryTree,
-                                platform::Durability::kBatched);
+  platform::ReplaceFileContents(address + "bktree.dat", categoryTree);
   const StringList libraries = LoadLines(address + "/liblist.dat");
   editor::LibraryTree tree;
   try {

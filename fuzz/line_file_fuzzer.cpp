@@ -9,6 +9,7 @@
 
 #include "formats/line_file.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/atomic_save.h"
 #include "platform/fs.h"
 
 using namespace shelvix;
@@ -30,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   static const std::string original = fuzz::ScratchFolder() + "/original.dat";
   static const std::string saved = fuzz::ScratchFolder() + "/saved.dat";
-  platform::ReplaceFileContents(original, bytes, platform::Durability::kBatched);
+  platform::ReplaceFileContents(original, bytes);
 
   const StringList lines = LoadLines(original);
-  SaveLines(lines, saved, platform::Durability::kBatched);
+  SaveLines(lines, saved);
   fuzz::Require(LoadLines(saved) == lines, "load, save, load changed the lines");
   std::size_t nuls = 0;
   for (const std::string& line : lines) nuls += std::count(line.begin(), line.end(), '\0');

@@ -12,6 +12,7 @@
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/atomic_save.h"
 #include "platform/fs.h"
 #include "reader/registration.h"
 
@@ -29,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)dataHome;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The first half of the input is the catalog, the rest the library list.
-  platform::ReplaceFileContents(catalog, bytes.substr(0, size / 2), platform::Durability::kBatched);
-  platform::ReplaceFileContents(libraryList, bytes.substr(size / 2),
-                                platform::Durability::kBatched);
+  platform::ReplaceFileContents(catalog, bytes.substr(0, size / 2));
+  platform::ReplaceFileContents(libraryList, bytes.substr(size / 2));
   const StringList before = LoadLines(libraryList);
 
   fuzz::Require(!AddToReader(reader, catalog).notice, "a notice was given");

@@ -3,7 +3,6 @@
 
 #include "platform/atomic_save.h"
 
-#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <exception>
@@ -12,7 +11,6 @@
 
 #include "platform/atomic_save_steps.h"
 #include "platform/error.h"
-#include "platform/unicode.h"
 
 namespace shelvix::platform {
 namespace {
@@ -31,10 +29,13 @@ bool WriteInPlaceInstead(SaveFailure failure) {
 void WriteInPlace(SaveSteps& steps, const std::string& requestedPath, std::string_view bytes) {
   if (const int code = steps.OpenInPlace()) throw CannotCreateFileError(requestedPath, code);
   const auto size = static_cast<long long>(bytes.size());
-  const bool written = steps.Reserve(size) == 0 && steps.Write(bytes) == 0 &&
-                       steps.Truncate(size) == 0 && steps.Flush() == 0;
-  const bool closed = steps.Close() == 0;
-  if (!written || !closed) throw StreamWriteError();
+  int code = steps.Reserve(size);
+  if (code == 0) code = steps.Write(bytes);
+  if (code == 0) code = steps.Truncate(size);
+  if (code == 0) code = steps.Flush();
+  const int closed = steps.Close();
+  if (code == 0) code = closed;
+  if (code != 0) throw CannotWriteFileError(requestedPath, code);
 }
 
 // A batch waits for this many saves at most, or this long, before it puts
@@ -43,37 +44,15 @@ void WriteInPlace(SaveSteps& steps, const std::string& requestedPath, std::strin
 constexpr std::size_t kMostWaiting = 20000;
 constexpr std::chrono::minutes kLongestWait{1};
 
-bool IsAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 }  // namespace
 
-bool IsTemporaryFileOf(std::string_view entry, std::string_view name) {
-  constexpr std::size_t kSuffix = 6;
-  const std::size_t tail = kTemporaryFileMarker.size() + kSuffix;
-  if (entry.size() != 1 + name.size() + tail || entry.front() != '.') return false;
-  const std::string_view suffix = entry.substr(entry.size() - kSuffix);
-  return entry.substr(1 + name.size(), kTemporaryFileMarker.size()) == kTemporaryFileMarker &&
-         std::all_of(suffix.begin(), suffix.end(), IsAlphanumeric) &&
-         NamesEqualIgnoringCase(entry.substr(1, name.size()), name);
-}
-
-PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, Durability durability)
+PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, SaveBatch* batch)
     : steps_(std::make_unique<SaveSteps>(path)),
       requestedPath_(path),
       bytes_(bytes),
-      durability_(durability) {
-  Prepare(true);
-}
-
-PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, SaveBatch& batch)
-    : steps_(std::make_unique<SaveSteps>(path)),
-      requestedPath_(path),
-      bytes_(bytes),
-      batch_(&batch),
-      fileSystem_(steps_->FileSystemKey()) {
-  Prepare(!batch.FlushesFileSystem(fileSystem_, *steps_));
+      batch_(batch) {
+  if (batch_) fileSystem_ = steps_->FileSystemKey();
+  Prepare(!batch_ || !batch_->FlushesFileSystem(fileSystem_, *steps_));
 }
 
 void PreparedSave::Prepare(bool flush) {
@@ -90,7 +69,7 @@ void PreparedSave::Prepare(bool flush) {
   // tells at the write that the disk is full: that is no room too.
   auto failed = [&](int code) {
     if (!steps_->exists() || ClassifySaveError(code) != SaveFailure::kNoRoom) {
-      throw StreamWriteError();
+      throw CannotWriteFileError(requestedPath_, code);
     }
     steps_->RemoveTemporary();
     inPlace_ = true;
@@ -123,7 +102,7 @@ void PreparedSave::Commit() {
   }
   // Saves of the batch waiting on another file system go first.
   if (batch_) batch_->PutWaitingInPlace();
-  const bool flushNow = !batch_ && durability_ == Durability::kFlushToDisk;
+  const bool flushNow = !batch_;
   if (const int code = steps_->ReplaceTargetWithTemporary(flushNow)) {
     steps_->RemoveTemporary();
     if (steps_->exists() && ClassifySaveError(code) == SaveFailure::kMountedOver) {
@@ -135,8 +114,8 @@ void PreparedSave::Commit() {
   if (flushNow) steps_->FlushFolder();
 }
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes, Durability durability) {
-  PreparedSave save(path, bytes, durability);
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  PreparedSave save(path, bytes);
   save.Commit();
 }
 
@@ -205,8 +184,10 @@ void SaveBatch::PutWaitingInPlace() {
   try {
     for (State::Waiting& save : waiting) {
       SaveSteps& steps = *save.steps;
-      if (!flushedWhole[save.fileSystem] && steps.FlushClosedTemporary() != 0) {
-        throw StreamWriteError();
+      if (!flushedWhole[save.fileSystem]) {
+        if (const int code = steps.FlushClosedTemporary()) {
+          throw CannotWriteFileError(save.requestedPath, code);
+        }
       }
       if (const int code = steps.ReplaceTargetWithTemporary(false)) {
         throw CannotCreateFileError(save.requestedPath, code);

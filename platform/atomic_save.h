@@ -7,21 +7,15 @@
 
 namespace shelvix::platform {
 
-// Either way the new bytes are on disk before they replace the old ones, so
-// that a power cut leaves the old file or the new one, never a torn one.
-enum class Durability {
-  kFlushToDisk,  // the reader's own files: their folder flushed too before the save returns
-  // The folder is left to a later flush of its file system, which makes the
-  // rename durable; until then a power cut may bring the old file back.
-  kBatched,
-};
-
-// The bytes go into a temporary file beside the target, which takes the
-// target's place (keeping its mode where the file system has modes, its
+// The bytes go into a temporary file beside the target (named as
+// temporary_files.h says), flushed to the disk, which takes the target's
+// place (keeping its mode where the file system has modes, its
 // owner where allowed, and the spelling of its name where the file system
 // ignores case) only once complete; a link to the file stays a link and its
-// target is replaced. Temporary files of the target that a run which died
-// left beside it are removed first.
+// target is replaced; the folder is flushed too before the save returns, so
+// that a power cut leaves the old file or the new one, never a torn one.
+// Temporary files of the target that a run which died left beside it are
+// removed first.
 //
 // One rule on every platform decides when the file is written in place
 // instead: when the temporary file cannot be made or filled because the
@@ -34,10 +28,9 @@ enum class Durability {
 // the old file untouched.
 //
 // Throws Error("Cannot create file ...") when the file cannot be created or
-// replaced, Error("Stream write error") when not all bytes could be written
-// or flushed; no temporary file remains then.
-void ReplaceFileContents(const std::string& path, std::string_view bytes,
-                         Durability durability = Durability::kFlushToDisk);
+// replaced, Error("Cannot write file ...") when not all bytes could be
+// written or flushed; no temporary file remains then.
+void ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 class SaveSteps;
 class SaveBatch;
@@ -49,12 +42,10 @@ class PreparedSave {
  public:
   // Writes `bytes`, which must outlive the save, to the temporary file and
   // flushes it; where the file is to be written in place, that is left to
-  // Commit. Throws as ReplaceFileContents.
-  PreparedSave(const std::string& path, std::string_view bytes, Durability durability);
-  // The same for a save of `batch`, which flushes the file itself where its
-  // file system is flushed whole, and so may leave it unflushed here. Safe
-  // on several threads at once.
-  PreparedSave(const std::string& path, std::string_view bytes, SaveBatch& batch);
+  // Commit. In a save of `batch`, which flushes the file itself where its
+  // file system is flushed whole, the file may be left unflushed here; safe
+  // on several threads at once then. Throws as ReplaceFileContents.
+  PreparedSave(const std::string& path, std::string_view bytes, SaveBatch* batch = nullptr);
   // Removes a temporary file that was not put in place.
   ~PreparedSave();
   PreparedSave(const PreparedSave&) = delete;
@@ -71,7 +62,6 @@ class PreparedSave {
   std::unique_ptr<SaveSteps> steps_;
   std::string requestedPath_;
   std::string_view bytes_;
-  Durability durability_ = Durability::kBatched;
   SaveBatch* batch_ = nullptr;
   std::string fileSystem_;  // of a batch's save
   bool flushed_ = false;
@@ -115,16 +105,5 @@ class SaveBatch {
 
   std::unique_ptr<State> state_;
 };
-
-// Temporary files are named "." + the file's name + this marker + six
-// characters, so that a walk or a later run can tell a stale one left by a
-// killed run from data.
-inline constexpr std::string_view kTemporaryFileMarker = ".shelvix-";
-
-inline bool IsTemporaryFileName(std::string_view name) {
-  const std::size_t marker = name.rfind(kTemporaryFileMarker);
-  return !name.empty() && name.front() == '.' && marker != std::string_view::npos &&
-         name.size() == marker + kTemporaryFileMarker.size() + 6;
-}
 
 }  // namespace shelvix::platform

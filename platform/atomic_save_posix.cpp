@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
+#include "platform/temporary_files.h"
 #include "platform/unicode.h"
 
 namespace shelvix::platform {
@@ -104,6 +104,15 @@ struct SaveSteps::State {
   std::string temporary;  // while it exists
   std::string openPath;   // the file `fd` is open on, as the seam names it
   int fd = -1;
+
+  // Every close of `fd` passes here, once: closed twice, its number may by
+  // then name a file another thread has opened.
+  int CloseFile() {
+    const auto fault = CheckFault(FileOperation::kClose, openPath);
+    const int result = ErrorOf(::close(fd));
+    fd = -1;
+    return fault.error ? fault.error : result;
+  }
 };
 
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
@@ -112,7 +121,7 @@ SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()
 }
 
 SaveSteps::~SaveSteps() {
-  if (state_->fd >= 0) ::close(state_->fd);
+  if (state_->fd >= 0) state_->CloseFile();
   RemoveTemporary();
 }
 
@@ -144,21 +153,14 @@ void SaveSteps::ExamineFolder() {
     if (entryName == name) {
       listedAsIs = true;
     } else if (IsTemporaryFileOf(entryName, name)) {
-      temporaries.emplace_back(entryName);
+      temporaries.push_back(folder + "/" + std::string(entryName));
     } else if (state_->exists && entryName.size() == name.size() &&
                NamesEqualIgnoringCase(entryName, name)) {
       otherCase = entryName;
     }
   }
-  const std::time_t staleBefore = std::time(nullptr) - kStaleTemporaryAge.count() * 60;
-  for (const std::string& temporary : temporaries) {
-    struct stat st;
-    if (::fstatat(::dirfd(dir), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_mtime < staleBefore) {
-      ::unlinkat(::dirfd(dir), temporary.c_str(), 0);
-    }
-  }
   ::closedir(dir);
+  RemoveStaleTemporaryFiles(temporaries);
   // A rename would give the entry the name as it was asked for.
   if (state_->exists && !listedAsIs && !otherCase.empty()) state_->path = folder + "/" + otherCase;
 }
@@ -174,8 +176,8 @@ int SaveSteps::Refusal() const {
 }
 
 int SaveSteps::CreateTemporary() {
-  std::string pattern = DirectoryOf(state_->path) + "/." + BaseNameOf(state_->path) +
-                        std::string(kTemporaryFileMarker) + "XXXXXX";
+  std::string pattern =
+      DirectoryOf(state_->path) + "/" + TemporaryFileName(BaseNameOf(state_->path), "XXXXXX");
   if (const auto fault = CheckFault(FileOperation::kCreate, pattern); fault.error) {
     return fault.error;
   }
@@ -271,12 +273,7 @@ int SaveSteps::FlushClosedTemporary() {
   return error;
 }
 
-int SaveSteps::Close() {
-  const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
-  const int result = ErrorOf(::close(state_->fd));
-  state_->fd = -1;
-  return fault.error ? fault.error : result;
-}
+int SaveSteps::Close() { return state_->CloseFile(); }
 
 // On a local file system rename(2) is durable once the folder is flushed;
 // there is nothing to write through.
@@ -290,10 +287,7 @@ int SaveSteps::ReplaceTargetWithTemporary(bool /*writeThrough*/) {
 }
 
 void SaveSteps::RemoveTemporary() {
-  if (state_->fd >= 0 && state_->openPath == state_->temporary) {
-    ::close(state_->fd);
-    state_->fd = -1;
-  }
+  if (state_->fd >= 0 && state_->openPath == state_->temporary) state_->CloseFile();
   if (state_->temporary.empty()) return;
   ::unlink(state_->temporary.c_str());
   state_->temporary.clear();

@@ -4,7 +4,6 @@
 // the fault seam. How they are put together, and what a failure of each
 // means, is decided once for every platform in atomic_save.cpp.
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,17 +19,6 @@ enum class SaveFailure {
 };
 
 SaveFailure ClassifySaveError(int code);
-
-// A temporary file left beside a file by a run that died is removed by a
-// later save of the file once nothing has written to it for this long. A
-// live run writes its temporary file in one go and puts it in place within
-// seconds, or within a SaveBatch's longest wait: well inside this, also
-// with a share's clock some minutes off.
-inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
-
-// Whether `entry` is the name of one of our temporary files for the file
-// named `name`, in any case of its letters.
-bool IsTemporaryFileOf(std::string_view entry, std::string_view name);
 
 // Makes everything written to the file system that holds `folder` durable,
 // or on Windows the folder's entries; 0 or the system's error code.
@@ -61,7 +49,7 @@ class SaveSteps {
   int Refusal() const;
 
   // Lists the target's folder: removes our temporary files of the target
-  // that nothing wrote to for kStaleTemporaryAge, and where the file system
+  // that a run which died left there, and where the file system
   // holds the target under another case of its name, replaces under that.
   void ExamineFolder();
   int CreateTemporary();  // beside the target, open for writing

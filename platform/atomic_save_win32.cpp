@@ -20,6 +20,7 @@
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
 #include "platform/handle_win32.h"
+#include "platform/temporary_files.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::platform {
@@ -60,14 +61,14 @@ std::wstring ResolveLinks(const std::wstring& path, DWORD attributes) {
 
 // Six characters that make the temporary file's name unique enough for
 // CREATE_NEW to settle the rest.
-std::wstring UniqueSuffix() {
+std::string UniqueSuffix() {
   static std::atomic<unsigned> counter{0};
   unsigned long long seed = ::GetTickCount64() * 2654435761ULL ^
                             (static_cast<unsigned long long>(::GetCurrentProcessId()) << 20) ^
                             counter.fetch_add(1) * 40503ULL;
-  constexpr wchar_t kDigits[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-  std::wstring suffix;
-  for (int i = 0; i < 6; ++i) {
+  constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) {
     suffix += kDigits[seed % 36];
     seed /= 36;
   }
@@ -111,6 +112,13 @@ struct SaveSteps::State {
   std::wstring temporary;  // while it exists
   std::string openPath;    // the file `file` is open on, as the seam names it
   Handle file;
+
+  // Every close of `file` passes here, so that the seam sees each one.
+  int CloseFile() {
+    const auto fault = CheckFault(FileOperation::kClose, openPath);
+    const int result = ErrorOf(::CloseHandle(file.release()));
+    return fault.error ? fault.error : result;
+  }
 };
 
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
@@ -120,7 +128,7 @@ SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()
 }
 
 SaveSteps::~SaveSteps() {
-  state_->file.reset();
+  if (state_->file) state_->CloseFile();
   RemoveTemporary();
 }
 
@@ -148,26 +156,18 @@ void SaveSteps::ExamineFolder() {
       state_->path = folder + found.cFileName;
     }
   }
-  const std::wstring pattern = folder + L'.' + name + Utf16(kTemporaryFileMarker) + L'*';
+  const std::wstring pattern = folder + Utf16(TemporaryFileName(Utf8(name), "*"));
   const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
-  FILETIME now;
-  ::GetSystemTimeAsFileTime(&now);
-  auto ticks = [](const FILETIME& t) {
-    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  const unsigned long long staleBefore =
-      ticks(now) - static_cast<unsigned long long>(kStaleTemporaryAge.count()) * 60 * 10000000;
-  std::vector<std::wstring> stale;
+  std::vector<std::string> temporaries;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        IsTemporaryFileOf(Utf8(found.cFileName), Utf8(name)) &&
-        ticks(found.ftLastWriteTime) < staleBefore) {
-      stale.push_back(folder + found.cFileName);
+        IsTemporaryFileOf(Utf8(found.cFileName), Utf8(name))) {
+      temporaries.push_back(Utf8(folder + found.cFileName));
     }
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
-  for (const std::wstring& file : stale) ::DeleteFileW(file.c_str());
+  RemoveStaleTemporaryFiles(temporaries);
 }
 
 int SaveSteps::Refusal() const {
@@ -183,12 +183,12 @@ int SaveSteps::Refusal() const {
 int SaveSteps::CreateTemporary() {
   const std::wstring& path = state_->path;
   const std::size_t nameStart = NameStart(path);
-  const std::wstring prefix =
-      path.substr(0, nameStart) + L'.' + path.substr(nameStart) + Utf16(kTemporaryFileMarker);
+  const std::string name = Utf8(path.substr(nameStart));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring temporary = prefix + UniqueSuffix();
-    const std::string name = Utf8(temporary);
-    if (const auto fault = CheckFault(FileOperation::kCreate, name); fault.error) {
+    const std::wstring temporary =
+        path.substr(0, nameStart) + Utf16(TemporaryFileName(name, UniqueSuffix()));
+    const std::string openPath = Utf8(temporary);
+    if (const auto fault = CheckFault(FileOperation::kCreate, openPath); fault.error) {
       return fault.error;
     }
     Handle file = OpenHandle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -196,7 +196,7 @@ int SaveSteps::CreateTemporary() {
     if (file) {
       state_->file = std::move(file);
       state_->temporary = temporary;
-      state_->openPath = name;
+      state_->openPath = openPath;
       return 0;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) return LastError();
@@ -264,11 +264,7 @@ int SaveSteps::FlushClosedTemporary() {
   return ErrorOf(::FlushFileBuffers(file.get()));
 }
 
-int SaveSteps::Close() {
-  const auto fault = CheckFault(FileOperation::kClose, state_->openPath);
-  const int result = ErrorOf(::CloseHandle(state_->file.release()));
-  return fault.error ? fault.error : result;
-}
+int SaveSteps::Close() { return state_->CloseFile(); }
 
 int SaveSteps::ReplaceTargetWithTemporary(bool writeThrough) {
   if (const auto fault = CheckFault(FileOperation::kRename, Utf8(state_->path)); fault.error) {
@@ -284,7 +280,7 @@ int SaveSteps::ReplaceTargetWithTemporary(bool writeThrough) {
 
 void SaveSteps::RemoveTemporary() {
   if (state_->temporary.empty()) return;
-  state_->file.reset();
+  if (state_->file) state_->CloseFile();
   ::DeleteFileW(state_->temporary.c_str());
   state_->temporary.clear();
 }

@@ -41,6 +41,8 @@ Error CannotReadFolderError(const std::string& path, int code) {
   return PathError("Cannot read folder", path, code);
 }
 
-Error StreamWriteError() { return Error("Stream write error"); }
+Error CannotWriteFileError(const std::string& path, int code) {
+  return PathError("Cannot write file", path, code);
+}
 
 }  // namespace shelvix

@@ -26,7 +26,8 @@ Error CannotCreateFileError(const std::string& path, int code);
 Error CannotCreateDirectoryError(const std::string& path, int code);
 // "Cannot read folder "%s". %s": a folder the walk could not list.
 Error CannotReadFolderError(const std::string& path, int code);
-// Fewer bytes were stored than asked.
-Error StreamWriteError();
+// "Cannot write file "%s". %s": the bytes, or their flush to the disk, did
+// not all reach the file (a full disk, a failing device, a share gone).
+Error CannotWriteFileError(const std::string& path, int code);
 
 }  // namespace shelvix

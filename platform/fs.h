@@ -2,6 +2,7 @@
 // The file system as the rest of Shelvix sees it. Paths are native paths in
 // UTF-8 ("/" on POSIX, "\" on Windows).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,6 +68,13 @@ using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
                                          ListFailure* failure = nullptr);
 
+// The identity of a directory, then of the folder above it, and so on up to
+// the root, every link followed, so that two spellings of one folder, or a
+// link into a folder, are told apart from their spelling: a directory lies
+// inside another exactly when that one's identity follows its own. Empty
+// when the directory cannot be opened.
+std::vector<DirIdentity> DirectoryLineage(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
@@ -80,6 +88,10 @@ void FlushDirectory(const std::string& path);
 
 // Removes one file; false when it cannot be removed.
 bool RemoveFile(const std::string& path);
+
+// Whether `path` is a file (not a link or a folder) that nothing has written
+// to for `age`.
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age);
 
 // The absolute form of a path, without resolving links.
 std::string AbsolutePath(const std::string& path);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -112,6 +113,24 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
                      static_cast<std::uint64_t>(self.st_ino)};
 }
 
+std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
+  std::vector<DirIdentity> lineage;
+  // ".." of an opened folder is its parent on the disk, whatever link led
+  // to it; the root is its own parent.
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  for (int fd = ::open(path.empty() ? "/" : path.c_str(), kFlags); fd >= 0;) {
+    const FileDescriptor dir(fd);
+    struct stat self;
+    if (::fstat(dir.get(), &self) != 0) break;
+    const DirIdentity identity{static_cast<std::uint64_t>(self.st_dev),
+                               static_cast<std::uint64_t>(self.st_ino)};
+    if (!lineage.empty() && lineage.back() == identity) break;
+    lineage.push_back(identity);
+    fd = ::openat(dir.get(), "..", kFlags);
+  }
+  return lineage;
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -136,6 +155,12 @@ void FlushDirectory(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_mtime < std::time(nullptr) - age.count();
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;

@@ -64,6 +64,23 @@ bool IsRoot(std::wstring_view path) {
   return share == path.npos || share == path.size() - 1;
 }
 
+// The path a handle's folder has with every link resolved, as
+// "\\?\D:\a\b"; empty when the system cannot tell.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(n);
+  }
+}
+
 DWORD Attributes(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
   return ::GetFileAttributesW(Utf16(path).c_str());
@@ -101,6 +118,29 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   return identity;
 }
 
+std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
+  std::vector<DirIdentity> lineage;
+  const std::optional<DirIdentity> self = IdentityOf(AsDirectory(path), nullptr);
+  if (!self) return lineage;
+  lineage.push_back(*self);
+  // ".." is resolved by its spelling on Windows, so the parents are those
+  // of the folder's final path, a link's target's and not the link's.
+  Handle dir = OpenHandle(::CreateFileW(
+      AsDirectory(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::wstring folder = dir ? FinalPath(dir.get()) : std::wstring();
+  for (;;) {
+    const std::size_t separator = folder.rfind(L'\\');
+    // "\\?\" is a prefix, not a folder.
+    if (separator == std::wstring::npos || separator < 4) break;
+    folder.resize(separator);
+    const std::optional<DirIdentity> parent = IdentityOf(folder + L'\\', nullptr);
+    if (!parent || *parent == lineage.back()) break;  // above a share's root, or the root
+    lineage.push_back(*parent);
+  }
+  return lineage;
+}
+
 bool DirectoryExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -122,6 +162,21 @@ bool MakeDirectory(const std::string& path, int* failure) {
 void FlushDirectory(const std::string&) {}
 
 bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+
+bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return false;
+  }
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {  // of 100 ns
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return ticks(data.ftLastWriteTime) + static_cast<unsigned long long>(age.count()) * 10000000 <
+         ticks(now);
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;

@@ -18,6 +18,10 @@ namespace shelvix {
 std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
                                                    std::string_view valueName);
 
+// Where ReadReaderMachineString reads, as the usage text tells the user:
+// the registry, or on POSIX the registry of the Wine prefix.
+std::string_view ReaderRegistryPlace();
+
 // The native path of a path recorded by the reader (its registry value);
 // nullopt when it lies on a drive "X:" that the Wine prefix does not map, so
 // that the reader cannot be there (never on Windows).

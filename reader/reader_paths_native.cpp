@@ -11,6 +11,8 @@ std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
   return platform::ReadMachineString(keyPath, valueName);
 }
 
+std::string_view ReaderRegistryPlace() { return "the registry"; }
+
 std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath) {
   return std::string(readerPath);
 }

@@ -29,6 +29,10 @@ std::optional<std::string> ReadReaderMachineString(std::string_view keyPath,
   return ReadWineMachineString(DefaultWinePrefix(), keyPath, valueName);
 }
 
+std::string_view ReaderRegistryPlace() {
+  return "the registry of the Wine prefix $WINEPREFIX (default ~/.wine)";
+}
+
 std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath) {
   const std::vector<WineDrive> drives = DrivesOf(DefaultWinePrefix());
   if (!MapsDriveOf(drives, readerPath)) return std::nullopt;

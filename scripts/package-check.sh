@@ -214,6 +214,13 @@ PY
 
   wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" --version >"$scratch/version" 2>>"$log"
   [ "$(tr -d '\r' <"$scratch/version")" = "shelvix-cli $version" ] || fail "$arch: --version"
+  # The usage speaks of Windows, and README.txt tells each of its commands.
+  wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" --help >"$scratch/help-$arch" 2>>"$log"
+  ! grep -q 'WINEPREFIX\|~/\.wine' "$scratch/help-$arch" || fail "$arch: --help speaks of Wine"
+  local command
+  for command in $(sed -n 's/^\(Usage:\)\? *shelvix-cli \([a-z-]*\).*/\2/p' "$scratch/help-$arch") --allow-shrink; do
+    grep -q -- "$command" "$dir/README.txt" || fail "$arch: README.txt does not tell $command"
+  done
   make_books "$scratch/tree-$arch"
   wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" generate --quiet \
     --output "$(winepath -w "$scratch/bkList-$arch.dat")" "$(winepath -w "$scratch/tree-$arch/书")" \

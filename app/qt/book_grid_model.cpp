@@ -2,7 +2,7 @@
 
 namespace shelvix::app {
 
-BookGridModel::BookGridModel(const editor::GridRows& rows, std::span<const std::size_t> shown,
+BookGridModel::BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown,
                              CellEdited edited, QObject* parent)
     : QAbstractTableModel(parent), rows_(&rows), shown_(shown), edited_(std::move(edited)) {}
 
@@ -13,7 +13,7 @@ void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(editor::kGridColumns) - 1);
 }
 
-void BookGridModel::SetRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
+void BookGridModel::SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
   beginResetModel();
   rows_ = &rows;
   shown_ = shown;
@@ -21,8 +21,8 @@ void BookGridModel::SetRows(const editor::GridRows& rows, std::span<const std::s
 }
 
 const std::string& BookGridModel::Cell(const QModelIndex& index) const {
-  return (*rows_)[shown_[static_cast<std::size_t>(index.row())]]
-                 [static_cast<std::size_t>(index.column())];
+  return (*rows_)[shown_[static_cast<std::size_t>(index.row())]].Field(
+      editor::FieldOfColumn(static_cast<std::size_t>(index.column())));
 }
 
 int BookGridModel::rowCount(const QModelIndex& parent) const {

@@ -21,11 +21,11 @@ class BookGridModel : public QAbstractTableModel {
   // `edited` changes a cell of the rows shown: row, column, the new text.
   using CellEdited = std::function<void(std::size_t, std::size_t, const std::string&)>;
 
-  BookGridModel(const editor::GridRows& rows, std::span<const std::size_t> shown, CellEdited edited,
+  BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown, CellEdited edited,
                 QObject* parent = nullptr);
 
   void SetTitles(std::span<const std::string_view> titles);
-  void SetRows(const editor::GridRows& rows, std::span<const std::size_t> shown);
+  void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,7 +38,7 @@ class BookGridModel : public QAbstractTableModel {
   std::array<QString, editor::kGridColumns> titles_;  // empty until the window is first shown
   const std::string& Cell(const QModelIndex& index) const;
 
-  const editor::GridRows* rows_;
+  const CatalogRecords* rows_;
   std::span<const std::size_t> shown_;
   CellEdited edited_;
 };

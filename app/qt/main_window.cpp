@@ -402,7 +402,7 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
   books_->SetRows(rows, shown);
 }
 

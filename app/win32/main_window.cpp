@@ -38,7 +38,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
   controls_ = std::make_unique<FormWindows>(
       window_, dpi,
       [this](std::size_t row, std::size_t column) -> std::string_view {
-        return (*shownRows_)[shownRecords_[row]][column];
+        return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
       },
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
@@ -234,7 +234,7 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   Grid().SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
   shownRows_ = &rows;
   shownRecords_ = shown;
   Grid().SetRowCount(shown.size());

@@ -56,7 +56,7 @@ class MainWindow : public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override;
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override;
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
   std::optional<std::size_t> CurrentGridRow() const override;
   void SetCurrentGridRow(std::size_t row) override;
@@ -94,7 +94,7 @@ class MainWindow : public MainFormView {
   HWND window_ = nullptr;
   std::unique_ptr<FormWindows> controls_;
   // The form's rows the grid shows; it reads their cells as it paints.
-  const editor::GridRows* shownRows_ = &form_.GridRows();
+  const CatalogRecords* shownRows_ = &form_.GridRows();
   std::span<const std::size_t> shownRecords_ = form_.ShownRows().Records();
   bool settingText_ = false;  // a text the form sets is no edit of the user's
   bool fillingTree_ = false;

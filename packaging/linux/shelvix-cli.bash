@@ -5,7 +5,7 @@ _shelvix_cli() {
     _init_completion || return
 
     case $prev in
-        --output | --to)
+        --output | --to | --catalog | --csv)
             _filedir
             return
             ;;
@@ -20,32 +20,33 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import check --help --version' -- "$cur"))
+        return
+    fi
+
+    # The options of each command, one line each (a test compares them with
+    # --help and the manual page); --help goes with every command.
+    local options=
+    case ${words[1]} in
+        generate) options='--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output --jobs --quiet --add-to-reader --reader --allow-shrink' ;;
+        register) options='--reader' ;;
+        restore) options='--to' ;;
+        check) options='--catalog --csv --no-sizes --jobs --quiet' ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
         return
     fi
 
     case ${words[1]} in
-        generate)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--bookinfo --keep-edits --bookinfo-fields --catalog-in-book-dir --output
-                    --jobs --quiet --add-to-reader --reader --allow-shrink --help' -- "$cur"))
-            else
-                _filedir -d
-            fi
+        generate | check)
+            _filedir -d
             ;;
         register | backups)
-            if [[ $cur == -* ]]; then
-                [[ ${words[1]} == register ]] && COMPREPLY=($(compgen -W '--reader --help' -- "$cur"))
-            else
-                _filedir dat
-            fi
+            _filedir dat
             ;;
         restore)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--to --help' -- "$cur"))
-            else
-                _filedir
-            fi
+            _filedir
             ;;
         export)
             # CATALOG, then the CSV file to write.

@@ -7,6 +7,7 @@ if(TARGET shelvix)
 endif()
 
 set(texts ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+include(${CMAKE_CURRENT_LIST_DIR}/readme_text.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${texts}/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/NOTICE ${texts}/NOTICE.txt @ONLY NEWLINE_STYLE CRLF)

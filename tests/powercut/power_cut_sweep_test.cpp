@@ -21,6 +21,7 @@
 #include "editor/book_grid.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "platform/temporary_files.h"
 #include "power_cut_mount.h"
 #include "support/data_home.h"
 
@@ -67,7 +68,8 @@ bool InDataHome(std::string_view path) {
 Tree WithoutTemporaryFiles(Tree tree) {
   std::erase_if(tree, [](const auto& entry) {
     return InDataHome(entry.first) ||
-           platform::IsTemporaryFileName(entry.first.substr(entry.first.rfind('/') + 1));
+           platform::TargetOfTemporaryFile(entry.first.substr(entry.first.rfind('/') + 1))
+               .has_value();
   });
   return tree;
 }
@@ -248,7 +250,7 @@ const Scenario kScenarios[] = {
     {"GridSave",
      [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
      [](const PowerCutMount& mount) {
-       editor::GridRows rows = editor::InitialGridRows();
+       CatalogRecords rows = editor::InitialGridRows();
        rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
        rows[1] = {"第二本", "D:\\第二本", "3", "某人", "12345678", ""};
        try {

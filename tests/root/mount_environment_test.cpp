@@ -10,6 +10,7 @@
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "platform/temporary_files.h"
 #include "reader/registration.h"
 #include "root/root_support.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,8 @@ class MountEnvironmentTest : public testing::Test {
   }
   void ExpectNoTemporaryFile() {
     for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string())) << entry.path();
+      EXPECT_FALSE(platform::TargetOfTemporaryFile(entry.path().filename().string()))
+          << entry.path();
     }
   }
   std::optional<std::string> Save(const StringList& lines, const std::string& path) {
@@ -61,7 +63,7 @@ const StringList kLargeList(4000, std::string(60, 'x'));  // about 250 KB
 TEST_F(MountEnvironmentTest, AFullDiskKeepsTheOldFile) {
   const std::string disk = Tmpfs("disk", "size=64k");
   const std::string path = dir_.Write("disk/list.dat", "old\r\n");
-  EXPECT_EQ(Save(kLargeList, path), "Stream write error");
+  EXPECT_EQ(Save(kLargeList, path), CannotWriteFileError(path, ENOSPC).what());
   EXPECT_EQ(ReadBytes(path), "old\r\n");
   ExpectNoTemporaryFile();
   // What fits is still saved.
@@ -89,7 +91,7 @@ TEST_F(MountEnvironmentTest, OutOfInodesAndSpaceTheOldFileStays) {
   const std::string disk = Tmpfs("disk", "size=64k,nr_inodes=16");
   const std::string path = dir_.Write("disk/list.dat", "old\r\n");
   UseAllInodes(disk);
-  EXPECT_EQ(Save(kLargeList, path), "Stream write error");
+  EXPECT_EQ(Save(kLargeList, path), CannotWriteFileError(path, ENOSPC).what());
   EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
@@ -136,7 +138,8 @@ TEST_F(MountEnvironmentTest, ARegistrationOnAFullDiskStopsAtTheCatalog) {
     const RegistrationOutcome outcome = AddToReader(dir_ / "reader", catalog);
     ADD_FAILURE() << "no error; notice: " << outcome.notice.value_or("none");
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Stream write error");
+    EXPECT_EQ(std::string(e.what()),
+              CannotWriteFileError(local + "/书目整理/bkList.dat", ENOSPC).what());
   }
   EXPECT_EQ(ReadBytes(libraryList), "lib|\\lib\\||||\r\n");
   EXPECT_FALSE(fs::exists(local + "/书目整理/bkList.dat"));

@@ -12,6 +12,7 @@
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
+#include "platform/temporary_files.h"
 #include "root/root_support.h"
 #include "support/temp_dir.h"
 
@@ -154,7 +155,7 @@ TEST_P(ReplacementPolicyTest, Row) {
     EXPECT_EQ(StatOf(path, "%i"), inodeBefore);
   }
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    EXPECT_FALSE(platform::IsTemporaryFileName(entry.path().filename().string())) << entry.path();
+    EXPECT_FALSE(platform::TargetOfTemporaryFile(entry.path().filename().string())) << entry.path();
   }
 }
 

@@ -38,7 +38,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     gridTitles.assign(titles.begin(), titles.end());
   }
   // The rows as the grid shows them, and which records they are.
-  void ShowGridRows(const editor::GridRows& rows, std::span<const std::size_t> shown) override {
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override {
     gridRows.emplace();
     for (const std::size_t record : shown) gridRows->push_back(rows.at(record));
     shownRecords.assign(shown.begin(), shown.end());
@@ -76,7 +76,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   // What the form last showed in the tree and the grid.
   editor::LibraryTree tree;
   std::vector<std::string_view> gridTitles;
-  std::optional<editor::GridRows> gridRows;
+  std::optional<CatalogRecords> gridRows;
   std::vector<std::size_t> shownRecords;
   std::optional<std::size_t> sortColumn;
   bool sortDescending = false;

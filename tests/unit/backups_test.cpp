@@ -49,7 +49,7 @@ class BackupsTest : public testing::Test {
   void Register() const { ASSERT_FALSE(AddToReader(dir / "reader", dir / "catalog.dat").notice); }
 
   void SaveGrid(const std::string& title, const std::string& path) const {
-    editor::GridRows rows = editor::InitialGridRows();
+    CatalogRecords rows = editor::InitialGridRows();
     rows[0] = {title, "D:\\" + title, "1", "", "0", ""};
     editor::SaveGridRows(rows, path);
   }

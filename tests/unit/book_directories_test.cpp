@@ -190,6 +190,8 @@ TEST_F(BookDirectoriesTest, TheCommandLineTakesSeveral) {
   EXPECT_EQ(missingErr.str(), "目录:" + (dir / "f") + "不存在！\n");
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"generate", dir / "d/图书", ""},
+           {"generate", "", dir / "d/图书"},
            {"generate", dir / "d/图书", dir / "d/图书/"},
            {"generate", dir / "d/图书", dir / "d/图书/甲"},
            {"generate", dir / "d/图书/甲", dir / "d/图书"},
@@ -197,10 +199,16 @@ TEST_F(BookDirectoriesTest, TheCommandLineTakesSeveral) {
     std::ostringstream usageErr;
     EXPECT_EQ(cli::Run(args, out, usageErr), cli::kExitUsage) << testing::PrintToString(args);
     EXPECT_NE(usageErr.str().find("Usage: shelvix-cli"), std::string::npos);
+    if (args.back().empty() || args[1].empty()) {
+      EXPECT_TRUE(
+          usageErr.str().starts_with("shelvix-cli: a book directory cannot be an empty argument\n"))
+          << usageErr.str();
+    }
   }
 }
 
-// "图书目录" takes a Windows path list; empty parts are left out.
+// "图书目录" takes a Windows path list; the blanks around an entry are not
+// part of it.
 TEST_F(BookDirectoriesTest, TheWindowTakesFoldersSeparatedBySemicolons) {
   test::FakeFormView view;
   app::TMainForm form(view, [] { return std::string(); });
@@ -208,25 +216,91 @@ TEST_F(BookDirectoriesTest, TheWindowTakesFoldersSeparatedBySemicolons) {
   view.checks[app::CheckBox::cbxBookinfo] = false;
   view.checks[app::CheckBox::cbxSSReader] = false;
   const test::DefaultCatalog defaultCatalog(dir);
-  view.texts[app::TextControl::edtBook] = dir / "e/图书" + ";" + dir / "d/图书" + ";";
+  view.texts[app::TextControl::edtBook] = dir / "e/图书" + "; \t" + dir / "d/图书" + "　";
   form.Button2Click();
   EXPECT_EQ(view.notices, StringList{std::string(kCompletionMessage)});
   fs::copy_file(FsPath(defaultCatalog.path()), FsPath(dir / "bkList.dat"),
                 fs::copy_options::overwrite_existing);
   EXPECT_EQ(Titles(), (StringList{"丁", "丙", "乙", "甲"}));
 
-  view.notices.clear();
-  view.texts[app::TextControl::edtBook] = dir / "d/图书" + ";" + dir / "nowhere";
-  form.Button2Click();
-  EXPECT_EQ(view.notices, StringList{"目录:" + dir / "nowhere" + "不存在！"});
+  // An entry that names no folder is said to be one, and nothing is written.
+  const std::string emptyEntry = "图书目录中有一项是空的：每个“;”的前后都要有一个目录！";
+  struct Row {
+    std::string field;
+    std::string notice;
+  };
+  for (const Row& row : std::vector<Row>{
+           {dir / "d/图书" + ";" + dir / "nowhere", "目录:" + dir / "nowhere" + "不存在！"},
+           {";", emptyEntry},
+           {" ; ", emptyEntry},
+           {dir / "d/图书" + ";", emptyEntry},
+           {dir / "d/图书" + "; ;" + dir / "e/图书", emptyEntry},
+           {"", "目录:不存在！"},
+       }) {
+    SCOPED_TRACE(row.field);
+    fs::remove(FsPath(defaultCatalog.path()));
+    view.notices.clear();
+    view.texts[app::TextControl::edtBook] = row.field;
+    form.Button2Click();
+    EXPECT_EQ(view.notices, StringList{row.notice});
+    EXPECT_FALSE(fs::exists(FsPath(defaultCatalog.path())));
+  }
 }
 
-TEST(PathLists, SplitAtSemicolonsWithoutEmptyParts) {
+TEST(PathLists, SplitAtSemicolonsWithoutTheBlanksAround) {
   EXPECT_EQ(SplitPathList("D:\\图书;E:\\图书"), (std::vector<std::string>{"D:\\图书", "E:\\图书"}));
-  EXPECT_EQ(SplitPathList(";D:\\a;;"), std::vector<std::string>{"D:\\a"});
+  EXPECT_EQ(SplitPathList(" D:\\书库 ;\t小库　"), (std::vector<std::string>{"D:\\书库", "小库"}));
+  EXPECT_EQ(SplitPathList("D:\\a b"), std::vector<std::string>{"D:\\a b"});
+  EXPECT_EQ(SplitPathList(";D:\\a;;"), (std::vector<std::string>{"", "D:\\a", "", ""}));
   EXPECT_EQ(SplitPathList(""), std::vector<std::string>{""});
-  EXPECT_EQ(SplitPathList(";"), std::vector<std::string>{""});
+  EXPECT_EQ(SplitPathList(" "), std::vector<std::string>{""});
+  EXPECT_EQ(SplitPathList(";"), (std::vector<std::string>{"", ""}));
 }
+
+#ifndef _WIN32
+// A folder is judged by what it is on the disk, not by how it is spelt: a
+// link to a book directory, or into it, would have its books read twice.
+TEST_F(BookDirectoriesTest, ALinkIsTheFolderItLeadsTo) {
+  fs::create_directory_symlink(FsPath(dir / "d/图书"), FsPath(dir / "booklink"));
+  fs::create_directory_symlink(FsPath(dir / "d/图书/甲"), FsPath(dir / "catlink"));
+  fs::create_directory_symlink(FsPath(dir / "e/图书"), FsPath(dir / "d/elink"));
+  dir.Write("bkList.dat", "old\r\n");
+  struct Row {
+    std::vector<std::string> directories;
+    std::string notice;
+  };
+  for (const Row& row : std::vector<Row>{
+           {{"d/图书", "booklink"}, "目录:booklink和目录:d/图书是同一个目录！"},
+           {{"booklink", "d/图书/"}, "目录:d/图书/和目录:booklink是同一个目录！"},
+           {{"d/图书", "catlink"}, "目录:catlink在目录:d/图书之中！"},
+           {{"catlink", "booklink"}, "目录:catlink在目录:booklink之中！"},
+           {{"d/elink/sub", "e/图书"}, "目录:d/elink/sub在目录:e/图书之中！"},
+       }) {
+    SCOPED_TRACE(row.notice);
+    const StartOutcome outcome = RunStartCommand(Request(row.directories));
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.notices, StringList{row.notice});
+    EXPECT_EQ(ReadBytes(dir / "bkList.dat"), "old\r\n");
+  }
+  // The command line makes the same check, and calls it wrong usage.
+  for (const auto& [second, says] : std::vector<std::pair<std::string, std::string>>{
+           {dir / "booklink",
+            "book directory " + dir / "booklink" + " is the directory " + dir / "d/图书"},
+           {dir / "catlink",
+            "book directory " + dir / "catlink" + " lies inside " + dir / "d/图书"},
+       }) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(
+        cli::Run({"generate", "--output", dir / "bkList.dat", dir / "d/图书", second}, out, err),
+        cli::kExitUsage);
+    EXPECT_TRUE(err.str().starts_with("shelvix-cli: " + says + "\n")) << err.str();
+  }
+  EXPECT_EQ(ReadBytes(dir / "bkList.dat"), "old\r\n");
+  // A link beside the folders it is not inside.
+  EXPECT_TRUE(RunStartCommand(Request({"d/elink", "d/图书"})).completed);
+}
+#endif
 
 // Stops the walk at the first folder of the second directory.
 class CancelInSecondDirectory : public ScanObserver {

@@ -16,10 +16,10 @@ using test::ReadBytes;
 using test::TempDir;
 using namespace std::string_literals;
 
-TEST(BookGrid, RecordsShowAsSixCellsAndSaveBackWithSixSeparators) {
+TEST(BookGrid, RecordsShowAsSixCellsAndSaveBackWithWhatFollowedTheSixth) {
   const struct {
     const char* record;
-    GridRow cells;
+    CatalogRecord cells;
     const char* saved;  // nullptr: the row is dropped
   } cases[] = {
       {"B|D:\\books\\B|250||0||",
@@ -27,14 +27,16 @@ TEST(BookGrid, RecordsShowAsSixCellsAndSaveBackWithSixSeparators) {
        "B|D:\\books\\B|250||0||"},
       {"A|B", {"A", "B", "", "", "", ""}, "A|B|||||"},
       {"独行", {"独行", "", "", "", "", ""}, "独行||||||"},
-      {"a|b|c|d|e|f|g|h", {"a", "b", "c", "d", "e", "f"}, "a|b|c|d|e|f|"},
+      {"a|b|c|d|e|f|g|h", {"a", "b", "c", "d", "e", "f"}, "a|b|c|d|e|f|g|h"},
       {"|Z:\\x|3||0||", {"", "Z:\\x", "3", "", "0", ""}, nullptr},
       {"", {"", "", "", "", "", ""}, nullptr},
   };
   for (const auto& c : cases) {
-    const GridRows rows = GridRowsFromLines({c.record});
+    const CatalogRecords rows = GridRowsFromLines({c.record});
     ASSERT_EQ(rows.size(), 1u) << c.record;
-    EXPECT_EQ(rows[0], c.cells) << c.record;
+    for (const CatalogField field : kCatalogFields) {
+      EXPECT_EQ(rows[0].Field(field), c.cells.Field(field)) << c.record;
+    }
     const StringList saved = LinesFromGridRows(rows);
     EXPECT_EQ(saved, c.saved ? StringList{c.saved} : StringList{}) << c.record;
   }
@@ -54,11 +56,11 @@ TEST(BookGrid, ACellKeepsAllButFieldSeparatorsAndLineBreaks) {
 TEST(BookGrid, AnEmptyCatalogShowsOneEmptyRowAndSavesAnEmptyFile) {
   TempDir dir;
   const std::string path = dir.Write("bklist.dat", "");
-  const GridRows rows = LoadGridRows(path);
-  EXPECT_EQ(rows, GridRows(1));
+  const CatalogRecords rows = LoadGridRows(path);
+  EXPECT_EQ(rows, CatalogRecords(1));
   SaveGridRows(rows, path);
   EXPECT_EQ(ReadBytes(path), "");
-  EXPECT_EQ(InitialGridRows(), GridRows(4));
+  EXPECT_EQ(InitialGridRows(), CatalogRecords(4));
 }
 
 // A NUL is a byte of its cell, and the records behind it stay.
@@ -66,9 +68,9 @@ TEST(BookGrid, ACatalogHoldingANulSavesBackByteForByte) {
   TempDir dir;
   const std::string bytes = Gbk("甲\0乙|D:\\甲|2|\0|0||\r\nB|D:\\B|1|Au|7|2001|\r\n"s);
   const std::string path = dir.Write("bklist.dat", bytes);
-  const GridRows rows = LoadGridRows(path);
+  const CatalogRecords rows = LoadGridRows(path);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0][0], "甲\0乙"s);
+  EXPECT_EQ(rows[0].Field(CatalogField::bookName), "甲\0乙"s);
   SaveGridRows(rows, path);
   EXPECT_EQ(ReadBytes(path), bytes);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "formats/library_line.h"
 #include "formats/reader_files.h"
@@ -14,43 +15,58 @@
 namespace shelvix {
 namespace {
 
-TEST(CatalogRecord, ParsesNamedFieldsAndWritesSix) {
+TEST(CatalogRecord, ParsesNamedFieldsAndKeepsWhatStandsBehindTheSixth) {
   using namespace std::string_literals;
   const struct {
     std::string line;
-    CatalogRecord record;
+    std::array<std::string, 6> fields;
+    std::string rest;
     std::string written;
   } cases[] = {
       {"B|D:\\books\\B|250||0||",
        {"B", "D:\\books\\B", "250", "", "0", ""},
+       "",
        "B|D:\\books\\B|250||0||"},
       {"甲乙集|Z:\\甲|2|Lu Xun|123|1921|",
        {"甲乙集", "Z:\\甲", "2", "Lu Xun", "123", "1921"},
+       "",
        "甲乙集|Z:\\甲|2|Lu Xun|123|1921|"},
-      // Six fields without the last separator, fewer fields, more fields.
-      {"a|b|c|d|e|f", {"a", "b", "c", "d", "e", "f"}, "a|b|c|d|e|f|"},
-      {"A|B", {"A", "B", "", "", "", ""}, "A|B|||||"},
-      {"独行", {"独行", "", "", "", "", ""}, "独行||||||"},
-      {"", {}, "||||||"},
-      {"a|b|c|d|e|f|g|h", {"a", "b", "c", "d", "e", "f"}, "a|b|c|d|e|f|"},
-      {"|||||||", {}, "||||||"},
+      // Six fields without the last separator, and fewer fields: six, each
+      // closed.
+      {"a|b|c|d|e|f", {"a", "b", "c", "d", "e", "f"}, "", "a|b|c|d|e|f|"},
+      {"A|B", {"A", "B", "", "", "", ""}, "", "A|B|||||"},
+      {"独行", {"独行", "", "", "", "", ""}, "", "独行||||||"},
+      {"", {}, "", "||||||"},
+      // More fields: what stands behind the sixth "|" stays as it is.
+      {"a|b|c|d|e|f|g|h", {"a", "b", "c", "d", "e", "f"}, "g|h", "a|b|c|d|e|f|g|h"},
+      {"T|u|1||0|1999|extra|more|",
+       {"T", "u", "1", "", "0", "1999"},
+       "extra|more|",
+       "T|u|1||0|1999|extra|more|"},
+      {"|||||||", {}, "|", "|||||||"},
       // Any byte but "|" is a field's, a NUL too.
-      {"a\0b|u|1||0||"s, {"a\0b"s, "u", "1", "", "0", ""}, "a\0b|u|1||0||"s},
+      {"a\0b|u|1||0||"s, {"a\0b"s, "u", "1", "", "0", ""}, "", "a\0b|u|1||0||"s},
   };
   for (const auto& c : cases) {
     const CatalogRecord record = CatalogRecord::Parse(c.line);
-    EXPECT_EQ(record.bookName, c.record.bookName) << c.line;
-    EXPECT_EQ(record.url, c.record.url) << c.line;
-    EXPECT_EQ(record.pages, c.record.pages) << c.line;
-    EXPECT_EQ(record.author, c.record.author) << c.line;
-    EXPECT_EQ(record.ssNumber, c.record.ssNumber) << c.line;
-    EXPECT_EQ(record.publicDate, c.record.publicDate) << c.line;
+    const std::string* named[] = {&record.BookName(), &record.Url(),      &record.Pages(),
+                                  &record.Author(),   &record.SsNumber(), &record.PublicDate()};
+    for (const CatalogField field : kCatalogFields) {
+      const auto n = static_cast<std::size_t>(field);
+      EXPECT_EQ(record.Field(field), c.fields[n]) << c.line << " field " << n + 1;
+      EXPECT_EQ(*named[n], c.fields[n]) << c.line;
+      // Every field where GetField finds it.
+      EXPECT_EQ(record.Field(field), GetField(c.line, "|", static_cast<int>(n) + 1)) << c.line;
+    }
+    EXPECT_EQ(record.Rest(), c.rest) << c.line;
     EXPECT_EQ(record.Line(), c.written) << c.line;
-    // Every field where GetField finds it.
-    const std::string* fields[] = {&record.bookName, &record.url,      &record.pages,
-                                   &record.author,   &record.ssNumber, &record.publicDate};
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(*fields[n - 1], GetField(c.line, "|", n)) << c.line;
   }
+}
+
+TEST(CatalogRecord, AnEditedFieldKeepsTheRest) {
+  CatalogRecord record = CatalogRecord::Parse("T|u|1||0|1999|extra|more|");
+  record.Field(CatalogField::author) = "鲁迅";
+  EXPECT_EQ(record.Line(), "T|u|1|鲁迅|0|1999|extra|more|");
 }
 
 TEST(CatalogRecord, OfABookFolderAsTheScanWritesIt) {

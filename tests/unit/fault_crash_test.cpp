@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/temporary_files.h"
 #include "reader/registration.h"
 #include "support/data_home.h"
 #include "support/environment.h"
@@ -142,7 +143,7 @@ TEST(FaultCrash, AKilledRegistrationLeavesOldOrNewFilesAndTheNextRunCompletes) {
     for (const auto& entry : fs::recursive_directory_iterator(FsPath(dir.path()))) {
       const std::string name = test::Utf8Path(entry.path().filename());
       if (name.starts_with(".")) {
-        EXPECT_TRUE(platform::IsTemporaryFileName(name)) << name;
+        EXPECT_TRUE(platform::TargetOfTemporaryFile(name).has_value()) << name;
       }
     }
   }

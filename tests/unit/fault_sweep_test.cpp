@@ -21,6 +21,7 @@
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/temporary_files.h"
 #include "reader/registration.h"
 #include "support/data_home.h"
 #include "support/error_message.h"
@@ -67,7 +68,7 @@ FileState Snapshot(const TempDir& dir, const Scenario& scenario) {
 StringList TemporaryFilesIn(const std::string& folder) {
   StringList found;
   for (const auto& entry : fs::recursive_directory_iterator(FsPath(folder))) {
-    if (platform::IsTemporaryFileName(Utf8Path(entry.path().filename()))) {
+    if (platform::TargetOfTemporaryFile(Utf8Path(entry.path().filename()))) {
       found.push_back(Utf8Path(entry.path()));
     }
   }
@@ -78,9 +79,9 @@ StringList TemporaryFilesIn(const std::string& folder) {
 std::string TargetOf(const std::string& operationPath) {
   const fs::path path = FsPath(operationPath);
   const std::string name = Utf8Path(path.filename());
-  if (!platform::IsTemporaryFileName(name)) return operationPath;
-  const std::string target = name.substr(1, name.rfind(".shelvix-") - 1);
-  return Utf8Path(path.parent_path() / FsPath(target));
+  const std::optional<std::string_view> target = platform::TargetOfTemporaryFile(name);
+  if (!target) return operationPath;
+  return Utf8Path(path.parent_path() / FsPath(std::string(*target)));
 }
 
 // The catalogs and the reader's files are kept before they are replaced;
@@ -112,7 +113,7 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
     case FileOperation::kWrite:
     case FileOperation::kFlush:
     case FileOperation::kClose:
-      return {StreamWriteError().what()};
+      return {CannotWriteFileError(target, error).what()};
     case FileOperation::kCreate:
     case FileOperation::kCopyPermissions:
     case FileOperation::kRename:
@@ -386,7 +387,7 @@ std::vector<Scenario> Scenarios() {
       "SaveLinesNewFile",
       [](const TempDir&) {},
       [](const TempDir& dir) {
-        SaveLines({"新的一行"}, dir / "list.dat", platform::Durability::kBatched);
+        SaveLines({"新的一行"}, dir / "list.dat");
         return true;
       },
       {"list.dat"},
@@ -395,7 +396,7 @@ std::vector<Scenario> Scenarios() {
       "SaveGridRows",
       [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
       [](const TempDir& dir) {
-        editor::GridRows rows = editor::InitialGridRows();
+        CatalogRecords rows = editor::InitialGridRows();
         rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
         editor::SaveGridRows(rows, dir / "bkList.dat");
         return true;
@@ -453,7 +454,7 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
         {{.kind = FileOperation::kCreate, .nth = 1, .error = kDenied.code},
          {.kind = FileOperation::kWrite, .error = kDiskFull.code, .persistent = true}});
     EXPECT_EQ(test::ErrorMessageOf([&] { platform::ReplaceFileContents(path, bytes); }),
-              StreamWriteError().what());
+              CannotWriteFileError(path, kDiskFull.code).what());
     platform::DisarmFault();
     const auto log = platform::FileOperationLog();
     ASSERT_GE(log.size(), 2u);
@@ -470,7 +471,9 @@ std::string CannotCreate(const std::string& path, int code) {
   return CannotCreateFileError(path, code).what();
 }
 
-std::string StreamWrite(const std::string&, int) { return StreamWriteError().what(); }
+std::string CannotWrite(const std::string& path, int code) {
+  return CannotWriteFileError(path, code).what();
+}
 
 void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows,
                    std::string (*refusal)(const std::string& path, int code) = CannotCreate) {
@@ -517,7 +520,7 @@ TEST(SavePolicy, AFailedRenameFallsBackOnlyForAFileMountedOverItself) {
 }
 
 TEST(SavePolicy, ATemporaryFileWithoutRoomForItsBytesFallsBackLikeAFullFolder) {
-  CheckFallback(FileOperation::kWrite, kWriteFailures, StreamWrite);
+  CheckFallback(FileOperation::kWrite, kWriteFailures, CannotWrite);
 }
 
 class FaultSweepTest : public testing::TestWithParam<std::tuple<Scenario, Mode>> {};

@@ -46,7 +46,8 @@ class MainFormFindTest : public ::testing::Test {
   // The 书名 of the rows the grid shows.
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
-    for (const editor::GridRow& row : *view.gridRows) titles.push_back(row[0]);
+    for (const CatalogRecord& row : *view.gridRows)
+      titles.push_back(row.Field(CatalogField::bookName));
     return titles;
   }
   std::string Count() const { return view.Text(TextControl::lblFindCount); }
@@ -123,7 +124,7 @@ TEST_F(MainFormFindTest, AnEditInAFilteredOrSortedGridGoesToItsRecordAndTheSaveK
   // The row stays, though it no longer matches, until the user filters again.
   EXPECT_EQ(Titles(), (std::vector<std::string>{"中国通史"}));
   EXPECT_EQ(view.shownRecords, (std::vector<std::size_t>{1}));
-  EXPECT_EQ(form.GridRows()[1][3], "吕思勉");
+  EXPECT_EQ(form.GridRows()[1].Field(CatalogField::author), "吕思勉");
   form.btnFindCloseClick();
   form.sgBooksTitleClick(2);
   form.sgBooksTitleClick(2);  // 页数 descending: 中国通史 Python编程 汉书 史记
@@ -198,7 +199,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   view.chosenCsvFile = dir / "edited.csv";
   (form.*menu[1].click)();
   EXPECT_EQ(view.csvDialogs.back(), (std::pair<std::string, std::string>{"从CSV导入", ""}));
-  EXPECT_EQ((*view.gridRows)[1][3], "吕思勉");
+  EXPECT_EQ((*view.gridRows)[1].Field(CatalogField::author), "吕思勉");
   ASSERT_EQ(view.notices.size(), 1u);
   EXPECT_EQ(
       view.notices[0],
@@ -215,7 +216,7 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
 }
 
 TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
-  const editor::GridRows before = form.GridRows();
+  const CatalogRecords before = form.GridRows();
   dir.Write("bad.csv", "地址,作者\r\nZ:\\b\\TongShi,\"甲|乙\"\r\n");
   view.chosenCsvFile = dir / "bad.csv";
   form.ImportCsvClick();

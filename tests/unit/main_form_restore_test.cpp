@@ -86,7 +86,7 @@ TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
   EXPECT_EQ(ReadBytes(catalog), kFirst);
   EXPECT_EQ(form.SelectedEntry(), kCategory);
   ASSERT_TRUE(view.gridRows);
-  EXPECT_EQ((*view.gridRows)[0][0], "射雕");
+  EXPECT_EQ((*view.gridRows)[0].Field(CatalogField::bookName), "射雕");
   EXPECT_EQ(form.GridRows().size(), 2u);
   // What the restore replaced is itself a backup.
   EXPECT_EQ(ReadBytes(ListBackups(catalog).front().path), second);

@@ -56,8 +56,8 @@ std::optional<editor::TreeNode> FindEntry(const editor::LibraryTree& tree, std::
   return std::nullopt;
 }
 
-editor::GridRow Row(std::string a, std::string b = "", std::string c = "", std::string d = "",
-                    std::string e = "", std::string f = "") {
+CatalogRecord Row(std::string a, std::string b = "", std::string c = "", std::string d = "",
+                  std::string e = "", std::string f = "") {
   return {std::move(a), std::move(b), std::move(c), std::move(d), std::move(e), std::move(f)};
 }
 
@@ -609,8 +609,8 @@ TEST_F(MainFormTest, ChoosingACategoryShowsItsCatalogAndLevelZeroOrMissingFilesK
   EXPECT_FALSE(view.gridRows);
 
   Choose("武侠||wx.dat||||");
-  const editor::GridRows shown = {Row("射雕", "Z:\\b\\射雕", "300", "", "0", ""),
-                                  Row("天龙", "Z:\\b\\天龙", "420", "", "0", "")};
+  const CatalogRecords shown = {Row("射雕", "Z:\\b\\射雕", "300", "", "0", ""),
+                                Row("天龙", "Z:\\b\\天龙", "420", "", "0", "")};
   EXPECT_EQ(form.GridRows(), shown);
   EXPECT_EQ(view.gridRows, shown);
 
@@ -652,8 +652,8 @@ TEST_F(MainFormTest, AnEditIsInTheRowsAtOnceAndACellOutsideThemIsIgnored) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
   form.CellEdited(1, 3, "金庸");
-  const editor::GridRows edited = form.GridRows();
-  EXPECT_EQ(edited[1][3], "金庸");
+  const CatalogRecords edited = form.GridRows();
+  EXPECT_EQ(edited[1].Field(CatalogField::author), "金庸");
   form.CellEdited(2, 0, "第三行");  // the catalog has two records
   form.CellEdited(0, editor::kGridColumns, "第七列");
   EXPECT_EQ(form.GridRows(), edited);
@@ -678,9 +678,9 @@ TEST_F(MainFormTest, FillingTheTreeChoosesNothing) {
 TEST_F(MainFormTest, CancelReloadsTheFileDroppingEdits) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
-  const editor::GridRows loaded = form.GridRows();
+  const CatalogRecords loaded = form.GridRows();
   form.CellEdited(0, 0, "改了");
-  EXPECT_EQ(form.GridRows()[0][0], "改了");
+  EXPECT_EQ(form.GridRows()[0].Field(CatalogField::bookName), "改了");
   view.gridRows.reset();
   form.btnCancelClick();
   EXPECT_EQ(form.GridRows(), loaded);
@@ -701,7 +701,7 @@ TEST_F(MainFormTest, SaveAndCancelWithNothingOrALibrarySelectedDoNothing) {
   Choose("武侠||wx.dat||||");
   const std::string before = ReadBytes(dir / "local/xs/wx.dat");
   form.CellEdited(0, 0, "改了");
-  const editor::GridRows edited = form.GridRows();
+  const CatalogRecords edited = form.GridRows();
   for (const std::optional<editor::TreeNode> selection :
        {std::optional<editor::TreeNode>(), FindEntry(view.tree, "小说|\\xs\\|a|b|c|d")}) {
     form.tvDirChange(selection);
@@ -723,7 +723,7 @@ TEST_F(MainFormTest, ASaveThatCannotCreateTheFileIsShownAndTheEditsStay) {
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_TRUE(view.errors[0].starts_with("Cannot create file \"" + dir / "local/xs/yq.dat\". "))
       << view.errors[0];
-  EXPECT_EQ(form.GridRows()[0][0], "改了");
+  EXPECT_EQ(form.GridRows()[0].Field(CatalogField::bookName), "改了");
 }
 
 TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
@@ -742,8 +742,9 @@ TEST_F(MainFormTest, ARegisteredCatalogOpensInTheGridAndSavesBackByteForByte) {
   const std::string written = ReadBytes(catalog);
   Choose(kOwnCategoryLine);
   ASSERT_EQ(form.GridRows().size(), 3u);
-  EXPECT_EQ(std::count_if(form.GridRows().begin(), form.GridRows().end(),
-                          [](const editor::GridRow& row) { return row[2] == "250"; }),
+  EXPECT_EQ(std::count_if(
+                form.GridRows().begin(), form.GridRows().end(),
+                [](const CatalogRecord& row) { return row.Field(CatalogField::pages) == "250"; }),
             1);
   form.btnSaveClick();
   EXPECT_EQ(ReadBytes(catalog), written);
@@ -798,7 +799,7 @@ TEST_F(MainFormTest, ASaveIntoACatalogChangedSinceTheGridReadItAsksFirst) {
       EXPECT_EQ(view.questions, std::vector<std::string>{OverwriteChangedCatalogQuestion(path)})
           << c.change;
       EXPECT_EQ(ReadBytes(path), before) << c.change;
-      EXPECT_EQ(form.GridRows()[0][0], "改了") << c.change;
+      EXPECT_EQ(form.GridRows()[0].Field(CatalogField::bookName), "改了") << c.change;
       view.answerYes = true;
       form.btnSaveClick();
       view.answerYes = false;
@@ -831,7 +832,7 @@ TEST_F(MainFormTest, AStartThatReplacesTheCatalogInTheGridShowsItAnewUnlessTheGr
   EXPECT_EQ(view.gridRows, form.GridRows());
 
   form.CellEdited(0, 3, "金庸");
-  const editor::GridRows edited = form.GridRows();
+  const CatalogRecords edited = form.GridRows();
   dir.Pages("books/丁", 1);
   form.Button2Click();
   EXPECT_EQ(form.GridRows(), edited);
@@ -854,11 +855,12 @@ TEST_F(MainFormTest, AStartKeepsTheRowsACsvImportChanged) {
   Apply(dir / "local");
   Choose(kOwnCategoryLine);
   ASSERT_EQ(form.GridRows().size(), 1u);
-  dir.Write("edited.csv", "地址,作者\r\n\"" + form.GridRows()[0][1] + "\",金庸\r\n");
+  dir.Write("edited.csv",
+            "地址,作者\r\n\"" + form.GridRows()[0].Field(CatalogField::url) + "\",金庸\r\n");
   view.chosenCsvFile = dir / "edited.csv";
   form.ImportCsvClick();
-  const editor::GridRows imported = form.GridRows();
-  ASSERT_EQ(imported[0][3], "金庸");
+  const CatalogRecords imported = form.GridRows();
+  ASSERT_EQ(imported[0].Field(CatalogField::author), "金庸");
   dir.Pages("books/乙", 1);
   form.Button2Click();
   EXPECT_EQ(form.GridRows(), imported);
@@ -889,7 +891,7 @@ TEST_F(MainFormTest, WhileStartRunsClicksAndEditsAreDroppedAndATreeChoiceWaitsFo
   EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
   EXPECT_EQ(form.SelectedEntry(), FindEntry(view.tree, "武侠||wx.dat||||"));
   EXPECT_EQ(form.GridRows().size(), 2u);
-  EXPECT_EQ(form.GridRows()[0][0], "射雕");
+  EXPECT_EQ(form.GridRows()[0].Field(CatalogField::bookName), "射雕");
   EXPECT_EQ(view.closed, 0);
 }
 

@@ -138,7 +138,7 @@ std::size_t CatalogueBefore(const std::string& root) {
     if (k % 3 == 0) {
       SaveLines({"[General Information]", "作者=Author " + std::to_string(k),
                  "SS号=" + std::to_string(1000 + k)},
-                JoinPath(folder, "bookinfo.dat"), platform::Durability::kBatched);
+                JoinPath(folder, "bookinfo.dat"));
     }
     if (k % 5 == 0) {
       record.replace(record.find("||0||"), 5, "|Editor " + std::to_string(k) + "|0|2001|");

@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "platform/temporary_files.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -111,6 +113,60 @@ TEST(Save, AFileSystemWithoutModesStillTakesTheFile) {
 }
 #endif
 
+// A file the save opened is closed once, however the save fails: closed
+// again, its number may by then name a file another thread opened, which
+// that thread would lose, or into which the save's last steps would write.
+// The error names the file and the system's reason.
+TEST(Save, ClosesEachFileItOpenedOnceWhenItFails) {
+  using platform::FileOperation;
+  struct Case {
+    std::string name;
+    bool exists;
+    FileOperation failing;
+    int error;
+    bool fails;  // else the file is written in place
+  };
+  const Case cases[] = {
+      {"a new file on a full disk", false, FileOperation::kWrite, test::kDiskFull, true},
+      {"a new file on a failing disk", false, FileOperation::kWrite, test::kDeviceError, true},
+      {"a new file whose flush fails", false, FileOperation::kFlush, test::kDeviceError, true},
+      {"a new file whose close fails", false, FileOperation::kClose, test::kDeviceError, true},
+      {"an old file on a full disk", true, FileOperation::kWrite, test::kDiskFull, false},
+      {"an old file on a failing disk", true, FileOperation::kWrite, test::kDeviceError, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = c.exists ? dir.Write("bookinfo.dat", "old") : dir / "bookinfo.dat";
+    platform::ArmFault({.kind = c.failing, .error = c.error});
+    std::string error;
+    try {
+      platform::ReplaceFileContents(path, "new");
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    const std::vector<platform::FileOperationRecord> log = platform::FileOperationLog();
+    platform::DisarmFault();
+    EXPECT_EQ(error, c.fails ? CannotWriteFileError(path, c.error).what() : "");
+    if (c.fails && !c.exists) {
+      EXPECT_EQ(FileNames(dir.path()), StringList{});
+    } else {
+      EXPECT_EQ(FileNames(dir.path()), StringList{"bookinfo.dat"});
+      EXPECT_EQ(ReadBytes(path), c.fails ? "old" : "new");
+    }
+    // A temporary file is named by its pattern when it is made, so the
+    // files opened are counted and the closes told apart by the file.
+    int opened = 0;
+    std::map<std::string, int> closes;
+    for (const platform::FileOperationRecord& operation : log) {
+      opened += operation.kind == FileOperation::kCreate && !operation.injected;
+      if (operation.kind == FileOperation::kClose) ++closes[operation.path];
+    }
+    EXPECT_EQ(static_cast<int>(closes.size()), opened);
+    for (const auto& [file, count] : closes) EXPECT_EQ(count, 1) << file;
+  }
+}
+
 // Temporary files of the file that nothing wrote to for some minutes were
 // left by a run that died; younger ones may belong to a run still going,
 // and other names are not ours to remove.
@@ -146,9 +202,9 @@ TEST(SaveBatch, PutsInPlaceOnlyItsOwnSaves) {
   {
     platform::SaveBatch one;
     platform::SaveBatch other;
-    platform::PreparedSave a(first, "new a", one);
+    platform::PreparedSave a(first, "new a", &one);
     a.Commit();
-    platform::PreparedSave b(second, "new b", other);
+    platform::PreparedSave b(second, "new b", &other);
     b.Commit();
     other.Finish();
     EXPECT_EQ(ReadBytes(second), "new b");
@@ -167,7 +223,7 @@ TEST(SaveBatch, PutsInPlaceOnlyItsOwnSaves) {
 StringList TemporaryFilesIn(const std::string& folder) {
   StringList found;
   for (const std::string& name : FileNames(folder)) {
-    if (platform::IsTemporaryFileName(name)) found.push_back(folder + "/" + name);
+    if (platform::TargetOfTemporaryFile(name).has_value()) found.push_back(folder + "/" + name);
   }
   return found;
 }
@@ -183,7 +239,7 @@ TEST(SaveBatch, ARunKilledBeforeItsRenamesLeavesTemporaryFilesALaterSaveRemoves)
   if (child == 0) {
     platform::SaveBatch batch;
     for (const std::string& file : files) {
-      platform::PreparedSave save(file, "new", batch);
+      platform::PreparedSave save(file, "new", &batch);
       save.Commit();
     }
     std::_Exit(0);  // as under kill -9: no destructor removes anything
@@ -210,13 +266,12 @@ TEST(SaveBatch, ARunKilledBeforeItsRenamesLeavesTemporaryFilesALaterSaveRemoves)
 TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
   struct Case {
     int failingFileFlush;  // 0: none
-    std::string error;
     StringList bytes;
   };
   const Case cases[] = {
-      {0, "", {"new", "new"}},
-      {1, StreamWriteError().what(), {"old", "old"}},
-      {2, StreamWriteError().what(), {"new", "old"}},
+      {0, {"new", "new"}},
+      {1, {"old", "old"}},
+      {2, {"new", "old"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("flush " + std::to_string(c.failingFileFlush) + " of the files fails");
@@ -234,7 +289,7 @@ TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
     try {
       platform::SaveBatch batch;
       for (const std::string& file : files) {
-        platform::PreparedSave save(file, "new", batch);
+        platform::PreparedSave save(file, "new", &batch);
         save.Commit();
       }
       batch.Finish();
@@ -242,7 +297,9 @@ TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
       error = e.what();
     }
     platform::DisarmFault();
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error, c.failingFileFlush == 0
+                         ? ""
+                         : CannotWriteFileError(files[c.failingFileFlush - 1], EIO).what());
     for (std::size_t i = 0; i < files.size(); ++i) {
       EXPECT_EQ(ReadBytes(files[i]), c.bytes[i]) << files[i];
       EXPECT_EQ(TemporaryFilesIn(dir / std::string(1, static_cast<char>('a' + i))), StringList{});
@@ -252,9 +309,19 @@ TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
 #endif
 
 TEST(Save, TemporaryFileNames) {
-  EXPECT_TRUE(platform::IsTemporaryFileName(".bkList.dat.shelvix-a1B2c3"));
-  EXPECT_FALSE(platform::IsTemporaryFileName("bkList.dat"));
-  EXPECT_FALSE(platform::IsTemporaryFileName(".bkList.dat.shelvix-"));
+  const std::pair<std::string_view, std::optional<std::string_view>> names[] = {
+      {".bkList.dat.shelvix-a1B2c3", "bkList.dat"},
+      {"..shelvix-a1B2c3.shelvix-zzzzzz", ".shelvix-a1B2c3"},
+      {"bkList.dat", std::nullopt},
+      {".bkList.dat.shelvix-", std::nullopt},
+      {".bkList.dat.shelvix-a1-2c3", std::nullopt},
+      {".bkList.dat.shelvix-a1B2c34", std::nullopt},
+      {"..shelvix-a1B2c3", std::nullopt},
+  };
+  for (const auto& [name, target] : names)
+    EXPECT_EQ(platform::TargetOfTemporaryFile(name), target) << name;
+  EXPECT_TRUE(platform::IsTemporaryFileOf(".BKLIST.DAT.shelvix-a1B2c3", "bkList.dat"));
+  EXPECT_FALSE(platform::IsTemporaryFileOf(".bkList.dat.shelvix-a1B2c3", "bkList.da"));
 }
 
 }  // namespace

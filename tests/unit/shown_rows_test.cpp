@@ -9,19 +9,20 @@
 namespace shelvix::editor {
 namespace {
 
-GridRow Row(std::string a, std::string b = "", std::string c = "", std::string d = "",
-            std::string e = "", std::string f = "") {
+CatalogRecord Row(std::string a, std::string b = "", std::string c = "", std::string d = "",
+                  std::string e = "", std::string f = "") {
   return {std::move(a), std::move(b), std::move(c), std::move(d), std::move(e), std::move(f)};
 }
 
-const GridRows kRecords = {
+const CatalogRecords kRecords = {
     Row("Python编程", "Z:\\b\\Python", "300", "Guido", "12345678", "2003"),
     Row("中国通史", "Z:\\b\\TongShi", "1200", "", "0", ""),
     Row("ÉLAN vital", "Z:\\b\\élan", "45", "Bergson", "", "1907"),
     Row("史记", "Z:\\b\\史记", "9", "司马迁", "987", ""),
 };
 
-std::vector<std::size_t> Shown(std::string_view findText, const GridRows& records = kRecords) {
+std::vector<std::size_t> Shown(std::string_view findText,
+                               const CatalogRecords& records = kRecords) {
   ShownRows shown;
   shown.Reset(records);
   shown.SetFindText(records, findText);
@@ -73,7 +74,7 @@ TEST(FindRows, MatchRules) {
 }
 
 TEST(SortRows, NumbersByValueTextsInPinyinOrderThirdClickRestoresTheFile) {
-  const GridRows records = {
+  const CatalogRecords records = {
       Row("张三", "", "100", "", "20", ""),
       Row("阿里", "", "9", "", "", ""),
       Row("北京", "", "1000", "", "0003", ""),
@@ -115,28 +116,28 @@ TEST(SortRows, FilterAndSortKeepEachOtherAndANewLoadKeepsBoth) {
   EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{3, 1}));
   shown.ClickTitle(kRecords, 2);
   EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{1, 3}));
-  const GridRows other = {Row("史A", "", "5"), Row("B"), Row("史C", "", "50")};
+  const CatalogRecords other = {Row("史A", "", "5"), Row("B"), Row("史C", "", "50")};
   shown.Reset(other);
   EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{2, 0}));
   EXPECT_EQ(shown.FindText(), "史");
 }
 
 TEST(SortRows, AChangedCellCountsAtTheNextFilterOrSortNotBefore) {
-  GridRows records = kRecords;
+  CatalogRecords records = kRecords;
   ShownRows shown;
   shown.Reset(records);
   shown.SetFindText(records, "作者:");
   ASSERT_EQ(shown.Records(), (std::vector<std::size_t>{1}));
-  records[1][3] = "吕思勉";
+  records[1].Field(CatalogField::author) = "吕思勉";
   shown.CellChanged(records, 1, 3);
   EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{1}));
   shown.SetFindText(records, "作者:吕");
   EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{1}));
   shown.SetFindText(records, "");
-  records[2][3] = "钱穆";
+  records[2].Field(CatalogField::author) = "钱穆";
   shown.CellChanged(records, 2, 3);
   shown.ClickTitle(records, 3);
-  records[0][3] = "阿";  // a: before lü, qian and si
+  records[0].Field(CatalogField::author) = "阿";  // a: before lü, qian and si
   shown.CellChanged(records, 0, 3);
   shown.ClickTitle(records, 3);  // descending, by the new text
   EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{3, 2, 1, 0}));

@@ -516,9 +516,9 @@ TEST_F(Win32WindowTest, ACategoryOpensSavesWhatWasJustTypedAndCancelReloads) {
   EXPECT_TRUE(IsWindowVisible(editor));
   // Each keystroke reaches the form's rows at once.
   Type(editor, L"金");
-  EXPECT_EQ(window->Form().GridRows()[1][3], "金");
+  EXPECT_EQ(window->Form().GridRows()[1].Field(CatalogField::author), "金");
   Type(editor, L"庸");
-  EXPECT_EQ(window->Form().GridRows()[1][3], "金庸");
+  EXPECT_EQ(window->Form().GridRows()[1].Field(CatalogField::author), "金庸");
   // No Enter, no other cell: the save sees the typing.
   Press(*window, "btnSave");
   EXPECT_EQ(ReadBytes(catalog),
@@ -537,7 +537,7 @@ TEST_F(Win32WindowTest, TheEditorShowsWhatTheCellKeepsWithTheCaretAfterTheTypedT
   HWND editor = window->Grid().editor();
   Type(editor, L"红|楼");
   EXPECT_EQ(WindowText(editor), "红楼");
-  EXPECT_EQ(window->Form().GridRows()[0][0], "红楼");
+  EXPECT_EQ(window->Form().GridRows()[0].Field(CatalogField::bookName), "红楼");
   DWORD start = 0, end = 0;
   SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 2u);
@@ -546,7 +546,7 @@ TEST_F(Win32WindowTest, TheEditorShowsWhatTheCellKeepsWithTheCaretAfterTheTypedT
   SendMessageW(editor, EM_SETSEL, 1, 1);
   SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"a\r\nb|"));
   EXPECT_EQ(WindowText(editor), "红ab楼");
-  EXPECT_EQ(window->Form().GridRows()[0][0], "红ab楼");
+  EXPECT_EQ(window->Form().GridRows()[0].Field(CatalogField::bookName), "红ab楼");
   SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 3u);
   Type(editor, L"梦");

@@ -1,0 +1,61 @@
+#include "catalog/page_survey.h"
+
+#include <algorithm>
+
+#include "formats/paths.h"
+#include "platform/file_size.h"
+
+namespace shelvix {
+namespace {
+
+constexpr std::size_t kMaxDigits = 18;  // below 2^63 however they read
+
+}  // namespace
+
+std::uint64_t PageNumberOf(std::string_view name) {
+  constexpr std::size_t kExtension = 4;  // ".pdg"
+  if (name.size() < 1 + kExtension || name.front() != '0') return 0;
+  std::string_view digits = name.substr(0, name.size() - kExtension);
+  if (name[digits.size()] != '.') return 0;
+  const std::size_t significant = digits.find_first_not_of('0');
+  if (significant == std::string_view::npos) return 0;
+  digits.remove_prefix(significant);
+  if (digits.size() > kMaxDigits) return 0;
+  std::uint64_t number = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return number;
+}
+
+void PageSurveyor::Add(std::string_view name, bool isDirectory) {
+  if (request_.numbers) {
+    if (const std::uint64_t number = PageNumberOf(name)) numbers_.push_back(number);
+  }
+  if (!request_.sizes || isDirectory) return;
+  const std::optional<std::uint64_t> size = platform::FileSize(JoinPath(folder_, name));
+  // A file gone since the listing is no empty page; the walk counted it
+  // as the listing showed it.
+  if (!size || *size != 0) return;
+  if (survey_.emptyNames.size() < kListedEmptyPages) survey_.emptyNames.emplace_back(name);
+  ++survey_.emptyPages;
+}
+
+PageSurvey PageSurveyor::Finish() {
+  std::sort(numbers_.begin(), numbers_.end());
+  std::uint64_t next = 1;  // the lowest number not yet seen
+  for (const std::uint64_t number : numbers_) {
+    if (number > next) {
+      if (survey_.missing.size() < kListedMissingRanges)
+        survey_.missing.push_back({next, number - 1});
+      ++survey_.missingRanges;
+    }
+    next = std::max(next, number + 1);
+  }
+  if (!numbers_.empty()) survey_.lowest = numbers_.front();
+  numbers_ = {};
+  return std::move(survey_);
+}
+
+}  // namespace shelvix
