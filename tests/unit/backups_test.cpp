@@ -220,8 +220,9 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenLeavesTheOldFile) {
   EXPECT_TRUE(message.starts_with("不能备份文件\"" + (dir / "lib/wx.dat") + "\"")) << message;
   EXPECT_NE(message.find(BackupDirectory()), std::string::npos) << message;
   // With the system's reason.
-  EXPECT_TRUE(message.ends_with("Cannot create directory \"" + (dir / "data/shelvix/backups") +
-                                "\". " + SystemErrorText(test::kAlreadyExists)))
+  EXPECT_TRUE(message.ends_with("Cannot create directory \"" +
+                                StripTrailingSeparator(BackupDirectory()) + "\". " +
+                                SystemErrorText(test::kAlreadyExists)))
       << message;
   EXPECT_EQ(ReadBytes(dir / "lib/wx.dat"), kOldCatalog);
 
