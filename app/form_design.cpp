@@ -171,11 +171,41 @@ std::span<const ShortcutDesign> FormShortcuts() {
   return kShortcuts;
 }
 
+std::string KeyName(const ShortcutDesign& shortcut) {
+  std::string name;
+  if (shortcut.control) name += "Ctrl+";
+  if (shortcut.shift) name += "Shift+";
+  switch (shortcut.key) {
+    case ShortcutKey::kF:
+      return name + "F";
+    case ShortcutKey::kF3:
+      return name + "F3";
+    case ShortcutKey::kEscape:
+      return name + "Esc";
+  }
+  return name;
+}
+
+std::string MenuText(const MenuItemDesign& item) {
+  std::string text(item.caption);
+  const std::span<const ShortcutDesign> shortcuts = FormShortcuts();
+  const auto key = std::ranges::find(shortcuts, item.click, &ShortcutDesign::command);
+  if (key != shortcuts.end()) text += "\t" + KeyName(*key);
+  return text;
+}
+
 std::span<const MenuItemDesign> CatalogMenu() {
   static constexpr MenuItemDesign kItems[] = {
-      {"导出为CSV…", &TMainForm::ExportCsvClick},
-      {"从CSV导入…", &TMainForm::ImportCsvClick},
+      {"导出为CSV(&E)…", &TMainForm::ExportCsvClick},
+      {"从CSV导入(&I)…", &TMainForm::ImportCsvClick},
       {kRestoreMenuCaption, &TMainForm::mnuRestoreBackupClick},
+  };
+  return kItems;
+}
+
+std::span<const MenuItemDesign> GridMenu() {
+  static constexpr MenuItemDesign kItems[] = {
+      {"查找(&F)…", &TMainForm::FindBarShow},
   };
   return kItems;
 }

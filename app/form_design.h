@@ -7,6 +7,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -163,15 +164,27 @@ struct ShortcutDesign {
 // Shift+F3 step through the shown rows, Esc in the bar hides it.
 std::span<const ShortcutDesign> FormShortcuts();
 
-// One command of a context menu.
+// The key as a menu shows it beside its command: "Ctrl+F", "Shift+F3".
+std::string KeyName(const ShortcutDesign& shortcut);
+
+// One command of a context menu; "&" stands before its access key.
 struct MenuItemDesign {
   std::string_view caption;
   ClickHandler click;
 };
 
+// What a menu shows for an item: its caption, and after a tab the key of
+// the first of FormShortcuts that runs the same command, if any.
+std::string MenuText(const MenuItemDesign& item);
+
 // The tree's context menu on a catalog (a category entry); its commands
-// act on the selected entry, which the entry clicked becomes first.
+// act on the selected entry, which the entry clicked becomes first. It
+// opens from the keyboard too (the menu key, Shift+F10) on the selected
+// entry.
 std::span<const MenuItemDesign> CatalogMenu();
+
+// sgBooks' context menu: the find bar first.
+std::span<const MenuItemDesign> GridMenu();
 
 // The file dialogs of the CSV commands.
 inline constexpr std::string_view kExportCsvTitle = "导出为CSV";
@@ -190,7 +203,7 @@ inline constexpr ProgressDialogDesign kProgressDialogDesign = {kApplicationTitle
 
 // The context menu of a catalog entry of tvDir, and the modal dialog it
 // opens: the catalog's backups, one a row, newest first and chosen.
-inline constexpr std::string_view kRestoreMenuCaption = "恢复备份…";
+inline constexpr std::string_view kRestoreMenuCaption = "恢复备份(&R)…";
 struct RestoreDialogDesign {
   std::string_view caption;
   std::string_view restoreCaption;  // the default button

@@ -142,8 +142,14 @@ std::string FindCountText(std::size_t shown, std::size_t records) {
 }
 
 std::string CsvImportNotice(const editor::CsvImport& outcome) {
-  std::string notice = "导入完成：" + std::to_string(outcome.changed.size()) + "本书目有改动，" +
-                       "保存修改后写入书目。";
+  std::string notice = outcome.changed.empty()
+                           ? std::string("导入完成：没有书目有改动。")
+                           : "导入完成：" + std::to_string(outcome.changed.size()) +
+                                 "本书目有改动，保存修改后写入书目。";
+  if (outcome.otherPages > 0) {
+    notice += "\n" + std::to_string(outcome.otherPages) +
+              "行的页数与书目不同，没有导入：页数是从书的文件夹数出来的，不从CSV取回。";
+  }
   if (outcome.unmatched.empty()) return notice;
   notice += "\n" + std::to_string(outcome.unmatched.size()) + "行的地址没有对应的书目：";
   for (std::size_t i = 0; i < outcome.unmatched.size() && i < kUnmatchedRowsShown; ++i) {

@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -13,7 +14,6 @@
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "formats/record.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
@@ -195,7 +195,9 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
   Run([&] {
     // A view reports only entries of the tree it was shown.
     selected_ = node && *node < tree_.size() ? node : std::nullopt;
-    ShowCategory(selected_);
+    // A catalog chosen opens at its top, not where the last one was
+    // scrolled to.
+    if (ShowCategory(selected_) && !shown_.Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
@@ -210,6 +212,33 @@ void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::strin
     field = std::move(cell);
     gridEdited_ = true;
     shown_.CellChanged(rows_, record, column);
+  });
+}
+
+void TMainForm::CellEditStarted(std::size_t row, std::size_t column) {
+  // Not a command: the view reports it also while the form moves the
+  // current cell inside one.
+  const std::vector<std::size_t>& records = shown_.Records();
+  if (row >= records.size() || column >= editor::kGridColumns) return;
+  const std::size_t record = records[row];
+  cellBeforeEdit_ = CellBeforeEdit{record, column,
+                                   rows_[record].Field(editor::FieldOfColumn(column)), gridEdited_};
+}
+
+void TMainForm::CellEditCancelled() {
+  Run([&] {
+    if (!cellBeforeEdit_) return;
+    const CellBeforeEdit before = *cellBeforeEdit_;
+    std::string& field = rows_[before.record].Field(editor::FieldOfColumn(before.column));
+    if (field == before.text) return;
+    field = before.text;
+    gridEdited_ = before.gridEdited;
+    shown_.CellChanged(rows_, before.record, before.column);
+    const std::vector<std::size_t>& records = shown_.Records();
+    const auto shown = std::ranges::find(records, before.record);
+    if (shown != records.end()) {
+      view_.ShowGridCell(static_cast<std::size_t>(shown - records.begin()), before.column);
+    }
   });
 }
 
@@ -247,9 +276,11 @@ std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNod
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
 }
 
-void TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
+bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
   const std::optional<std::string> path = CategoryPath(node);
-  if (path && platform::FileExists(*path)) LoadBookGrid(*path);
+  if (!path || !platform::FileExists(*path)) return false;
+  LoadBookGrid(*path);
+  return true;
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {
@@ -261,6 +292,8 @@ void TMainForm::LoadBookGrid(const std::string& path) {
 }
 
 void TMainForm::ShowRows() {
+  // An edit that began on the rows shown before has nothing to give back.
+  cellBeforeEdit_.reset();
   view_.ShowGridRows(rows_, shown_.Records());
   view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
   view_.ShowSortOrder(shown_.SortColumn(), shown_.Direction() == editor::SortDirection::descending);
@@ -330,13 +363,14 @@ std::span<const MenuItemDesign> TMainForm::TreeMenu(editor::TreeNode node) const
 
 void TMainForm::ExportCsvClick() {
   Run([&] {
-    if (!CategoryPath(selected_)) return;
+    const std::optional<std::string> catalogPath = CategoryPath(selected_);
+    if (!catalogPath) return;
     const std::string csvPath =
         view_.BrowseForCsvFile(std::string(kExportCsvTitle),
                                GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    platform::ReplaceFileContents(csvPath, editor::CatalogCsv(editor::LinesFromGridRows(rows_)));
+    editor::WriteCatalogCsv(editor::LinesFromGridRows(rows_), *catalogPath, csvPath);
   });
 }
 

@@ -41,6 +41,13 @@ class TMainForm {
   // The user changed the text of a cell of sgBooks: shown data row `row`
   // from 0, column `column` from 0. A cell outside the rows is ignored.
   void CellEdited(std::size_t row, std::size_t column, const std::string& text);
+  // The cell editor of sgBooks began an edit of shown row `row`, column
+  // `column` (it opened there, or moved there): the cell's text now is the
+  // one Esc gives back.
+  void CellEditStarted(std::size_t row, std::size_t column);
+  // Esc in the cell editor: the cell gets back its text from before the
+  // edit began, as the grid shows it at once.
+  void CellEditCancelled();
   void btnSaveClick();
   void btnCancelClick();
 
@@ -98,7 +105,8 @@ class TMainForm {
 
   RegistrationOutcome AddToReader(const std::string& catalogPath);
   void LoadLibraryTree(const std::string& address);
-  void ShowCategory(std::optional<editor::TreeNode> node);
+  // True when it loaded the category's catalog into the grid.
+  bool ShowCategory(std::optional<editor::TreeNode> node);
   void LoadBookGrid(const std::string& path);
   void SaveCategory(std::optional<editor::TreeNode> node);
   void SaveBookGrid(const std::string& path);
@@ -131,6 +139,14 @@ class TMainForm {
   StartProgress* progress_ = nullptr;  // while the Start command runs
   editor::ShownRows shown_;
   bool findBarShown_ = false;
+  // The cell whose edit began last, with what Esc gives back.
+  struct CellBeforeEdit {
+    std::size_t record;
+    std::size_t column;
+    std::string text;
+    bool gridEdited;
+  };
+  std::optional<CellBeforeEdit> cellBeforeEdit_;
 };
 
 }  // namespace shelvix::app

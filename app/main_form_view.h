@@ -12,6 +12,9 @@
 //   - every change of a grid cell by the user, with CellEdited, before any
 //     other handler can run: a save right after typing includes the typed
 //     text, with no Enter and no other cell chosen first;
+//   - the start of each edit of a cell (its editor opened on it or moved
+//     to it) with CellEditStarted, and Esc in the cell editor with
+//     CellEditCancelled;
 //   - every change of edtFind's text by the user, with edtFindChange;
 //   - Ctrl+F on the "书目编辑" tab with FindBarShow, Esc in the find bar with
 //     btnFindCloseClick, F3 and Shift+F3 with FindNext and FindPrevious, a
@@ -66,13 +69,18 @@ class MainFormView : public MessageBoxes {
   // sgBooks: the column the rows are sorted by, if any, shown in its title
   // with the direction.
   virtual void ShowSortOrder(std::optional<std::size_t> column, bool descending) = 0;
+  // sgBooks: the form changed the text of a cell (shown row, column); the
+  // cell and an editor open on it show the new text.
+  virtual void ShowGridCell(std::size_t row, std::size_t column) = 0;
   // sgBooks: the current data row (shown row), none before the user chose
-  // a cell; and making a row the current one, the grid focused, in the
-  // current column.
+  // a cell; and making a row the current one, in the current column and
+  // scrolled into view. The keyboard focus stays where it is: the find
+  // bar's keys step through the rows while the user goes on typing there.
   virtual std::optional<std::size_t> CurrentGridRow() const = 0;
   virtual void SetCurrentGridRow(std::size_t row) = 0;
   // The find bar (kFindBarName): shown with edtFind focused and its text
-  // selected, or hidden. Setting edtFind's text reports no change.
+  // selected, or hidden with the focus given to sgBooks. Setting edtFind's
+  // text reports no change.
   virtual void ShowFindBar(bool shown) = 0;
 
   // Closes the window, which ends the program.

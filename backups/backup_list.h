@@ -12,7 +12,7 @@ struct Backup {
   std::string originalPath;  // the file it is a copy of, absolute
   std::string time;          // when it was taken: "2026-12-18 23:52:52 UTC"
   // What replaced the file: "开始", "保存修改", "导入", "恢复" or
-  // "加到阅读器" (BackupCauseWord); empty for a copy made before copies
+  // "加到阅读器", "移除" (BackupCauseWord); empty for a copy made before copies
   // named it.
   std::string madeBy;
   std::size_t lines = 0;  // its lines: the books of a catalog

@@ -8,8 +8,9 @@
 namespace shelvix {
 namespace {
 
-constexpr std::array kCauses = {BackupCause::kStart, BackupCause::kGridSave, BackupCause::kImport,
-                                BackupCause::kRestore, BackupCause::kRegistration};
+constexpr std::array kCauses = {BackupCause::kStart,        BackupCause::kGridSave,
+                                BackupCause::kImport,       BackupCause::kRestore,
+                                BackupCause::kRegistration, BackupCause::kRemoval};
 
 // Of the original's name: the temporary file of a copy adds 16 bytes to its
 // name, and no file system allows fewer than 255 for one.
@@ -29,6 +30,8 @@ std::string_view BackupCauseWord(BackupCause cause) {
       return "恢复";
     case BackupCause::kRegistration:
       return "加到阅读器";
+    case BackupCause::kRemoval:
+      return "移除";
   }
   return {};
 }

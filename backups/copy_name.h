@@ -20,10 +20,11 @@ enum class BackupCause {
   kImport,        // a CSV import
   kRestore,       // a backup put back
   kRegistration,  // the reader's files, at a registration
+  kRemoval,       // a catalog taken away (remove, as the uninstaller does)
 };
 
 // The word a backup's name and its listings give the cause: "开始",
-// "保存修改", "导入", "恢复", "加到阅读器".
+// "保存修改", "导入", "恢复", "加到阅读器", "移除".
 std::string_view BackupCauseWord(BackupCause cause);
 
 std::string CopyName(BackupTime time, BackupCause cause, std::string_view originalPath);

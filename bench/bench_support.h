@@ -1,6 +1,7 @@
 #pragma once
-// What the find benchmarks share: the clock's figures and a large catalog
-// whose names come in no order, so that a sort has work to do.
+// What the benchmarks of the grid share (opening and saving it, its find bar
+// and its sort, in the form and in both windows): the clock's figures and a
+// large catalog whose names come in no order, so that a sort has work to do.
 
 #include <algorithm>
 #include <chrono>

@@ -3,23 +3,25 @@
 # form (a keystroke's filter, a title click's sort) and in the Qt window
 # under Xvfb (each until the grid has repainted). Builds in Release in
 # build-bench, prints the figures and writes them as the section "Find and
-# sort in the grid" of docs/benchmarks.md, before its Windows section
-# (bench/windows.sh measures the Win32 window).
+# sort in the grid" of docs/benchmarks.md (bench/windows.sh measures the
+# Win32 window).
 #   bench/find.sh [REPEATS]     (default 9)
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$bench")
 repeats=${1:-9}
 
-cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF >/dev/null
+cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF \
+  -DSHELVIX_BUILD_BENCH=ON >/dev/null
 cmake --build "$repo/build-bench" -j4 --target shelvix-bench-find shelvix-bench-qt-find >/dev/null
 form=$("$repo/build-bench/bin/shelvix-bench-find" 100000 "$repeats")
 window=$(xvfb-run -a -s "-screen 0 1024x768x24" \
   "$repo/build-bench/bin/shelvix-bench-qt-find" 100000 "$repeats" 2>/dev/null)
 
-python3 - "$repo/docs/benchmarks.md" "$repeats" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)" \
-  $form $window <<'PY'
+PYTHONPATH="$bench" python3 - "$repo/docs/benchmarks.md" "$repeats" "$(nproc)" \
+  "$(cut -d' ' -f1 /proc/loadavg)" $form $window <<'PY'
 import sys, time
+import benchmarks_md
 out, repeats, cores, load = sys.argv[1:5]
 keystroke, sort, slowest_keystroke, slowest_sort, window_keystroke, window_sort = map(float, sys.argv[5:11])
 def verdict(ok): return "met" if ok else "**missed**"
@@ -44,16 +46,6 @@ lines = ["## Find and sort in the grid", "",
          "Win32 window's figures are in the Windows section.",
          ""]
 section = "\n".join(lines)
-text = open(out).read()
-start = text.find("\n## Find and sort in the grid")
-if start < 0:
-    start = text.find("\n## Windows")
-rest = ""
-windows = text.find("\n## Windows")
-if windows >= 0:
-    rest = text[windows:]
-head = text if start < 0 else text[:start]
-text = head.rstrip("\n") + "\n\n" + section + rest
-open(out, "w").write(text)
+benchmarks_md.write_part(out, "## Find and sort in the grid", section)
 print(section)
 PY

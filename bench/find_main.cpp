@@ -42,6 +42,7 @@ class NoView : public MainFormView {
     rows = shown.size();
   }
   void ShowSortOrder(std::optional<std::size_t>, bool) override {}
+  void ShowGridCell(std::size_t, std::size_t) override {}
   std::optional<std::size_t> CurrentGridRow() const override { return std::nullopt; }
   void SetCurrentGridRow(std::size_t) override {}
   void ShowFindBar(bool) override {}

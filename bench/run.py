@@ -12,6 +12,8 @@ import sys
 import tempfile
 import time
 
+import benchmarks_md
+
 FIND = "find -iname '0*.pdg', counted by wc"
 
 
@@ -267,8 +269,7 @@ def merged(path, part):
     """The report at `path` with these figures of the rescan in place of the
     ones it had."""
     targets, misses, sections = part.targets, part.misses, part.sections
-    with open(path) as f:
-        lines = f.read().rstrip("\n").split("\n")
+    lines = benchmarks_md.read_part(path, benchmarks_md.HEAD).split("\n")
     # The old section, up to the next one.
     if any(line.startswith(RESCAN_SECTION) for line in lines):
         start = next(i for i, line in enumerate(lines) if line.startswith(RESCAN_SECTION))
@@ -297,14 +298,10 @@ def merged(path, part):
         lines[at:at] = [why, "", ""]
         at += 2
     lines[at:at] = [f"- {m}" for m in misses]
-    # The rescan is the last of this script's sections; bench/windows.sh's
-    # follows it.
-    windows = lines.index("## Windows") if "## Windows" in lines else len(lines)
-    linux, rest = lines[:windows], lines[windows:]
-    while linux and not linux[-1]:
-        linux.pop()
-    text = "\n".join(linux) + "\n\n" + "\n".join(sections)
-    return text + ("\n" + "\n".join(rest) + "\n" if rest else "")
+    # The rescan is the last of this script's sections.
+    while lines and not lines[-1]:
+        lines.pop()
+    return "\n".join(lines) + "\n\n" + "\n".join(sections)
 
 
 def local_disk(args, machine):
@@ -516,22 +513,6 @@ def report(args, machine, parts):
     return "\n".join(text)
 
 
-def write(path, text):
-    """Writes the report, keeping the find and sort section, which is
-    bench/find.sh's, and the Windows section, bench/windows.sh's, measured
-    under Wine."""
-    if os.path.exists(path):
-        with open(path) as f:
-            old = f.read()
-        start = old.find("\n## Find and sort in the grid")
-        if start < 0:
-            start = old.find("\n## Windows")
-        if start >= 0:
-            text = text.rstrip("\n") + "\n" + old[start:]
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
@@ -542,12 +523,11 @@ def main():
     if args.only == "rescan":
         text = merged(args.out, rescan(args, machine))
         print(text)
-        with open(args.out, "w") as f:
-            f.write(text)
+        benchmarks_md.write_part(args.out, benchmarks_md.HEAD, text)
         return
     text = report(args, machine, [measure(args, machine) for measure in MEASUREMENTS])
     print(text)
-    write(args.out, text)
+    benchmarks_md.write_part(args.out, benchmarks_md.HEAD, text)
 
 
 if __name__ == "__main__":

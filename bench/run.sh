@@ -16,7 +16,8 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
   fi
 fi
 
-cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF >/dev/null
+cmake -S "$repo" -B "$repo/build-bench" -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF \
+  -DSHELVIX_BUILD_BENCH=ON >/dev/null
 cmake --build "$repo/build-bench" -j4 --target shelvix-bench-tree shelvix-bench-scan \
   shelvix-bench-grid shelvix-bench-floor shelvix-bench-fuse shelvix-bench-durability shelvix-cli >/dev/null
 exec python3 "$bench/run.py" --bin "$repo/build-bench/bin" --out "$repo/docs/benchmarks.md" "$@"

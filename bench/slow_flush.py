@@ -23,6 +23,8 @@ import subprocess
 import sys
 import time
 
+import benchmarks_md
+
 SECTION = "## Slow flushes"
 
 
@@ -128,12 +130,7 @@ def main():
               "the machine.", ""]
     section = "\n".join(lines)
     print(section)
-    text = open(args.out).read() if os.path.exists(args.out) else "# Benchmarks\n"
-    start = text.find("\n" + SECTION)
-    if start >= 0:
-        end = text.find("\n## ", start + 1)
-        text = text[:start] + ("" if end < 0 else text[end:])
-    open(args.out, "w").write(text.rstrip("\n") + "\n\n" + section)
+    benchmarks_md.write_part(args.out, SECTION, section)
 
 
 if __name__ == "__main__":

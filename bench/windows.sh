@@ -29,7 +29,7 @@ for arch in x86_64 i686; do
     i686) build=build-win32 notepad='C:\windows\syswow64\notepad.exe' ;;
   esac
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELVIX_BUILD_WINDOW=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELVIX_BUILD_WINDOW=OFF -DSHELVIX_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j"${JOBS:-8}" --target shelvix shelvix-bench-window >/dev/null
 
   # A prefix of the architecture's own, booted and warmed, the reader in
@@ -59,9 +59,10 @@ for arch in x86_64 i686; do
   wineserver -k
 done
 
-python3 - "$results" docs/benchmarks.md "$repeats" "$(nproc)" \
+PYTHONPATH=bench python3 - "$results" docs/benchmarks.md "$repeats" "$(nproc)" \
   "$load_before / $(cut -d' ' -f1 /proc/loadavg)" "$(wine --version)" <<'PY'
 import sys, time
+import benchmarks_md
 results, out, repeats, cores, load, wine = sys.argv[1:7]
 rows = [line.split() for line in open(results)]
 def verdict(ok): return "met" if ok else "**missed**"
@@ -95,15 +96,6 @@ lines += ["",
           "sort: ascending and descending clicks on 书名, 地址, 页数 and 作者.",
           ""]
 section = "\n".join(lines)
-text = open(out).read()
-# The sections after it are other scripts' (bench/slow_flush.sh).
-start = text.find("\n## Windows")
-rest = ""
-if start >= 0:
-    end = text.find("\n## ", start + 1)
-    rest = "" if end < 0 else "\n" + text[end:]
-    text = text[:start]
-text = text.rstrip("\n") + "\n\n" + section + rest
-open(out, "w").write(text)
+benchmarks_md.write_part(out, "## Windows", section)
 print(section)
 PY

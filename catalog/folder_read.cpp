@@ -2,28 +2,37 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "catalog/scan.h"
 #include "formats/name_order.h"
+#include "formats/paths.h"
 #include "platform/error.h"
+#include "platform/temporary_files.h"
 
 namespace shelvix {
 namespace {
 
-// The page count and the subfolders, these in the file system's order.
+// The page count and the subfolders, these in the file system's order, and
+// the paths of our temporary files.
 std::optional<FolderRead> List(const std::string& path, platform::ListFailure& failure,
+                               std::vector<std::string>& temporaries,
                                PageSurveyRequest survey = {}) {
   FolderRead read;
   std::optional<PageSurveyor> surveyor;
   if (survey.Any()) surveyor.emplace(path, survey);
   const std::optional<platform::DirIdentity> identity = platform::ListDirectory(
       path,
-      [&read, &surveyor](std::string_view name, bool isDirectory) {
+      [&](std::string_view name, bool isDirectory) {
         if (IsPageFileName(name)) {
           ++read.pages;
           if (surveyor) surveyor->Add(name, isDirectory);
         }
-        if (isDirectory) read.subfolders.emplace_back(name);
+        if (isDirectory) {
+          read.subfolders.emplace_back(name);
+        } else if (platform::TargetOfTemporaryFile(name)) {
+          temporaries.push_back(JoinPath(path, name));
+        }
       },
       &failure);
   if (!identity) return std::nullopt;
@@ -43,7 +52,8 @@ FolderRead DescendInto(FolderRead read) {
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,
                       bool readBookInfo, PageSurveyRequest survey) {
   platform::ListFailure failure;
-  std::optional<FolderRead> read = List(path, failure, survey);
+  std::vector<std::string> temporaries;
+  std::optional<FolderRead> read = List(path, failure, temporaries, survey);
   if (!read) {
     if (!failure.refused) throw CannotReadFolderError(path, failure.code);
     FolderRead refused;
@@ -54,6 +64,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   if (read->pages == 0) return DescendInto(std::move(*read));
   read->kind = FolderRead::Kind::kBook;
   read->subfolders.clear();
+  read->temporariesLeft = platform::RemoveStaleTemporaryFiles(temporaries);
   if (readBookInfo) read->bookInfo = ReadBookInfo(path);
   return std::move(*read);
 }
@@ -62,7 +73,8 @@ FolderRead ReadBookDirectory(const std::string& path) {
   // Even a refusal ends the run here: without a single folder read, the
   // catalog would only be emptied.
   platform::ListFailure failure;
-  std::optional<FolderRead> read = List(path, failure);
+  std::vector<std::string> temporaries;  // those of a catalog here go with the catalog
+  std::optional<FolderRead> read = List(path, failure, temporaries);
   if (!read) throw CannotReadFolderError(path, failure.code);
   read->pages = 0;
   return DescendInto(std::move(*read));

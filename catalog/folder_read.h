@@ -27,13 +27,18 @@ struct FolderRead {
   StringList subfolders;  // of a folder that is no book, in walk order
   BookInfoFile bookInfo;  // of a book, when asked for
   PageSurvey pageSurvey;  // of a book, when asked for
+  // Of a book: our temporary files in it that a run which died left there
+  // and that could not be removed.
+  std::size_t temporariesLeft = 0;
 };
 
 // Reads `path`, whose ancestors up to the book directory are `ancestors`,
 // and the bookinfo.dat of a book when `readBookInfo` is set. Page files are
 // only counted, never kept, and only the subfolders of a folder the walk
 // descends into are put in order; `survey` asks for a book's page survey,
-// made as the folder is listed. A folder that cannot be listed for any
+// made as the folder is listed. In a book, our stale temporary files are
+// removed whether or not its bookinfo.dat is saved: a run that finds that
+// file right saves nothing, and would never remove them. A folder that cannot be listed for any
 // other reason than a refusal throws Error ("Cannot read folder"): a disk or
 // share gone away must not pass for folders without books.
 FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIdentity> ancestors,

@@ -90,6 +90,7 @@ class Walk {
       }
       Visited(folder);
       if (read.kind == FolderRead::Kind::kBook) {
+        totals_.temporaryFilesLeft += read.temporariesLeft;
         AddBook(frame.path, name, std::move(folder), read);
         if (pending) frame.pending[index].reset();
         continue;

@@ -31,6 +31,10 @@ struct ScanTotals {
   StringList unreadable;
   // The bookinfo.dat files created or updated, each whole.
   std::size_t bookInfoWritten = 0;
+  // Temporary files that runs which died left in book folders (the Start
+  // command adds those beside the catalogs) and that could not be removed;
+  // the next run tries again.
+  std::size_t temporaryFilesLeft = 0;
 };
 
 // A book that got its record, as a check of the collection looks at it.

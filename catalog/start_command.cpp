@@ -6,6 +6,7 @@
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "platform/fs.h"
+#include "platform/temporary_files.h"
 #include "reader/reader_paths.h"
 
 namespace shelvix {
@@ -60,6 +61,7 @@ void Add(ScanTotals& totals, ScanTotals more) {
   totals.pages += more.pages;
   totals.folders += more.folders;
   totals.bookInfoWritten += more.bookInfoWritten;
+  totals.temporaryFilesLeft += more.temporaryFilesLeft;
   Append(totals.leftOut, more.leftOut);
   Append(totals.unreadable, more.unreadable);
 }
@@ -158,6 +160,11 @@ StartOutcome RunStartCommand(const StartRequest& request) {
         request.registrar ? request.registrar(outcome.catalogPath)
                           : AddToReader(request.readerDirectory, outcome.catalogPath);
     if (registration.notice) outcome.notices.push_back(*registration.notice);
+  }
+  // A save that finds a catalog unchanged writes nothing, and so would never
+  // remove what a run that died left beside it.
+  for (const std::string& path : replaced) {
+    outcome.totals.temporaryFilesLeft += platform::RemoveStaleTemporaryFilesOf(path);
   }
   outcome.completed = true;
   return outcome;

@@ -10,6 +10,7 @@
 
 #include "backups/backup_list.h"
 #include "backups/escaped_name.h"
+#include "backups/replace.h"
 #include "backups/restore.h"
 #include "catalog/collection_check.h"
 #include "catalog/start_command.h"
@@ -36,6 +37,7 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli reader-path\n"
     "       shelvix-cli backups [CATALOG]\n"
     "       shelvix-cli restore [--to FILE] [--] BACKUP\n"
+    "       shelvix-cli remove [--] CATALOG\n"
     "       shelvix-cli export [--] CATALOG FILE.csv\n"
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
     "       shelvix-cli check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] [--] "
@@ -75,19 +77,23 @@ constexpr std::string_view kUsageTail =
     "\n"
     "backups: lists the backups of CATALOG (default: of every file), newest\n"
     "first: time, what replaced the file (开始, 保存修改, 导入, 恢复,\n"
-    "加到阅读器), lines (books), original file, backup; a control character\n"
-    "in a path is written as %XX. A catalog or reader's file replaced with\n"
-    "other bytes is first copied into the backup folder (the per-user data\n"
-    "directory's backups/); the last 20 of each are kept.\n"
+    "加到阅读器, 移除), lines (books), original file, backup; a control\n"
+    "character in a path is written as %XX. A catalog or reader's file\n"
+    "replaced with other bytes is first copied into the backup folder (the\n"
+    "per-user data directory's backups/); the last 20 of each are kept.\n"
     "\n"
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
+    "\n"
+    "remove: copies CATALOG into the backup folder, then removes it.\n"
     "\n"
     "reader-path: prints the reader's installation directory as it recorded it\n"
     "in {registry}.\n"
     "\n"
     "export: writes CATALOG as CSV for a spreadsheet (UTF-8 with a byte-order\n"
-    "mark, the grid's titles as the first row).\n"
+    "mark, the grid's titles as the first row). FILE.csv may be an earlier\n"
+    "export, but not CATALOG itself or any other existing file; a file that\n"
+    "begins as an export does is never read as a catalog.\n"
     "\n"
     "import: takes back 书名, 作者, SS号 and 日期 of each row of FILE.csv whose\n"
     "地址 names a record of CATALOG (letter case aside); 页数 and every other\n"
@@ -350,6 +356,11 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << Counted(static_cast<long long>(outcome.totals.books), "book", "books") << ", "
         << Counted(outcome.totals.pages, "page", "pages") << ", ";
     if (outcome.carriedOver) out << CarryOverSummary(parsed.request, *outcome.carriedOver);
+    if (outcome.totals.temporaryFilesLeft) {
+      out << Counted(static_cast<long long>(outcome.totals.temporaryFilesLeft),
+                     "stale temporary file", "stale temporary files")
+          << " not removed, ";
+    }
     out << "catalog " << outcome.catalogPath << '\n';
   }
   return outcome.notices.empty() ? kExitOk : kExitNotice;
@@ -379,6 +390,7 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!reader) return kExitNotice;
     readerDirectory = std::move(*reader);
   }
+  editor::RefuseCsvAsCatalog(platform::ReadWholeFile(catalog), catalog);
   const RegistrationOutcome registration = AddToReader(readerDirectory, catalog);
   if (registration.notice) {
     err << *registration.notice << '\n';
@@ -388,18 +400,23 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-// backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+// The one CATALOG of backups and remove; empty when none is given.
+std::string CatalogOperand(const std::vector<std::string>& args) {
   std::string catalog;
   ArgumentReader arguments(args);
   while (arguments.Next()) {
     if (arguments.IsOption()) throw UsageError{"unknown option " + arguments.Current()};
     if (!catalog.empty()) throw UsageError{"only one catalog can be given"};
     catalog = arguments.Current();
-    if (catalog.empty()) throw UsageError{"backups needs a catalog file"};
+    if (catalog.empty()) throw UsageError{args[0] + " needs a catalog file"};
   }
+  return catalog;
+}
+
+// backups [CATALOG]
+int Backups(const std::vector<std::string>& args, std::ostream& out) {
   // A path's tab or line break would break the line into other fields.
-  for (const Backup& backup : ListBackups(catalog)) {
+  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
     out << backup.time << '\t' << (backup.madeBy.empty() ? "-" : backup.madeBy) << '\t'
         << backup.lines << '\t' << WithoutControlCharacters(backup.originalPath) << '\t'
         << WithoutControlCharacters(backup.path) << '\n';
@@ -432,6 +449,23 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
     throw Error(std::string(error.what()) + "; --to FILE puts it in place of FILE");
   }
   out << "restored " << restored << " from " << backup << '\n';
+  return kExitOk;
+}
+
+// remove CATALOG: the catalog goes into the backups, as a replace would
+// put it, and then away; the uninstaller removes the catalog beside the
+// program so.
+int Remove(const std::vector<std::string>& args, std::ostream& out) {
+  const std::string catalog = CatalogOperand(args);
+  if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
+  if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
+  // Emptied first, which backs up its bytes; an empty file needs no backup.
+  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone, BackupCause::kRemoval);
+  if (!platform::RemoveFile(catalog)) throw Error("Cannot remove file \"" + catalog + "\"");
+  const std::vector<Backup> backups = ListBackups(catalog);
+  out << "removed " << catalog;
+  if (!backups.empty()) out << ", its backup " << backups.front().path;
+  out << '\n';
   return kExitOk;
 }
 
@@ -468,6 +502,10 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const editor::CsvImport outcome = editor::ImportCatalogCsv(csv, catalog);
   for (const editor::CsvUnmatched& row : outcome.unmatched) {
     err << "row " << row.row << ": no record with url " << row.url << '\n';
+  }
+  if (outcome.otherPages > 0) {
+    err << Counted(static_cast<long long>(outcome.otherPages), "row differs", "rows differ")
+        << " in 页数, which is counted from the book's folder and not taken back\n";
   }
   out << outcome.changed.size() << " records changed, " << outcome.unmatched.size()
       << " rows matched none, catalog " << catalog << '\n';
@@ -621,6 +659,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "reader-path") return ReaderPath(args, out, err);
     if (command == "backups") return Backups(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
     if (command == "import") return Import(args, out, err);
     if (command == "check") return Check(args, out, err, terminal);

@@ -16,16 +16,18 @@ function(shelvix_layer target folder)
   set_property(GLOBAL PROPERTY shelvix_layer_${name} ${target})
 endfunction()
 
-# Warnings on every target of the project; errors where SHELVIX_WERROR is on.
-# A build configured with the environment variable CI set to "true" has it on
-# from the start, so CI runs the same commands as a user and still fails on a
-# warning.
+# A build configured with the environment variable CI set to "true", as
+# .ci/run sets it, is CI's: it runs the same commands as a user's and still
+# checks more (SHELVIX_WERROR, SHELVIX_BUILD_BENCH).
 if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
-  set(shelvix_werror_default ON)
+  set(SHELVIX_IN_CI ON)
 else()
-  set(shelvix_werror_default OFF)
+  set(SHELVIX_IN_CI OFF)
 endif()
-option(SHELVIX_WERROR "Treat compiler warnings as errors" ${shelvix_werror_default})
+
+# Warnings on every target of the project; errors where SHELVIX_WERROR is on,
+# as it is in CI from the start.
+option(SHELVIX_WERROR "Treat compiler warnings as errors" ${SHELVIX_IN_CI})
 function(shelvix_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)

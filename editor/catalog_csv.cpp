@@ -17,6 +17,7 @@ namespace shelvix::editor {
 namespace {
 
 constexpr std::size_t kUrlColumn = static_cast<std::size_t>(CatalogField::url);
+constexpr std::size_t kPagesColumn = static_cast<std::size_t>(CatalogField::pages);
 // The fields a spreadsheet gives back; 页数 is the folder's.
 constexpr std::array<CatalogField, 4> kTakenBack = {
     CatalogField::bookName, CatalogField::author, CatalogField::ssNumber, CatalogField::publicDate};
@@ -36,6 +37,17 @@ std::array<std::optional<std::size_t>, kGridColumns> ColumnsOf(const CsvRow& tit
   return columns;
 }
 
+// What every CSV file of CatalogCsv begins with.
+std::string CatalogCsvStart() {
+  return WriteCsv({std::vector<std::string>(GridTitles.begin(), GridTitles.end())});
+}
+
+StringList LoadCatalogLines(const std::string& path) {
+  std::string bytes = platform::ReadWholeFile(path);
+  RefuseCsvAsCatalog(bytes, path);
+  return DecodeLines(bytes);
+}
+
 }  // namespace
 
 std::string CatalogCsv(const StringList& lines) {
@@ -49,6 +61,29 @@ std::string CatalogCsv(const StringList& lines) {
     }
   }
   return WriteCsv(rows);
+}
+
+bool IsCatalogCsv(std::string_view bytes) {
+  // Up to the last title: a spreadsheet may have added columns behind it.
+  const std::string start = CatalogCsvStart();
+  return bytes.starts_with(std::string_view(start).substr(0, start.size() - 2));
+}
+
+void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
+  if (IsCatalogCsv(bytes)) throw Error("“" + path + "”是导出的CSV文件，不是书目");
+}
+
+void WriteCatalogCsv(const StringList& lines, const std::string& catalogPath,
+                     const std::string& csvPath) {
+  const std::optional<platform::DirIdentity> destination = platform::IdentityOf(csvPath);
+  if (destination && destination == platform::IdentityOf(catalogPath)) {
+    throw Error("“" + csvPath + "”就是要导出的书目，不能把CSV写在它上面");
+  }
+  if (platform::FileExists(csvPath) &&
+      !IsCatalogCsv(platform::ReadFileStart(csvPath, CatalogCsvStart().size()))) {
+    throw Error("“" + csvPath + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面");
+  }
+  platform::ReplaceFileContents(csvPath, CatalogCsv(lines));
 }
 
 CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
@@ -83,6 +118,10 @@ CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
     }
     const std::size_t record = found->second.back();
     found->second.pop_back();
+    if (columns[kPagesColumn] &&
+        rows[r].fields[*columns[kPagesColumn]] != records[record].Pages()) {
+      ++outcome.otherPages;
+    }
     for (const CatalogField field : kTakenBack) {
       const auto& column = columns[static_cast<std::size_t>(field)];
       if (!column) continue;
@@ -100,12 +139,12 @@ CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
 }
 
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath) {
-  platform::ReplaceFileContents(csvPath, CatalogCsv(LoadLines(catalogPath)));
+  WriteCatalogCsv(LoadCatalogLines(catalogPath), catalogPath, csvPath);
 }
 
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
   const std::string csv = platform::ReadWholeFile(csvPath);
-  StringList lines = LoadLines(catalogPath);
+  StringList lines = LoadCatalogLines(catalogPath);
   CatalogRecords records = lines.empty() ? CatalogRecords() : GridRowsFromLines(lines);
   CsvImport outcome = ImportCsv(csv, records);
   if (outcome.changed.empty()) return outcome;

@@ -18,6 +18,22 @@ namespace shelvix::editor {
 // The CSV file of a catalog's lines, one row per line.
 std::string CatalogCsv(const StringList& lines);
 
+// True when `bytes` begin as CatalogCsv's files do, with the byte-order
+// mark and the titles, which no catalog does.
+bool IsCatalogCsv(std::string_view bytes);
+
+// Throws Error naming `path` when `bytes`, read from it as a catalog, are a
+// catalog's CSV file: read as records, its rows would be saved as garbled
+// records in place of the spreadsheet's, or exported as a CSV of a CSV.
+void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path);
+
+// Writes CatalogCsv(lines) to `csvPath`. Throws Error, writing nothing,
+// when `csvPath` leads to the catalog file itself, however spelt, or to an
+// existing file that is not a catalog's CSV file: a catalog or anything
+// else an export would destroy.
+void WriteCatalogCsv(const StringList& lines, const std::string& catalogPath,
+                     const std::string& csvPath);
+
 struct CsvUnmatched {
   std::size_t row = 0;  // as a spreadsheet numbers it: the title row is 1
   std::string url;
@@ -26,6 +42,9 @@ struct CsvUnmatched {
 struct CsvImport {
   std::vector<std::size_t> changed;  // the records whose fields changed, in order
   std::vector<CsvUnmatched> unmatched;
+  // Rows whose 页数 is not their record's: the count of the folder's pages
+  // stays, so the user is told why such a change was not taken back.
+  std::size_t otherPages = 0;
 };
 
 // Takes the CSV file's fields into `records`. Throws Error, leaving them as
@@ -35,7 +54,9 @@ struct CsvImport {
 CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records);
 
 // The same for files: the catalog is replaced only when a record changed,
-// and not at all when the CSV file is refused.
+// and not at all when the CSV file is refused. A catalog file that is a
+// CSV file is refused as RefuseCsvAsCatalog does, the export's CSV file as
+// WriteCatalogCsv does.
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath);
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath);
 

@@ -1,5 +1,6 @@
 #include "editor/loaded_catalog.h"
 
+#include "editor/catalog_csv.h"
 #include "formats/fnv1a.h"
 #include "formats/line_file.h"
 #include "platform/error.h"
@@ -15,6 +16,7 @@ LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
 
 CatalogRecords LoadedCatalog::Load(const std::string& path) {
   std::string bytes = platform::ReadWholeFile(path);
+  RefuseCsvAsCatalog(bytes, path);
   const Version version = VersionOf(bytes);
   CatalogRecords rows = GridRowsFromLines(DecodeLines(std::move(bytes)));
   path_ = path;

@@ -1,5 +1,8 @@
 #include "editor/row_filter.h"
 
+#include <tuple>
+#include <utility>
+
 #include "formats/name_order.h"
 
 namespace shelvix::editor {
@@ -28,25 +31,35 @@ std::size_t BlankAt(std::string_view text) {
   return text.starts_with(kIdeographicSpace) ? kIdeographicSpace.size() : 0;
 }
 
+// The word at the front of `text` after any blanks, and the text behind it.
+std::pair<std::string_view, std::string_view> NextWord(std::string_view text) {
+  while (const std::size_t blank = BlankAt(text)) text.remove_prefix(blank);
+  std::size_t end = 0;
+  while (end < text.size() && !BlankAt(text.substr(end))) ++end;
+  return {text.substr(0, end), text.substr(end)};
+}
+
 }  // namespace
 
 FindQuery ParseFindText(std::string_view typed) {
   FindQuery query;
-  std::string_view rest = typed;
-  while (!rest.empty()) {
-    if (const std::size_t blank = BlankAt(rest)) {
-      rest.remove_prefix(blank);
+  for (auto [word, rest] = NextWord(typed); !word.empty(); std::tie(word, rest) = NextWord(rest)) {
+    const auto column = ColumnWord(word);
+    if (!column) {
+      query.push_back({std::nullopt, NameKeyIgnoringCase(word)});
       continue;
     }
-    std::size_t end = 0;
-    while (end < rest.size() && !BlankAt(rest.substr(end))) ++end;
-    const std::string_view word = rest.substr(0, end);
-    rest.remove_prefix(end);
-    if (const auto column = ColumnWord(word)) {
-      query.push_back({column->first, NameKeyIgnoringCase(column->second)});
-    } else {
-      query.push_back({std::nullopt, NameKeyIgnoringCase(word)});
+    std::string_view text = column->second;
+    // "作者: 鲁迅": the text may stand behind blanks, unless it is a column
+    // word of its own.
+    if (text.empty()) {
+      const auto [next, after] = NextWord(rest);
+      if (!next.empty() && !ColumnWord(next)) {
+        text = next;
+        rest = after;
+      }
     }
+    query.push_back({column->first, NameKeyIgnoringCase(text)});
   }
   return query;
 }

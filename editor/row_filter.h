@@ -4,9 +4,10 @@
 // - a plain word when any field holds it, letters compared as Windows
 //   compares names (without regard to case), other characters as typed;
 // - a column title followed by ":" (or the Chinese "：") and text, such as
-//   "作者:鲁迅", when that column holds the text;
-// - a column title and ":" alone when that column is empty or "0", the
-//   values of a field nobody filled.
+//   "作者:鲁迅" or "作者: 鲁迅", when that column holds the text;
+// - a column title and ":" alone, at the end or before another column
+//   title, when that column is empty or "0", the values of a field nobody
+//   filled.
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
-// Texts in the order Chinese users expect them in a list: Chinese by pinyin,
-// as the system's collation for Chinese orders it (ICU on POSIX, the Windows
-// tables on Windows); where the system has none, by code point.
+// Texts in the order Chinese users expect them in a list, as Windows orders
+// them for zh-CN: digits, then Latin letters, then Chinese by pinyin (ICU on
+// POSIX, the Windows tables on Windows); where the system has none, by code
+// point.
 
 #include <string>
 #include <string_view>

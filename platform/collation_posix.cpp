@@ -1,4 +1,6 @@
-// POSIX: ICU's collator for "zh", whose default order is pinyin.
+// POSIX: ICU's collator for "zh", whose default order is pinyin, with the
+// scripts in the root order, as Windows has them for zh-CN: digits, then
+// Latin, then Chinese (ICU's "zh" puts Chinese before every other script).
 #include <unicode/ucol.h>
 
 #include <memory>
@@ -18,6 +20,8 @@ UCollator* ChineseCollator() {
   thread_local const std::unique_ptr<UCollator, CollatorCloser> collator = [] {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* opened = ucol_open("zh", &status);
+    const int32_t rootOrder[] = {UCOL_REORDER_CODE_NONE};
+    if (U_SUCCESS(status)) ucol_setReorderCodes(opened, rootOrder, 1, &status);
     if (U_FAILURE(status)) {
       ucol_close(opened);
       opened = nullptr;

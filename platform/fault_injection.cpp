@@ -84,6 +84,8 @@ std::string_view FileOperationName(FileOperation operation) {
       return "list folder";
     case FileOperation::kFlushFileSystem:
       return "flush of the file system";
+    case FileOperation::kRemove:
+      return "remove";
   }
   return "?";
 }

@@ -25,6 +25,7 @@ enum class FileOperation {
   kRename,
   kListFolder,       // opening a directory to list its entries
   kFlushFileSystem,  // a save batch's flush of a whole file system, named by a folder on it
+  kRemove,           // of one file
 };
 
 std::string_view FileOperationName(FileOperation operation);

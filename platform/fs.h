@@ -124,4 +124,13 @@ bool ProgramKeepsFilesBesideIt();
 // does not exist, is a directory or cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// The first `count` bytes of a file, or all of a shorter one, so that a
+// file's kind can be told without reading it whole. Throws as ReadWholeFile.
+std::string ReadFileStart(const std::string& path, std::size_t count);
+
+// What a path leads to, after following links; nullopt when nothing is
+// there or it cannot be reached. Two paths name the same file or folder,
+// however they are spelt, when their identities are equal.
+std::optional<DirIdentity> IdentityOf(const std::string& path);
+
 }  // namespace shelvix::platform

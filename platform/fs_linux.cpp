@@ -154,7 +154,10 @@ void FlushDirectory(const std::string& path) {
   ::close(fd);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+  if (CheckFault(FileOperation::kRemove, path).error) return false;
+  return ::unlink(path.c_str()) == 0;
+}
 
 bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
   struct stat st;
@@ -203,6 +206,10 @@ std::string DataDirectory(std::string_view programName) {
 bool ProgramKeepsFilesBesideIt() { return false; }
 
 std::string ReadWholeFile(const std::string& path) {
+  return ReadFileStart(path, std::string::npos);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t count) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {
     throw CannotOpenFileError(path, fault.error);
   }
@@ -212,12 +219,14 @@ std::string ReadWholeFile(const std::string& path) {
   if (::fstat(file.get(), &st) != 0) throw CannotOpenFileError(path, errno);
   if (S_ISDIR(st.st_mode)) throw CannotOpenFileError(path, EISDIR);
   std::string content;
-  if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) {
+    content.reserve(std::min(static_cast<std::size_t>(st.st_size), count));
+  }
   char buffer[64 * 1024];
-  for (;;) {
+  while (content.size() < count) {
     const auto fault = CheckFault(FileOperation::kRead, path);
     if (fault.error) throw CannotOpenFileError(path, fault.error);
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t n = ::read(file.get(), buffer, std::min(sizeof buffer, count - content.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw CannotOpenFileError(path, errno);
@@ -226,6 +235,12 @@ std::string ReadWholeFile(const std::string& path) {
     content.append(buffer, static_cast<std::size_t>(n));
   }
   return content;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return DirIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 }  // namespace shelvix::platform

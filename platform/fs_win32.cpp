@@ -5,6 +5,7 @@
 // After windows.h, whose types it uses.
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/error.h"
@@ -40,7 +41,7 @@ std::nullopt_t Failed(ListFailure* failure, DWORD code) {
   return std::nullopt;
 }
 
-std::optional<DirIdentity> IdentityOf(const std::wstring& directory, ListFailure* failure) {
+std::optional<DirIdentity> HandleIdentity(const std::wstring& directory, ListFailure* failure) {
   // No access rights are needed to read a handle's file index; backup
   // semantics is what lets CreateFileW open a directory at all.
   Handle dir = OpenHandle(
@@ -94,7 +95,7 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
     return Failed(failure, static_cast<DWORD>(fault.error));
   }
   const std::wstring directory = AsDirectory(path);
-  std::optional<DirIdentity> identity = IdentityOf(directory, failure);
+  std::optional<DirIdentity> identity = HandleIdentity(directory, failure);
   if (!identity) return std::nullopt;
   WIN32_FIND_DATAW data;
   std::unique_ptr<void, FindCloser> find(
@@ -161,7 +162,10 @@ bool MakeDirectory(const std::string& path, int* failure) {
 // relies on too.
 void FlushDirectory(const std::string&) {}
 
-bool RemoveFile(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+bool RemoveFile(const std::string& path) {
+  if (CheckFault(FileOperation::kRemove, path).error) return false;
+  return ::DeleteFileW(Utf16(path).c_str()) != 0;
+}
 
 bool FileUnchangedFor(const std::string& path, std::chrono::seconds age) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -254,6 +258,10 @@ std::string DataDirectory(std::string_view programName) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  return ReadFileStart(path, std::string::npos);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t count) {
   if (const auto fault = CheckFault(FileOperation::kOpenForReading, path); fault.error) {
     throw CannotOpenFileError(path, fault.error);
   }
@@ -266,20 +274,27 @@ std::string ReadWholeFile(const std::string& path) {
   std::string content;
   LARGE_INTEGER size;
   if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-    content.reserve(static_cast<std::size_t>(size.QuadPart));
+    content.reserve(std::min<std::size_t>(static_cast<std::size_t>(size.QuadPart), count));
   }
   char buffer[64 * 1024];
-  for (;;) {
+  while (content.size() < count) {
     const auto fault = CheckFault(FileOperation::kRead, path);
     if (fault.error) throw CannotOpenFileError(path, fault.error);
     DWORD n = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+    const auto wanted =
+        static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, count - content.size()));
+    if (!::ReadFile(file.get(), buffer, wanted, &n, nullptr)) {
       throw CannotOpenFileError(path, static_cast<int>(::GetLastError()));
     }
     if (n == 0) break;
     content.append(buffer, n);
   }
   return content;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  return HandleIdentity(Utf16(path), nullptr);
 }
 
 }  // namespace shelvix::platform

@@ -227,14 +227,19 @@ PY
     >>"$log" 2>&1 || { cat "$log"; fail "$arch: generate"; }
   check_catalog "$scratch/bkList-$arch.dat"
   # The default place: beside the program, which Wine lets the prefix's
-  # owner write; the uninstall must remove that catalog too.
+  # owner write; the uninstall moves that catalog into the backups.
   wine "C:\\Program Files\\Shelvix\\shelvix-cli.exe" generate --quiet \
     "$(winepath -w "$scratch/tree-$arch/书")" >>"$log" 2>&1 || { cat "$log"; fail "$arch: generate"; }
   check_catalog "$dir/bkList.dat"
   echo "$setup: installed and ran in a $arch prefix"
 
+  cp "$dir/bkList.dat" "$scratch/beside-$arch.dat"
   wine "C:\\Program Files\\Shelvix\\uninstall.exe" /S >>"$log" 2>&1
   wineserver -w
+  local backups
+  backups=$(find "$drive/users" -path '*/Shelvix/backups/*' -name '*_bkList.dat')
+  [ -n "$backups" ] && cmp -s "$backups" "$scratch/beside-$arch.dat" ||
+    fail "$arch: the uninstall kept no backup of the catalog beside the program (${backups:-none})"
   [ ! -e "$dir" ] || fail "$arch: the uninstall left $(cd "$dir" && echo *)"
   [ ! -e "$shortcut" ] || fail "$arch: the uninstall left the shortcut"
   ! grep -qF "$key" "$WINEPREFIX/system.reg" || fail "$arch: the uninstall left the uninstall key"

@@ -20,6 +20,11 @@ void BookGridModel::SetRows(const CatalogRecords& rows, std::span<const std::siz
   endResetModel();
 }
 
+void BookGridModel::CellChanged(std::size_t row, std::size_t column) {
+  const QModelIndex changed = index(static_cast<int>(row), static_cast<int>(column));
+  emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
 const std::string& BookGridModel::Cell(const QModelIndex& index) const {
   return (*rows_)[shown_[static_cast<std::size_t>(index.row())]].Field(
       editor::FieldOfColumn(static_cast<std::size_t>(index.column())));

@@ -26,6 +26,8 @@ class BookGridModel : public QAbstractTableModel {
 
   void SetTitles(std::span<const std::string_view> titles);
   void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown);
+  // The text of a cell of the rows changed from outside the model.
+  void CellChanged(std::size_t row, std::size_t column);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

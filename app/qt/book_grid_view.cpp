@@ -1,5 +1,7 @@
 #include "app/qt/book_grid_view.h"
 
+#include <QApplication>
+
 namespace shelvix::app {
 
 bool BookGridView::AtEnd(bool forward) const {
@@ -23,7 +25,19 @@ bool BookGridView::focusNextPrevChild(bool next) {
   return QTableView::focusNextPrevChild(next);
 }
 
+void BookGridView::MoveTo(const QModelIndex& index) {
+  const EditTriggers triggers = editTriggers();
+  if (!hasFocus() && !isAncestorOf(QApplication::focusWidget())) {
+    setEditTriggers(triggers & ~CurrentChanged);
+  }
+  setCurrentIndex(index);
+  setEditTriggers(triggers);
+  scrollTo(index);
+}
+
 void BookGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // Esc: the editor asks to drop what it did, which the cell already holds.
+  if (hint == QAbstractItemDelegate::RevertModelCache) editCancelled_();
   // Tab in a cell's editor ends the editing with a wish to edit the next cell.
   const bool tab = hint == QAbstractItemDelegate::EditNextItem ||
                    hint == QAbstractItemDelegate::EditPreviousItem;

@@ -92,6 +92,18 @@ QMessageBox::StandardButton ShowMessageBox(
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+Qt::Key QtKey(ShortcutKey key) {
+  switch (key) {
+    case ShortcutKey::kF:
+      return Qt::Key_F;
+    case ShortcutKey::kF3:
+      return Qt::Key_F3;
+    case ShortcutKey::kEscape:
+      return Qt::Key_Escape;
+  }
+  return Qt::Key_unknown;
+}
+
 bool AskQuestion(QWidget* owner, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, owner);
@@ -144,17 +156,20 @@ MainWindow::~MainWindow() {
 
 void MainWindow::AddShortcuts() {
   for (const ShortcutDesign& design : FormShortcuts()) {
-    const Qt::Key key = design.key == ShortcutKey::kF    ? Qt::Key_F
-                        : design.key == ShortcutKey::kF3 ? Qt::Key_F3
-                                                         : Qt::Key_Escape;
     Qt::KeyboardModifiers modifiers;
     if (design.control) modifiers |= Qt::ControlModifier;
     if (design.shift) modifiers |= Qt::ShiftModifier;
-    auto* shortcut =
-        new QShortcut(QKeySequence(QKeyCombination(modifiers, key)), Control(design.scope));
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QWidget* scope = Control(design.scope);
+    const bool sheet = FindControl(design.scope)->kind == ControlKind::tabSheet;
+    // A tab sheet's key works while the sheet is in front, wherever the
+    // focus is in the window (also on the tabs); another's inside it.
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, QtKey(design.key))),
+                                   sheet ? static_cast<QWidget*>(this) : scope);
+    shortcut->setContext(sheet ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
     const ClickHandler command = design.command;
-    connect(shortcut, &QShortcut::activated, this, [this, command] { (form_.*command)(); });
+    connect(shortcut, &QShortcut::activated, this, [this, scope, command] {
+      if (scope->isVisible()) (form_.*command)();
+    });
   }
   connect(qobject_cast<QLineEdit*>(Control(NameOf(TextControl::edtFind))), &QLineEdit::textEdited,
           this, [this] { form_.edtFindChange(); });
@@ -285,6 +300,7 @@ QWidget* MainWindow::CreateTree() {
   tree->setColumnCount(1);
   tree->setIndentation(kTreeIndent);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // From the mouse, and from the keyboard on the current entry.
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree, &QTreeWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowTreeMenu(pos); });
@@ -303,16 +319,20 @@ void MainWindow::ShowTreeMenu(const QPoint& pos) {
   // The commands act on the selected entry: the one clicked becomes it.
   tree->setCurrentItem(item);
   const auto node = static_cast<editor::TreeNode>(item->data(0, Qt::UserRole).toULongLong());
-  const std::span<const MenuItemDesign> items = form_.TreeMenu(node);
+  ShowMenu(form_.TreeMenu(node), "mnuTree", tree, tree->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::ShowMenu(std::span<const MenuItemDesign> items, const char* name, QWidget* owner,
+                          const QPoint& at) {
   if (items.empty()) return;
-  QMenu menu(tree);
-  menu.setObjectName("mnuTree");
+  QMenu menu(owner);
+  menu.setObjectName(name);
   for (const MenuItemDesign& entry : items) {
     const ClickHandler click = entry.click;
-    connect(menu.addAction(Q(entry.caption)), &QAction::triggered, this,
+    connect(menu.addAction(QString::fromStdString(MenuText(entry))), &QAction::triggered, this,
             [this, click] { (form_.*click)(); });
   }
-  menu.exec(tree->viewport()->mapToGlobal(pos));
+  menu.exec(at);
 }
 
 QWidget* MainWindow::CreateGrid() {
@@ -322,9 +342,13 @@ QWidget* MainWindow::CreateGrid() {
         form_.CellEdited(row, column, text);
       },
       this);
-  auto* grid = new BookGridView;
+  auto* grid = new BookGridView([this] { form_.CellEditCancelled(); });
   grid->setModel(books_);
-  grid->setItemDelegate(new TypedTextDelegate(grid));
+  grid->setItemDelegate(new TypedTextDelegate(
+      [this](int row, int column) {
+        form_.CellEditStarted(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+      },
+      grid));
   grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -338,6 +362,10 @@ QWidget* MainWindow::CreateGrid() {
   grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid->horizontalHeader()->setStretchLastSection(false);
   grid->horizontalHeader()->setSectionsClickable(true);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& pos) {
+    ShowMenu(GridMenu(), "mnuGrid", grid, grid->viewport()->mapToGlobal(pos));
+  });
   connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int section) { form_.sgBooksTitleClick(static_cast<std::size_t>(section)); });
   for (std::size_t c = 0; c < kGridDesign.columnWidths.size(); ++c) {
@@ -403,15 +431,26 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
 }
 
 void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+  auto* grid = static_cast<BookGridView*>(Control("sgBooks"));
+  const QModelIndex current = grid->currentIndex();
   books_->SetRows(rows, shown);
+  // The current cell stays where it was as far as there are rows, as the
+  // form asks of a view.
+  if (current.isValid() && !shown.empty()) {
+    grid->MoveTo(books_->index(std::min(current.row(), static_cast<int>(shown.size()) - 1),
+                               current.column()));
+  }
 }
 
 void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {
   QHeaderView* titles = qobject_cast<QTableView*>(Control("sgBooks"))->horizontalHeader();
   // Unsorted, the titles are as designed, with no room kept for an arrow.
   titles->setSortIndicatorShown(column.has_value());
+  // Qt draws an ascending order's arrow pointing down; Windows, whose
+  // look the window keeps, draws it up: the order given is the one whose
+  // arrow points as Windows' does.
   titles->setSortIndicator(column ? static_cast<int>(*column) : -1,
-                           descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+                           descending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 std::optional<std::size_t> MainWindow::CurrentGridRow() const {
@@ -421,12 +460,13 @@ std::optional<std::size_t> MainWindow::CurrentGridRow() const {
 }
 
 void MainWindow::SetCurrentGridRow(std::size_t row) {
-  auto* grid = qobject_cast<QTableView*>(Control("sgBooks"));
+  auto* grid = static_cast<BookGridView*>(Control("sgBooks"));
   const int column = std::max(grid->currentIndex().column(), 0);
-  const QModelIndex index = books_->index(static_cast<int>(row), column);
-  grid->setCurrentIndex(index);
-  grid->scrollTo(index);
-  grid->setFocus();
+  grid->MoveTo(books_->index(static_cast<int>(row), column));
+}
+
+void MainWindow::ShowGridCell(std::size_t row, std::size_t column) {
+  books_->CellChanged(row, column);
 }
 
 void MainWindow::ShowFindBar(bool shown) {
@@ -435,6 +475,8 @@ void MainWindow::ShowFindBar(bool shown) {
   if (shown) {
     field->setFocus();
     field->selectAll();
+  } else {
+    Control("sgBooks")->setFocus();
   }
 }
 

@@ -32,6 +32,7 @@ class MainWindow : public QWidget, public MainFormView {
   void ShowGridTitles(std::span<const std::string_view> titles) override;
   void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override;
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
+  void ShowGridCell(std::size_t row, std::size_t column) override;
   std::optional<std::size_t> CurrentGridRow() const override;
   void SetCurrentGridRow(std::size_t row) override;
   void ShowFindBar(bool shown) override;
@@ -65,6 +66,10 @@ class MainWindow : public QWidget, public MainFormView {
   void AddShortcuts();
   // The form's context menu for the tree entry at `pos`, that entry chosen.
   void ShowTreeMenu(const QPoint& pos);
+  // A context menu of the design, named `name`, over `owner` at the screen's
+  // point `at`; a chosen command runs in the form.
+  void ShowMenu(std::span<const MenuItemDesign> items, const char* name, QWidget* owner,
+                const QPoint& at);
   QWidget* Control(std::string_view name) const { return controls_.at(name); }
   // Sizes and centres the window so that with a window manager's `frame`
   // around it, its outer size is the design's.

@@ -29,8 +29,12 @@ class CellTextValidator : public QValidator {
 
 }  // namespace
 
+TypedTextDelegate::TypedTextDelegate(EditStarted started, QObject* parent)
+    : QStyledItemDelegate(parent), started_(std::move(started)) {}
+
 QWidget* TypedTextDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                         const QModelIndex&) const {
+                                         const QModelIndex& index) const {
+  started_(index.row(), index.column());
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
   editor->setValidator(new CellTextValidator(editor));

@@ -13,12 +13,11 @@
 namespace shelvix::app::win32 {
 
 BookGridView::BookGridView(HWND parent, int id, HFONT font, std::span<const int> widths,
-                           int rowHeight, UINT dpi, CellSource cell, CellEdited edited)
+                           int rowHeight, UINT dpi, Cells cells)
     : widths_(widths),
       rowHeight_(rowHeight),
       dpi_(dpi),
-      cell_(std::move(cell)),
-      edited_(std::move(edited)),
+      cells_(std::move(cells)),
       columns_(widths.size()) {
   list_ = CreateChild(parent, WC_LISTVIEWW, id, "",
                       // Titles that can be clicked: a click sorts by the column.
@@ -92,6 +91,17 @@ void BookGridView::MoveTo(std::size_t row, std::size_t column) {
   PlaceEditor();
 }
 
+POINT BookGridView::CurrentCellCorner() const {
+  RECT cell{};
+  POINT corner{};
+  if (rows_ && ListView_GetSubItemRect(list_, static_cast<int>(row_), static_cast<int>(column_),
+                                       LVIR_BOUNDS, &cell)) {
+    corner = {cell.left, cell.bottom};
+  }
+  ClientToScreen(list_, &corner);
+  return corner;
+}
+
 void BookGridView::ShowSortArrow(std::optional<std::size_t> column, bool descending) {
   HWND header = ListView_GetHeader(list_);
   for (std::size_t c = 0; c < columns_; ++c) {
@@ -118,17 +128,24 @@ void BookGridView::SetDpi(UINT dpi, HFONT font) {
 
 void BookGridView::LoadEditor() {
   loading_ = true;
-  SetWindowTextW(editor_, rows_ ? platform::Utf16(cell_(row_, column_)).c_str() : L"");
+  SetWindowTextW(editor_, rows_ ? platform::Utf16(cells_.text(row_, column_)).c_str() : L"");
   loading_ = false;
   Edit_SetSel(editor_, 0, -1);
+  if (rows_) cells_.editStarted(row_, column_);
+}
+
+void BookGridView::ShowCell(std::size_t row, std::size_t column) {
+  if (row >= rows_) return;
+  ListView_RedrawItems(list_, static_cast<int>(row), static_cast<int>(row));
+  if (row == row_ && column == column_) LoadEditor();
 }
 
 void BookGridView::ReportEdit() {
   const std::wstring typed = WindowTextW(editor_);
-  edited_(row_, column_, platform::Utf8(typed));
+  cells_.edited(row_, column_, platform::Utf8(typed));
   // The editor shows what the cell kept: the refused characters vanish, and
   // the caret stays behind the text it followed.
-  const std::wstring kept = platform::Utf16(cell_(row_, column_));
+  const std::wstring kept = platform::Utf16(cells_.text(row_, column_));
   if (kept == typed) return;
   DWORD caret = 0;
   SendMessageW(editor_, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
@@ -165,7 +182,7 @@ bool BookGridView::HandleNotify(const NMHDR& header) {
   if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
     const auto row = static_cast<std::size_t>(item.iItem);
     const auto column = static_cast<std::size_t>(item.iSubItem);
-    shown_ = row < rows_ && column < columns_ ? platform::Utf16(cell_(row, column)) : L"";
+    shown_ = row < rows_ && column < columns_ ? platform::Utf16(cells_.text(row, column)) : L"";
     lstrcpynW(item.pszText, shown_.c_str(), item.cchTextMax);
   }
   return true;
@@ -216,6 +233,9 @@ bool BookGridView::EditorKey(WPARAM key) {
       if (start != length || end != length || column_ + 1 == columns_) return false;
       MoveTo(row_, column_ + 1);
       return true;
+    case VK_ESCAPE:
+      if (rows_) cells_.editCancelled();
+      return true;
   }
   return false;
 }
@@ -229,6 +249,14 @@ LRESULT CALLBACK BookGridView::EditorProc(HWND editor, UINT message, WPARAM wPar
       return DefSubclassProc(editor, message, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (self->EditorKey(wParam)) return 0;
+      break;
+    case WM_CONTEXTMENU:
+      // From the keyboard the grid's menu, as from a right click on a cell;
+      // the mouse on the editor opens the edit's own (cut, copy, paste).
+      if (lParam == -1) {
+        return SendMessageW(GetParent(self->list_), WM_CONTEXTMENU,
+                            reinterpret_cast<WPARAM>(self->list_), lParam);
+      }
       break;
     case WM_CHAR:
       // Handled as keys above; a single-line edit would beep at them.

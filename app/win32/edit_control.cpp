@@ -45,4 +45,6 @@ void EditControl::SetRightMargin(int pixels) {
   SendMessageW(window_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
 }
 
+void EditControl::SelectAll() { SendMessageW(window_, EM_SETSEL, 0, -1); }
+
 }  // namespace shelvix::app::win32

@@ -18,6 +18,7 @@ class EditControl {
   HWND handle() const { return window_; }
   // The text stops `pixels` before the right edge of the field's window.
   void SetRightMargin(int pixels);
+  void SelectAll();
 
  private:
   HWND window_;

@@ -52,14 +52,12 @@ void LeaveCoveredRoom(HWND window, const ControlLayout& layout) {
 
 }  // namespace
 
-FormWindows::FormWindows(HWND window, UINT dpi, BookGridView::CellSource cell,
-                         BookGridView::CellEdited edited)
+FormWindows::FormWindows(HWND window, UINT dpi, BookGridView::Cells cells)
     : window_(window),
       dpi_(dpi),
       fonts_(std::make_unique<FontSet>(dpi)),
       controls_(FormControls().size()),
-      cell_(std::move(cell)),
-      edited_(std::move(edited)) {
+      cells_(std::move(cells)) {
   CreateChildren({}, window_);
   ArrangeTabOrder();
 }
@@ -135,7 +133,7 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
       return CreateSplitter(control, parent, id);
     case ControlKind::grid:
       grid_ = std::make_unique<BookGridView>(parent, id, fonts_->Window(), kGridDesign.columnWidths,
-                                             kGridDesign.rowHeight, dpi_, cell_, edited_);
+                                             kGridDesign.rowHeight, dpi_, cells_);
       return grid_->handle();
   }
   return nullptr;

@@ -21,9 +21,8 @@ namespace shelvix::app::win32 {
 
 class FormWindows {
  public:
-  // `cell` and `edited` are the grid's.
-  FormWindows(HWND window, UINT dpi, BookGridView::CellSource cell,
-              BookGridView::CellEdited edited);
+  // `cells` are the grid's.
+  FormWindows(HWND window, UINT dpi, BookGridView::Cells cells);
   FormWindows(const FormWindows&) = delete;
   FormWindows& operator=(const FormWindows&) = delete;
 
@@ -70,8 +69,7 @@ class FormWindows {
   UINT dpi_;
   std::unique_ptr<FontSet> fonts_;
   std::vector<HWND> controls_;  // in the order of FormControls()
-  BookGridView::CellSource cell_;
-  BookGridView::CellEdited edited_;
+  BookGridView::Cells cells_;
   std::unique_ptr<BookGridView> grid_;
   std::unique_ptr<Splitter> splitter_;  // the bar between the panes of the splitter
   int leftPaneWidth_ = 0;               // of the splitter, at 96 dpi

@@ -2,15 +2,18 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <string>
 
 #include "app/win32/button_control.h"
 #include "app/win32/check_box_control.h"
 #include "app/win32/dpi.h"
+#include "app/win32/edit_control.h"
 #include "app/win32/file_dialog.h"
 #include "app/win32/folder_picker.h"
 #include "app/win32/message_boxes.h"
+#include "app/win32/popup_menu.h"
 #include "app/win32/restore_dialog.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
@@ -21,6 +24,18 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TMainForm";
 constexpr int kIconResource = 1;
+
+WPARAM VirtualKey(ShortcutKey key) {
+  switch (key) {
+    case ShortcutKey::kF:
+      return 'F';
+    case ShortcutKey::kF3:
+      return VK_F3;
+    case ShortcutKey::kEscape:
+      return VK_ESCAPE;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -37,11 +52,15 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
   const UINT dpi = WindowDpi(window_);
   controls_ = std::make_unique<FormWindows>(
       window_, dpi,
-      [this](std::size_t row, std::size_t column) -> std::string_view {
-        return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
-      },
-      [this](std::size_t row, std::size_t column, const std::string& text) {
-        form_.CellEdited(row, column, text);
+      BookGridView::Cells{
+          .text = [this](std::size_t row, std::size_t column) -> std::string_view {
+            return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
+          },
+          .edited = [this](std::size_t row, std::size_t column,
+                           const std::string& text) { form_.CellEdited(row, column, text); },
+          .editStarted = [this](std::size_t row,
+                                std::size_t column) { form_.CellEditStarted(row, column); },
+          .editCancelled = [this] { form_.CellEditCancelled(); },
       });
   Grid().SetRowCount(shownRecords_.size());
   SetActivePage(kDesignTimePage);
@@ -96,8 +115,6 @@ void MainWindow::Notify(const NMHDR& header) {
   } else if (header.hwndFrom == controls_->Tree().handle() && header.code == TVN_SELCHANGEDW) {
     if (fillingTree_) return;  // filling the tree is no choice of the user's
     form_.tvDirChange(TreeControl::NewSelection(header));
-  } else if (header.hwndFrom == controls_->Tree().handle() && header.code == NM_RCLICK) {
-    ShowTreeMenu();
   } else if (header.hwndFrom == Grid().handle() && header.code == LVN_COLUMNCLICK) {
     form_.sgBooksTitleClick(
         static_cast<std::size_t>(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem));
@@ -106,23 +123,26 @@ void MainWindow::Notify(const NMHDR& header) {
   }
 }
 
-void MainWindow::ShowTreeMenu() {
-  POINT screen;
-  GetCursorPos(&screen);
-  // The commands act on the selected entry: the one clicked becomes it.
-  const std::optional<editor::TreeNode> node = controls_->Tree().SelectAt(screen);
-  if (!node) return;
-  const std::span<const MenuItemDesign> items = form_.TreeMenu(*node);
-  if (items.empty()) return;
-  HMENU menu = CreatePopupMenu();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    AppendMenuW(menu, MF_STRING, i + 1, platform::Utf16(items[i].caption).c_str());
+void MainWindow::ShowContextMenu(HWND control, LPARAM where) {
+  // From the keyboard (the menu key, Shift+F10) the point is -1, -1: the
+  // menu opens at the chosen entry or cell.
+  const bool keyboard = where == -1;
+  POINT at = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  std::span<const MenuItemDesign> items;
+  TreeControl tree = controls_->Tree();
+  if (control == tree.handle()) {
+    // The commands act on the selected entry: the one clicked becomes it.
+    const std::optional<editor::TreeNode> node = keyboard ? tree.SelectedNode() : tree.SelectAt(at);
+    if (!node) return;
+    if (keyboard) at = tree.SelectedEntryCorner();
+    items = form_.TreeMenu(*node);
+  } else if (control == Grid().handle()) {
+    if (keyboard) at = Grid().CurrentCellCorner();
+    items = GridMenu();
+  } else {
+    return;
   }
-  const auto chosen = static_cast<std::size_t>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr));
-  DestroyMenu(menu);
-  if (chosen == 0 || chosen > items.size()) return;
-  (form_.*items[chosen - 1].click)();
+  if (const ClickHandler chosen = ChooseFromMenu(window_, items, at)) (form_.*chosen)();
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,6 +155,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_NOTIFY:
       Notify(*reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    case WM_CONTEXTMENU:
+      // The tree's right click and the menu key of a control, handed up by
+      // the control and its panels.
+      ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam);
       return 0;
     case WM_SHOWWINDOW:
       if (wParam && !shown_) {
@@ -165,19 +190,21 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 
 bool MainWindow::Within(HWND window, std::string_view scope) const {
   HWND control = Control(scope);
-  return window && (window == control || IsChild(control, window)) && IsWindowVisible(control);
+  if (!IsWindowVisible(control)) return false;
+  // A tab sheet's keys work while it is in front, wherever the focus is in
+  // the window: also on the tabs, or on the window itself.
+  if (FindControl(scope)->kind == ControlKind::tabSheet) return true;
+  return window == control || IsChild(control, window);
 }
 
 bool MainWindow::RunShortcut(const MSG& message) {
-  if (message.message != WM_KEYDOWN || !IsChild(window_, message.hwnd)) return false;
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   for (const ShortcutDesign& design : FormShortcuts()) {
-    const WPARAM key = design.key == ShortcutKey::kF    ? 'F'
-                       : design.key == ShortcutKey::kF3 ? VK_F3
-                                                        : VK_ESCAPE;
-    if (message.wParam == key && design.control == control && design.shift == shift &&
-        Within(message.hwnd, design.scope)) {
+    if (message.wParam == VirtualKey(design.key) && design.control == control &&
+        design.shift == shift && Within(message.hwnd, design.scope)) {
       (form_.*design.command)();
       return true;
     }
@@ -249,19 +276,18 @@ std::optional<std::size_t> MainWindow::CurrentGridRow() const {
   return Grid().CurrentRow();
 }
 
-void MainWindow::SetCurrentGridRow(std::size_t row) {
-  Grid().MoveTo(row, Grid().CurrentColumn());
-  SetFocus(Grid().editor());
-}
+void MainWindow::SetCurrentGridRow(std::size_t row) { Grid().MoveTo(row, Grid().CurrentColumn()); }
+
+void MainWindow::ShowGridCell(std::size_t row, std::size_t column) { Grid().ShowCell(row, column); }
 
 void MainWindow::ShowFindBar(bool shown) {
   ShowWindow(Control(kFindBarName), shown ? SW_SHOWNA : SW_HIDE);
   controls_->LayOut();
-  HWND field = Control(NameOf(TextControl::edtFind));
   if (shown) {
-    SetFocus(field);
-    SendMessageW(field, EM_SETSEL, 0, -1);
-  } else if (GetFocus() == nullptr || !IsWindowVisible(GetFocus())) {
+    EditControl field(Control(NameOf(TextControl::edtFind)));
+    SetFocus(field.handle());
+    field.SelectAll();
+  } else {
     SetFocus(Grid().editor());
   }
 }

@@ -58,6 +58,7 @@ class MainWindow : public MainFormView {
   void ShowGridTitles(std::span<const std::string_view> titles) override;
   void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override;
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
+  void ShowGridCell(std::size_t row, std::size_t column) override;
   std::optional<std::size_t> CurrentGridRow() const override;
   void SetCurrentGridRow(std::size_t row) override;
   void ShowFindBar(bool shown) override;
@@ -79,9 +80,10 @@ class MainWindow : public MainFormView {
   void ChangeDpi(UINT dpi, const RECT& suggested);
   void Command(int id, int code);
   void Notify(const NMHDR& header);
-  // The form's context menu for the tree entry under the mouse, that entry
-  // chosen first.
-  void ShowTreeMenu();
+  // The form's context menu of a control, asked for at the screen's point
+  // `where` (-1 from the keyboard): the tree's for the entry there, which
+  // becomes the chosen one, or the grid's.
+  void ShowContextMenu(HWND control, LPARAM where);
   // Runs the form's command for a key of FormShortcuts; true when it took
   // the message.
   bool RunShortcut(const MSG& message);

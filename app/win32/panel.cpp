@@ -13,12 +13,14 @@ bool IsEdit(HWND window) {
   return lstrcmpiW(found, L"Edit") == 0;
 }
 
-// Passes its controls' notifications up to the window; read-only edits
-// keep the colours of an edit.
+// Passes its controls' notifications and menu requests up to the window,
+// naming the control as they came; read-only edits keep the colours of an
+// edit.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
+    case WM_CONTEXTMENU:
       return SendMessageW(GetParent(panel), message, wParam, lParam);
     case WM_CTLCOLORSTATIC:
       if (IsEdit(reinterpret_cast<HWND>(lParam))) {

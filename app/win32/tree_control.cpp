@@ -57,6 +57,17 @@ std::optional<editor::TreeNode> TreeControl::SelectAt(POINT screen) {
   return SelectedNode();
 }
 
+POINT TreeControl::SelectedEntryCorner() const {
+  RECT item{};
+  POINT corner{};
+  if (HTREEITEM selected = TreeView_GetSelection(window_);
+      selected && TreeView_GetItemRect(window_, selected, &item, TRUE)) {
+    corner = {item.left, item.bottom};
+  }
+  ClientToScreen(window_, &corner);
+  return corner;
+}
+
 std::optional<editor::TreeNode> TreeControl::NewSelection(const NMHDR& change) {
   const auto& selection = reinterpret_cast<const NMTREEVIEWW&>(change);
   if (!selection.itemNew.hItem) return std::nullopt;

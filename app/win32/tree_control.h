@@ -26,6 +26,9 @@ class TreeControl {
   // Selects the entry at a point of the screen, if one is there, and gives
   // its node.
   std::optional<editor::TreeNode> SelectAt(POINT screen);
+  // The screen's point at the lower left of the selected entry's text,
+  // where a menu opened from the keyboard stands.
+  POINT SelectedEntryCorner() const;
   // The entry a TVN_SELCHANGEDW notification reports chosen.
   static std::optional<editor::TreeNode> NewSelection(const NMHDR& change);
 

@@ -20,7 +20,7 @@ _shelvix_cli() {
     esac
 
     if ((cword == 1)); then
-        COMPREPLY=($(compgen -W 'generate register reader-path backups restore export import check --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'generate register reader-path backups restore remove export import check --help --version' -- "$cur"))
         return
     fi
 
@@ -42,7 +42,7 @@ _shelvix_cli() {
         generate | check)
             _filedir -d
             ;;
-        register | backups)
+        register | backups | remove)
             _filedir dat
             ;;
         restore)

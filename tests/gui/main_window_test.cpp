@@ -320,6 +320,32 @@ class MainWindowTest : public QObject {
              test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|Jin 金庸|0||\r\n"));
   }
 
+  void escInACellGivesBackItsTextFromBeforeTheEdit() {
+    const QModelIndex author = OpenAuthorCellOfTianlong();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "XYZ");
+    QCOMPARE(author.data().toString(), QString("XYZ"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(author.data().toString(), QString());
+    // A save after Esc writes the catalog as it was.
+    QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
+    QCOMPARE(test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
+             test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+    // The next edit begins from what the cell holds then.
+    auto* grid = Find<QTableView>("sgBooks");
+    grid->setFocus();
+    QTest::keyClicks(grid, "j");
+    QTest::keyClicks(QApplication::focusWidget(), "in");
+    QCOMPARE(author.data().toString(), QString("jin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(0);  // the editor closes after its last event
+    QTest::keyClicks(grid, "Z");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(author.data().toString(), QString("jin"));
+    QCOMPARE(FocusedControl(), grid);
+  }
+
   // A saved "|" would shift the record's later fields, a line break split it.
   void theGridRefusesFieldBreaksAsTheyAreTypedOrPasted() {
     const QModelIndex author = OpenAuthorCellOfTianlong();
@@ -659,17 +685,45 @@ class MainWindowTest : public QObject {
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("天龙"));
     QCOMPARE(Find<QLabel>("lblFindCount")->text(), QString("显示 1 / 2 本"));
+    // Enter and F3 step through the rows with the focus in the bar, where
+    // the next key goes on typing.
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(FocusedControl(), grid);
+    QCOMPARE(FocusedControl(), field);
     QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QTest::keyClick(field, Qt::Key_F3);
+    QCOMPARE(FocusedControl(), field);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("射雕"));
+    QCOMPARE(field->text(), QString());
 
-    field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(bar->isHidden());
+    QCOMPARE(FocusedControl(), grid);
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(Find<QLabel>("lblFindCount")->text(), QString("显示 2 / 2 本"));
     QTest::qWait(0);
     QCOMPARE(grid->height(), gridHeight);
+
+    // From the tabs as from the sheet; the close button gives the focus
+    // back to the grid too.
+    QTabBar* tabs = Find<QTabWidget>("pcMain")->tabBar();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(FocusedControl(), field);
+    QTest::mouseClick(Find<QPushButton>("btnFindClose"), Qt::LeftButton);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(FocusedControl(), grid);
+    // Not on another tab.
+    Find<QTabWidget>("pcMain")->setCurrentIndex(0);
+    QTest::keyClick(tabs, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isHidden());
   }
 
   void aTitleClickSortsAndShowsTheDirection() {
@@ -681,22 +735,53 @@ class MainWindowTest : public QObject {
     const QPoint pages(titles->sectionViewportPosition(2) + titles->sectionSize(2) / 2,
                        titles->height() / 2);
     QVERIFY(!titles->isSortIndicatorShown());
+    // The arrow as Windows draws it: up for ascending.
     const struct {
       const char* first;
       bool shown;
-      Qt::SortOrder order;
-    } clicks[] = {{"射雕", true, Qt::AscendingOrder},
-                  {"天龙", true, Qt::DescendingOrder},
-                  {"射雕", false, Qt::AscendingOrder}};
+      bool ascending;
+    } clicks[] = {{"射雕", true, true}, {"天龙", true, false}, {"射雕", false, true}};
     for (const auto& click : clicks) {
       QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, pages);
       QCOMPARE(grid->model()->index(0, 0).data().toString(), QString(click.first));
       QCOMPARE(titles->isSortIndicatorShown(), click.shown);
       if (click.shown) {
         QCOMPARE(titles->sortIndicatorSection(), 2);
-        QCOMPARE(titles->sortIndicatorOrder(), click.order);
+        QCOMPARE(ArrowPointsUp(*titles, 2), click.ascending);
       }
     }
+  }
+
+  // Whether the sort arrow drawn in a column's title points up: the rows of
+  // the rightmost mark in the title (the arrow) widen downwards.
+  static bool ArrowPointsUp(QHeaderView& titles, int section) {
+    const QImage shown = titles.grab().toImage();
+    const int left = titles.sectionViewportPosition(section);
+    const int right = left + titles.sectionSize(section) - 2;  // inside the border
+    const QRgb background = shown.pixel(right - 1, 1);
+    const auto dark = [&](int x, int y) {
+      return qGray(shown.pixel(x, y)) + 60 < qGray(background);
+    };
+    // Inside the title's border lines.
+    const int top = 2;
+    const int bottom = shown.height() - 3;
+    const auto darkColumn = [&](int x) {
+      for (int y = top; y <= bottom; ++y) {
+        if (dark(x, y)) return true;
+      }
+      return false;
+    };
+    int end = right;
+    while (end > left && !darkColumn(end)) --end;
+    int start = end;
+    while (start > left && darkColumn(start - 1)) --start;
+    std::vector<int> widths;
+    for (int y = top; y <= bottom; ++y) {
+      int width = 0;
+      for (int x = start; x <= end; ++x) width += dark(x, y);
+      if (width > 0) widths.push_back(width);
+    }
+    return widths.size() >= 2 && widths.front() < widths.back();
   }
 
   void aCatalogsContextMenuHasTheCsvCommands() {
@@ -714,10 +799,29 @@ class MainWindowTest : public QObject {
       }
     });
     emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
-    QCOMPARE(captions, (QStringList{"导出为CSV…", "从CSV导入…", Q(kRestoreMenuCaption)}));
+    QCOMPARE(captions, (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…", Q(kRestoreMenuCaption)}));
     // The entry clicked is the one the commands act on.
     QCOMPARE(tree->currentItem(), category);
     QCOMPARE(Find<QTableView>("sgBooks")->model()->rowCount(), 2);
+  }
+
+  void theGridsContextMenuOpensTheFindBar() {
+    MakeLibrary();
+    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    ChooseCategory();
+    auto* grid = Find<QTableView>("sgBooks");
+    QStringList captions;
+    QTimer::singleShot(50, [&captions] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (const QAction* action : menu->actions()) captions << action->text();
+        menu->actions().front()->trigger();
+        menu->close();
+      }
+    });
+    emit grid->customContextMenuRequested(grid->visualRect(grid->model()->index(1, 2)).center());
+    QCOMPARE(captions.value(0), QString("查找(&F)…\tCtrl+F"));
+    QVERIFY(Find<QWidget>("pnlFind")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>("edtFind"));
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {

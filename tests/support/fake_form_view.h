@@ -47,6 +47,9 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     sortColumn = column;
     sortDescending = descending;
   }
+  void ShowGridCell(std::size_t row, std::size_t column) override {
+    gridCellsShown.emplace_back(row, column);
+  }
   std::optional<std::size_t> CurrentGridRow() const override { return currentRow; }
   void SetCurrentGridRow(std::size_t row) override { currentRow = row; }
   void ShowFindBar(bool shown) override { findBarShown = shown; }
@@ -81,6 +84,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::optional<std::size_t> sortColumn;
   bool sortDescending = false;
   std::optional<std::size_t> currentRow;
+  std::vector<std::pair<std::size_t, std::size_t>> gridCellsShown;  // by ShowGridCell
   bool findBarShown = false;
 
   // The progress dialog: whether it is up, what it was shown, and the

@@ -381,5 +381,30 @@ TEST_F(BackupsTest, OnlyAWriteMakesTheDataFolder) {
   EXPECT_TRUE(fs::exists(FsPath(DefaultCatalogDirectory() + "bkList.dat")));
 }
 
+// "remove" takes a catalog away only once its bytes are in the backups, as
+// the uninstaller removes the one beside the program.
+TEST_F(BackupsTest, RemoveKeepsTheCatalogInTheBackups) {
+  const std::string path = dir.Write("program/bkList.dat", kOldCatalog);
+  const CliResult removed = RunCli({"remove", path});
+  EXPECT_EQ(removed.code, cli::kExitOk) << removed.err;
+  EXPECT_FALSE(fs::exists(FsPath(path)));
+  EXPECT_EQ(BackedUp(path), std::vector<std::string>{kOldCatalog});
+  EXPECT_EQ(removed.out,
+            "removed " + path + ", its backup " + ListBackups(path).front().path + "\n");
+  EXPECT_EQ(RunCli({"remove", path}).code, cli::kExitError);
+
+  // Without a backup folder the catalog stays.
+  dir.Write("program/bkList.dat", kOldCatalog);
+  fs::remove_all(FsPath(dir / "data/shelvix/backups"));
+  dir.Write("data/shelvix/backups", "a file where the folder should be");
+  EXPECT_EQ(RunCli({"remove", path}).code, cli::kExitError);
+  EXPECT_EQ(ReadBytes(path), kOldCatalog);
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"remove"}, {"remove", "a", "b"}, {"remove", "-x", path}}) {
+    EXPECT_EQ(RunCli(args).code, cli::kExitUsage) << testing::PrintToString(args);
+  }
+}
+
 }  // namespace
 }  // namespace shelvix

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -109,6 +110,48 @@ TEST_F(CliTest, TheSummaryCountsWhatWasKeptAndFilled) {
     EXPECT_NE(written.find("|2" + c.fieldsOfA + "|\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("|3" + c.fieldsOfB + "|\r\n"), std::string::npos) << written;
   }
+}
+
+// A run that died leaves temporary files in the books and beside the
+// catalog; a later run removes those grown stale, also where it saves
+// nothing, and counts those it could not remove, which the next run tries
+// again.
+TEST_F(CliTest, StaleTemporaryFilesAreRemovedWhereverTheRunLooks) {
+  dir.Pages("books/A", 2);
+  const std::vector<std::string> generate = {"generate", "--bookinfo", "--catalog-in-book-dir",
+                                             dir / "books"};
+  ASSERT_EQ(RunCli(generate).code, kExitOk);
+  const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
+  const std::string removed[] = {dir.Write("books/A/.bookinfo.dat.shelvix-aaaaaa", "torn"),
+                                 dir.Write("books/A/.list.dat.shelvix-aaaaaa", "torn"),
+                                 dir.Write("books/.bkList.dat.shelvix-aaaaaa", "torn")};
+  const std::string refused = dir.Write("books/A/.bookinfo.dat.shelvix-cccccc", "torn");
+  const std::string kept[] = {dir.Write("books/A/.bookinfo.dat.shelvix-young1", "torn"),
+                              dir.Write("books/A/bookinfo.dat.shelvix-aaaaaa", "not ours"),
+                              dir.Write("books/.list.dat.shelvix-aaaaaa", "not the catalog's")};
+  for (const std::string& file : removed) std::filesystem::last_write_time(FsPath(file), stale);
+  std::filesystem::last_write_time(FsPath(refused), stale);
+  std::filesystem::last_write_time(FsPath(kept[1]), stale);
+  std::filesystem::last_write_time(FsPath(kept[2]), stale);
+
+  platform::ArmFault({.kind = platform::FileOperation::kRemove,
+                      .error = test::kAccessDenied,
+                      .persistent = true,
+                      .path = refused});
+  const Result first = RunCli(generate);
+  platform::DisarmFault();
+  EXPECT_EQ(first.out,
+            "书目整理完成！\n1 book, 2 pages, 1 stale temporary file not removed, catalog " +
+                (dir / "books/bkList.dat") + "\n");
+  for (const std::string& file : removed)
+    EXPECT_FALSE(std::filesystem::exists(FsPath(file))) << file;
+  EXPECT_TRUE(std::filesystem::exists(FsPath(refused)));
+  for (const std::string& file : kept) EXPECT_TRUE(std::filesystem::exists(FsPath(file))) << file;
+
+  const Result second = RunCli(generate);
+  EXPECT_EQ(second.out,
+            "书目整理完成！\n1 book, 2 pages, catalog " + (dir / "books/bkList.dat") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(FsPath(refused)));
 }
 
 TEST_F(CliTest, AMissingDirectoryIsANotice) {

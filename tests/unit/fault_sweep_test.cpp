@@ -121,7 +121,9 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
     case FileOperation::kListFolder:
       return {CannotReadFolderError(failed.path, error).what()};
     case FileOperation::kFlushFileSystem:
-      // Worked around, by each file's own flush, or ignored.
+    case FileOperation::kRemove:
+      // Worked around, by each file's own flush, or ignored: a file that
+      // stays is removed by a later run.
       return {};
   }
   return {};

@@ -46,6 +46,23 @@ TEST(FormDesign, TheFindBarStandsUnderTheGridHidden) {
   EXPECT_EQ(FindControl("btnFindClose")->click, &TMainForm::btnFindCloseClick);
 }
 
+TEST(FormDesign, TheGridsMenuOpensTheFindBarWithItsKeyAndMenuItemsHaveAccessKeys) {
+  ASSERT_FALSE(GridMenu().empty());
+  EXPECT_EQ(GridMenu()[0].click, &TMainForm::FindBarShow);
+  EXPECT_EQ(MenuText(GridMenu()[0]), "查找(&F)…\tCtrl+F");
+  EXPECT_EQ(MenuText(CatalogMenu()[0]), "导出为CSV(&E)…");  // no key of its own
+  for (const std::span<const MenuItemDesign> menu : {GridMenu(), CatalogMenu()}) {
+    std::set<char> keys;
+    for (const MenuItemDesign& item : menu) {
+      const std::size_t amp = item.caption.find('&');
+      ASSERT_NE(amp, std::string_view::npos) << item.caption;
+      EXPECT_TRUE(keys.insert(item.caption[amp + 1]).second) << item.caption;
+    }
+  }
+  const ShortcutDesign previous = {ShortcutKey::kF3, false, true, "tsDirEdit", nullptr};
+  EXPECT_EQ(KeyName(previous), "Shift+F3");
+}
+
 TEST(FormDesign, EachLinkStandsRightBehindItsCaptionOnItsLine) {
   int links = 0;
   for (const ControlDesign& control : FormControls()) {

@@ -82,9 +82,22 @@ TEST_F(MainFormFindTest, TypingFiltersByTheMatchRules) {
     std::vector<std::string> titles;
   };
   const Case cases[] = {
-      {"python", {"Python编程"}},      {"tongshi", {"中国通史"}}, {"史 司马", {"史记"}},
-      {"作者:班", {"汉书"}},           {"作者:", {"中国通史"}},   {"SS号:", {"中国通史", "汉书"}},
-      {"日期:", {"中国通史", "史记"}}, {"日期:008", {"汉书"}},    {"没有", {}},
+      {"python", {"Python编程"}},
+      {"tongshi", {"中国通史"}},
+      {"史 司马", {"史记"}},
+      {"作者:班", {"汉书"}},
+      {"作者:", {"中国通史"}},
+      {"SS号:", {"中国通史", "汉书"}},
+      {"日期:", {"中国通史", "史记"}},
+      {"日期:008", {"汉书"}},
+      {"没有", {}},
+      // The text of a column may stand behind blanks; a column word alone
+      // stays one at the end and before another.
+      {"作者: 班", {"汉书"}},
+      {"作者：\u3000班", {"汉书"}},
+      {"作者:  司马 史", {"史记"}},
+      {"作者: ", {"中国通史"}},
+      {"作者: SS号:", {"中国通史"}},
   };
   form.FindBarShow();
   for (const Case& c : cases) {
@@ -184,8 +197,8 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   EXPECT_TRUE(form.TreeMenu(0).empty());  // a library
   const std::span<const MenuItemDesign> menu = form.TreeMenu(1);
   ASSERT_EQ(menu.size(), 3u);
-  EXPECT_EQ(menu[0].caption, "导出为CSV…");
-  EXPECT_EQ(menu[1].caption, "从CSV导入…");
+  EXPECT_EQ(menu[0].caption, "导出为CSV(&E)…");
+  EXPECT_EQ(menu[1].caption, "从CSV导入(&I)…");
   EXPECT_EQ(menu[2].caption, kRestoreMenuCaption);
 
   view.chosenCsvFile = dir / "正史.csv";
@@ -212,6 +225,49 @@ TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   view.chosenCsvFile.clear();  // cancelled
   (form.*menu[1].click)();
   EXPECT_EQ(view.notices.size(), 1u);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// The window's export goes over no catalog, and its grid reads no CSV file
+// as one, which 保存修改 would then write back as garbled records.
+TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
+  const std::string other = dir / "local/ss/qt.dat";
+  const std::string otherBytes = ReadBytes(other);
+  for (const std::string& target : {catalog, other}) {
+    view.chosenCsvFile = target;
+    form.ExportCsvClick();
+  }
+  ASSERT_EQ(view.errors.size(), 2u);
+  EXPECT_EQ(view.errors[0], "“" + catalog + "”就是要导出的书目，不能把CSV写在它上面.");
+  EXPECT_EQ(view.errors[1], "“" + other + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面.");
+  EXPECT_EQ(ReadBytes(catalog), Gbk(kCatalog));
+  EXPECT_EQ(ReadBytes(other), otherBytes);
+
+  view.chosenCsvFile = dir / "正史.csv";
+  form.ExportCsvClick();
+  std::filesystem::copy_file(test::FsPath(dir / "正史.csv"), test::FsPath(other),
+                             std::filesystem::copy_options::overwrite_existing);
+  const CatalogRecords shown = *view.gridRows;
+  Choose(2);
+  ASSERT_EQ(view.errors.size(), 3u);
+  EXPECT_EQ(view.errors[2], "“" + other + "”是导出的CSV文件，不是书目.");
+  EXPECT_EQ(*view.gridRows, shown);
+}
+
+// 页数 is the folder's count: a spreadsheet's other value is not taken
+// back, which the notice says, and with nothing changed it asks for no save.
+TEST_F(MainFormFindTest, AnImportThatDiffersOnlyIn页数ChangesNothingAndSaysWhy) {
+  const CatalogRecords before = form.GridRows();
+  dir.Write("pages.csv",
+            "书名,地址,页数\r\n中国通史,Z:\\b\\TongShi,1300\r\n史记,Z:\\b\\史记,10\r\n"
+            "汉书,Z:\\b\\汉书,45\r\n");
+  view.chosenCsvFile = dir / "pages.csv";
+  form.ImportCsvClick();
+  EXPECT_EQ(form.GridRows(), before);
+  ASSERT_EQ(view.notices.size(), 1u);
+  EXPECT_EQ(view.notices[0],
+            "导入完成：没有书目有改动。\n"
+            "2行的页数与书目不同，没有导入：页数是从书的文件夹数出来的，不从CSV取回。");
   EXPECT_TRUE(view.errors.empty());
 }
 

@@ -663,6 +663,47 @@ TEST_F(MainFormTest, AnEditIsInTheRowsAtOnceAndACellOutsideThemIsIgnored) {
   EXPECT_TRUE(view.errors.empty());
 }
 
+TEST_F(MainFormTest, EscGivesTheCellItsTextFromBeforeTheEditAndASaveBeforeKeepsWhatWasTyped) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  // Typed, saved at once: the save has it.
+  form.CellEditStarted(1, 3);
+  form.CellEdited(1, 3, "金");
+  form.CellEdited(1, 3, "金庸");
+  form.btnSaveClick();
+  const std::string saved = ReadBytes(dir / "local/xs/wx.dat");
+  EXPECT_EQ(saved, Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|金庸|0||\r\n"));
+
+  // A new edit of that cell, then Esc: back to the text it began with, shown.
+  form.CellEditStarted(1, 3);
+  form.CellEdited(1, 3, "XYZ");
+  form.CellEditCancelled();
+  EXPECT_EQ(form.GridRows()[1].Field(CatalogField::author), "金庸");
+  EXPECT_EQ(view.gridCellsShown, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}}));
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), saved);
+
+  // An edit begun on rows shown before (a filter, a sort, a load since)
+  // has nothing to give back.
+  form.CellEditStarted(0, 0);
+  form.sgBooksTitleClick(0);
+  form.CellEditCancelled();
+  EXPECT_EQ(view.gridCellsShown.size(), 1u);
+}
+
+TEST_F(MainFormTest, AChosenCatalogOpensAtItsTopAndCancelStaysWhereItWas) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  EXPECT_EQ(view.currentRow, std::optional<std::size_t>(0));
+  view.currentRow = 1;
+  form.btnCancelClick();
+  EXPECT_EQ(view.currentRow, std::optional<std::size_t>(1));
+  Choose("言情||yq.dat||||");  // no file: the grid stays as it is
+  EXPECT_EQ(view.currentRow, std::optional<std::size_t>(1));
+  Choose("武侠||wx.dat||||");
+  EXPECT_EQ(view.currentRow, std::optional<std::size_t>(0));
+}
+
 TEST_F(MainFormTest, FillingTheTreeChoosesNothing) {
   const std::string local = MakeLocalLibrary();
   Apply(local);

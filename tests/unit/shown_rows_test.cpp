@@ -61,7 +61,10 @@ TEST(FindRows, MatchRules) {
       // A column title alone: that field empty or "0".
       {"作者:", {1}},
       {"SS号:", {1, 2}},
-      {"日期: 史", {1, 3}},
+      {"史 日期:", {1, 3}},
+      // A blank after the colon: the next word is the column's text.
+      {"日期: 史", {}},
+      {"作者: 司马", {3}},
       // A word that only looks like one: no such column.
       {"Z:\\b\\史记", {3}},
       {"nothing", {}},
@@ -106,6 +109,15 @@ TEST(SortRows, NumbersByValueTextsInPinyinOrderThirdClickRestoresTheFile) {
     EXPECT_EQ(shown.Records(), c.records) << c.column << " " << c.clicks;
     EXPECT_EQ(shown.SortColumn().has_value(), c.clicks < 3);
   }
+}
+
+TEST(SortRows, DigitsThenLatinThenChineseAsWindowsOrdersThem) {
+  const CatalogRecords records = {Row("北京"), Row("Python编程"), Row("阿Q正传"), Row("1984"),
+                                  Row("apple")};
+  ShownRows shown;
+  shown.Reset(records);
+  shown.ClickTitle(records, 0);
+  EXPECT_EQ(shown.Records(), (std::vector<std::size_t>{3, 4, 1, 2, 0}));
 }
 
 TEST(SortRows, FilterAndSortKeepEachOtherAndANewLoadKeepsBoth) {

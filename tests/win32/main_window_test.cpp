@@ -381,18 +381,49 @@ TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEs
   EXPECT_EQ(RowCount(), 1);
   EXPECT_EQ(CellText(Grid(), 0, 0), "天龙");
   EXPECT_EQ(WindowText(Control("lblFindCount")), "显示 1 / 2 本");
+  // Enter and F3 step through the rows with the focus in the bar, where
+  // the next key goes on typing.
   MSG enter{field, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(enter));
-  EXPECT_EQ(GetFocus(), window->Grid().editor());
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(window->Grid().CurrentRow(), 0u);
+  SetWindowTextW(field, L"");
+  EXPECT_EQ(RowCount(), 2);
+  MSG f3{field, WM_KEYDOWN, VK_F3, 1, 0, {}};
+  EXPECT_TRUE(window->TranslateKeyboard(f3));
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);
+  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
+  EXPECT_EQ(window->Grid().CurrentRow(), 0u);
+  EXPECT_EQ(CellText(Grid(), 0, 0), "射雕");
+  Type(field, L"天");
+  EXPECT_EQ(RowCount(), 1);
 
   MSG escape{field, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(escape));
   EXPECT_FALSE(IsWindowVisible(bar));
+  EXPECT_EQ(GetFocus(), window->Grid().editor());
   EXPECT_EQ(RowCount(), 2);
   EXPECT_EQ(WindowText(Control("lblFindCount")), "显示 2 / 2 本");
   EXPECT_EQ(WindowText(field), "");
   const RECT after = PlaceInParent(Control("Splitter1"));
   EXPECT_TRUE(EqualRect(&after, &gridBefore));
+
+  // Ctrl+F from the tabs and from the window itself; the close button
+  // gives the focus back to the grid too. Not on another tab.
+  for (HWND from : {Control("pcMain"), window->handle()}) {
+    SetFocus(from);
+    MSG key{from, WM_KEYDOWN, 'F', 1, 0, {}};
+    test::WithModifiers(false, true, [&] { EXPECT_TRUE(window->TranslateKeyboard(key)); });
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_EQ(GetFocus(), field);
+    Press(*window, "btnFindClose");
+    EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_EQ(GetFocus(), window->Grid().editor());
+  }
+  window->SetActivePage(Page::tsCatalog);
+  test::WithModifiers(false, true, [&] { window->TranslateKeyboard(ctrlF); });
+  EXPECT_FALSE(IsWindowVisible(bar));
   EXPECT_TRUE(window->errors.empty());
 }
 
@@ -488,8 +519,8 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       }
     });
   });
-  NMHDR header{tree, static_cast<UINT_PTR>(GetDlgCtrlID(tree)), static_cast<UINT>(NM_RCLICK)};
-  SendMessageW(GetParent(tree), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  // As the tree asks after a right click it leaves to its parent.
+  SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(at.x, at.y));
 
   EXPECT_EQ(menuItem, kRestoreMenuCaption);
   EXPECT_EQ(title, kRestoreDialogDesign.caption);
@@ -497,6 +528,49 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
   EXPECT_EQ(ReadBytes(catalog), first);
   EXPECT_EQ(CellText(Grid(), 0, 3), "");
   EXPECT_EQ(window->Form().SelectedEntry(), std::optional<editor::TreeNode>(1));
+  EXPECT_TRUE(window->errors.empty());
+}
+
+// The items of the popup menu up now, and a choice among them by the keys
+// (the item at `choose`, from 0; Esc for -1), from the message loop of the
+// menu.
+void ChooseFromMenuOnNextTimer(std::vector<std::string>& items, int choose) {
+  OnNextTimer([&items, choose] {
+    for (HWND menu : test::ThreadWindows(L"#32768")) {
+      if (!IsWindowVisible(menu)) continue;
+      constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+      const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, kGetMenu, 0, 0));
+      for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(handle, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        items.push_back(platform::Utf8(text));
+      }
+      for (int i = 0; i <= choose; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+      PostMessageW(menu, WM_KEYDOWN, choose < 0 ? VK_ESCAPE : VK_RETURN, 0);
+    }
+  });
+}
+
+TEST_F(Win32WindowTest, TheMenuKeyOpensTheTreesMenuOnTheChosenEntryAndTheGridsWithFind) {
+  MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n"));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  HWND tree = Control("tvDir");
+  std::vector<std::string> items;
+  // Shift+F10 and the menu key ask with the point -1, -1.
+  ChooseFromMenuOnNextTimer(items, -1);
+  SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), -1);
+  std::vector<std::string> catalogMenu;
+  for (const MenuItemDesign& item : CatalogMenu()) catalogMenu.push_back(MenuText(item));
+  EXPECT_EQ(items, catalogMenu);
+
+  items.clear();
+  ChooseFromMenuOnNextTimer(items, 0);
+  HWND editor = window->Grid().editor();
+  SendMessageW(editor, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor), -1);
+  EXPECT_EQ(items, std::vector<std::string>{"查找(&F)…\tCtrl+F"});
+  EXPECT_TRUE(IsWindowVisible(Control("pnlFind")));
+  EXPECT_EQ(GetFocus(), Control("edtFind"));
   EXPECT_TRUE(window->errors.empty());
 }
 
@@ -529,6 +603,34 @@ TEST_F(Win32WindowTest, ACategoryOpensSavesWhatWasJustTypedAndCancelReloads) {
   Press(*window, "btnCancel");
   EXPECT_EQ(CellText(Grid(), 1, 3), "金庸");
   EXPECT_EQ(WindowText(editor), "金庸");  // the editor shows the reloaded cell
+  EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(Win32WindowTest, EscGivesTheCellBackItsTextFromBeforeTheEdit) {
+  const std::string catalog =
+      MakeLibrary(Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
+  ClickCell(1, 3);
+  HWND editor = window->Grid().editor();
+  Type(editor, L"金庸");
+  Press(*window, "btnSave");  // saved right after typing: the save has it
+  ClickCell(1, 3);
+  Type(editor, L"XYZ");
+  EXPECT_EQ(CellText(Grid(), 1, 3), "XYZ");  // the cell's text chosen, typed over
+  KeyDown(editor, VK_ESCAPE);
+  EXPECT_EQ(CellText(Grid(), 1, 3), "金庸");
+  EXPECT_EQ(WindowText(editor), "金庸");
+  EXPECT_EQ(window->Form().GridRows()[1].Field(CatalogField::author), "金庸");
+  EXPECT_EQ(GetFocus(), editor);
+  // Another cell's edit begins where the editor moved.
+  KeyDown(editor, VK_UP);
+  Type(editor, L"Z");
+  KeyDown(editor, VK_ESCAPE);
+  EXPECT_EQ(CellText(Grid(), 0, 3), "");
+  EXPECT_EQ(CellText(Grid(), 1, 3), "金庸");
+  EXPECT_EQ(ReadBytes(catalog),
+            Gbk("射雕|Z:\\b\\射雕|300||0||\r\n天龙|Z:\\b\\天龙|420|金庸|0||\r\n"));
   EXPECT_TRUE(window->errors.empty());
 }
 
