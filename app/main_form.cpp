@@ -84,9 +84,20 @@ void TMainForm::Button2Click() {
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
-    request.confirmShrink = [&](const CatalogShrink& shrink) {
+    request.confirmDroppingEdits = [&](const std::vector<CatalogEdits>& edits) {
+      switch (view_.AskYesNoCancel(KeepEditsQuestion(edits))) {
+        case Answer::kYes:
+          return EditsChoice::kKeep;
+        case Answer::kNo:
+          return EditsChoice::kDrop;
+        case Answer::kCancel:
+          break;
+      }
+      return EditsChoice::kCancel;
+    };
+    request.confirmShrink = [&](const std::vector<CatalogShrink>& shrinks) {
       progress.Close();
-      return view_.AskYesNo(ShrinkQuestion(shrink));
+      return view_.AskYesNo(ShrinkQuestion(shrinks));
     };
     StartOutcome outcome;
     try {
@@ -99,6 +110,10 @@ void TMainForm::Button2Click() {
       return;
     }
     progress.Close();
+    if (!outcome.declinedShrinks.empty()) {
+      view_.ShowNotice(
+          ShrinkDeclinedNotice(request.updateBookInfo, outcome.totals.bookInfoWritten));
+    }
     std::vector<std::string> messages = outcome.Messages();
     if (outcome.completed && outcome.carriedOver) {
       messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message

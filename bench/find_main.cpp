@@ -52,6 +52,7 @@ class NoView : public MainFormView {
   void ShowNotice(const std::string& text) override { throw std::runtime_error(text); }
   void ShowErrorBox(const std::string& text) override { throw std::runtime_error(text); }
   bool AskYesNo(const std::string& text) override { throw std::runtime_error(text); }
+  app::Answer AskYesNoCancel(const std::string& text) override { throw std::runtime_error(text); }
   void CloseForm() override {}
   void ShowProgress(const std::string&, const std::string&) override {}
   bool ProgressCancelled() override { return false; }

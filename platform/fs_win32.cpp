@@ -121,7 +121,7 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
 
 std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
   std::vector<DirIdentity> lineage;
-  const std::optional<DirIdentity> self = IdentityOf(AsDirectory(path), nullptr);
+  const std::optional<DirIdentity> self = HandleIdentity(AsDirectory(path), nullptr);
   if (!self) return lineage;
   lineage.push_back(*self);
   // ".." is resolved by its spelling on Windows, so the parents are those
@@ -135,7 +135,7 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
     // "\\?\" is a prefix, not a folder.
     if (separator == std::wstring::npos || separator < 4) break;
     folder.resize(separator);
-    const std::optional<DirIdentity> parent = IdentityOf(folder + L'\\', nullptr);
+    const std::optional<DirIdentity> parent = HandleIdentity(folder + L'\\', nullptr);
     if (!parent || *parent == lineage.back()) break;  // above a share's root, or the root
     lineage.push_back(*parent);
   }

@@ -104,17 +104,25 @@ Qt::Key QtKey(ShortcutKey key) {
   return Qt::Key_unknown;
 }
 
-bool AskQuestion(QWidget* owner, const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, owner);
+// A question titled "提示" without an icon, its buttons captioned with the
+// program's own texts; the button pressed.
+QMessageBox::StandardButton Ask(QWidget* owner, const std::string& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton,
+                                QMessageBox::StandardButton escapeButton) {
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text), buttons,
+                  owner);
   box.setObjectName("dlgQuestion");
-  box.button(QMessageBox::Yes)->setText(Q(kYesCaption));
-  box.button(QMessageBox::No)->setText(Q(kNoCaption));
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
+  for (const auto& [button, caption] :
+       {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption},
+        std::pair{QMessageBox::Cancel, kCancelCaption}}) {
+    if (QAbstractButton* shown = box.button(button)) shown->setText(Q(caption));
+  }
+  box.setDefaultButton(defaultButton);
+  box.setEscapeButton(escapeButton);
   box.setWindowModality(Qt::ApplicationModal);
   MakeRoomForTitle(box);
-  return box.exec() == QMessageBox::Yes;
+  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
@@ -516,7 +524,22 @@ void MainWindow::ShowErrorBox(const std::string& text) {
   ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
 }
 
-bool MainWindow::AskYesNo(const std::string& text) { return AskQuestion(this, text); }
+bool MainWindow::AskYesNo(const std::string& text) {
+  return Ask(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+Answer MainWindow::AskYesNoCancel(const std::string& text) {
+  switch (Ask(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+              QMessageBox::Yes, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
+}
 
 void MainWindow::CloseForm() { close(); }
 

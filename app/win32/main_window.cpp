@@ -318,6 +318,10 @@ bool MainWindow::AskYesNo(const std::string& text) {
   return AskYesNoBox(window_, text, controls_->WindowFont());
 }
 
+Answer MainWindow::AskYesNoCancel(const std::string& text) {
+  return AskYesNoCancelBox(window_, text, controls_->WindowFont());
+}
+
 void MainWindow::CloseForm() { DestroyWindow(window_); }
 
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {

@@ -69,6 +69,7 @@ class MainWindow : public MainFormView {
   void ShowErrorBox(const std::string& text) override;
   void CloseForm() override;
   bool AskYesNo(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;

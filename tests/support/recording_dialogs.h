@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/message_boxes.h"
+
 namespace shelvix::test {
 
 template <typename View>
@@ -30,6 +32,10 @@ class RecordingDialogs : public View {
     questions.push_back(text);
     return answerYes;
   }
+  app::Answer AskYesNoCancel(const std::string& text) override {
+    questions.push_back(text);
+    return answer;
+  }
   void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
 
   std::string chosenFolder;
@@ -41,7 +47,8 @@ class RecordingDialogs : public View {
   std::vector<std::string> links;
   std::vector<std::string> notices;
   std::vector<std::string> questions;
-  bool answerYes = false;  // what every question is answered
+  bool answerYes = false;                     // what every question is answered
+  app::Answer answer = app::Answer::kCancel;  // ... every one with "取消"
   std::vector<std::string> errors;
 };
 
