@@ -68,6 +68,10 @@ std::string CancelledNotice(std::size_t bookInfoWritten);
 // disk since the grid read it: the file's path, and whether to overwrite.
 std::string OverwriteChangedCatalogQuestion(const std::string& path);
 
+// "保存修改" before any catalog was loaded into the grid.
+inline constexpr std::string_view kNothingToSaveNotice =
+    "表格里没有打开的书目，没有要保存的修改。请先在左边选择一个类别。";
+
 // lblFindCount: "显示 N / M 本", the rows shown and the records.
 std::string FindCountText(std::size_t shown, std::size_t records);
 

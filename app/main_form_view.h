@@ -61,11 +61,13 @@ class MainFormView : public MessageBoxes {
   // sgBooks: the title row's texts, in column order.
   virtual void ShowGridTitles(std::span<const std::string_view> titles) = 0;
   // sgBooks: shows `rows` in place of all it showed, data row i showing
-  // rows[shown[i]]. Both are the form's (GridRows() and
-  // ShownRows().Records()), which live as long as the form and change only
-  // through CellEdited and the next ShowGridRows, so a view may read cells
-  // from them when it draws instead of copying them.
-  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) = 0;
+  // rows[shown[i]], and below them `blankRows` empty rows, which are no
+  // records: the user cannot type into them. `rows` and `shown` are the
+  // form's (GridRows() and ShownRows().Records()), which live as long as the
+  // form and change only through CellEdited and the next ShowGridRows, so a
+  // view may read cells from them when it draws instead of copying them.
+  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                            std::size_t blankRows) = 0;
   // sgBooks: the column the rows are sorted by, if any, shown in its title
   // with the direction.
   virtual void ShowSortOrder(std::optional<std::size_t> column, bool descending) = 0;

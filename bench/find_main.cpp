@@ -38,7 +38,8 @@ class NoView : public MainFormView {
   void SetActivePage(Page) override {}
   void ShowTree(const editor::LibraryTree&) override {}
   void ShowGridTitles(std::span<const std::string_view>) override {}
-  void ShowGridRows(const CatalogRecords&, std::span<const std::size_t> shown) override {
+  void ShowGridRows(const CatalogRecords&, std::span<const std::size_t> shown,
+                    std::size_t) override {
     rows = shown.size();
   }
   void ShowSortOrder(std::optional<std::size_t>, bool) override {}

@@ -345,7 +345,7 @@ void MainWindow::ShowMenu(std::span<const MenuItemDesign> items, const char* nam
 
 QWidget* MainWindow::CreateGrid() {
   books_ = new BookGridModel(
-      form_.GridRows(), form_.ShownRows().Records(),
+      form_.GridRows(), form_.ShownRows().Records(), form_.Catalog().BlankRows(),
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       },
@@ -438,10 +438,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
   auto* grid = static_cast<BookGridView*>(Control("sgBooks"));
   const QModelIndex current = grid->currentIndex();
-  books_->SetRows(rows, shown);
+  books_->SetRows(rows, shown, blankRows);
   // The current cell stays where it was as far as there are rows, as the
   // form asks of a view.
   if (current.isValid() && !shown.empty()) {

@@ -54,6 +54,8 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
       window_, dpi,
       BookGridView::Cells{
           .text = [this](std::size_t row, std::size_t column) -> std::string_view {
+            // The blank rows below the records show nothing.
+            if (row >= shownRecords_.size()) return {};
             return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
           },
           .edited = [this](std::size_t row, std::size_t column,
@@ -62,7 +64,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
                                 std::size_t column) { form_.CellEditStarted(row, column); },
           .editCancelled = [this] { form_.CellEditCancelled(); },
       });
-  Grid().SetRowCount(shownRecords_.size());
+  Grid().SetRowCount(shownRecords_.size() + form_.Catalog().BlankRows());
   SetActivePage(kDesignTimePage);
 
   // Centred on the desktop of its monitor.
@@ -261,10 +263,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   Grid().SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
   shownRows_ = &rows;
   shownRecords_ = shown;
-  Grid().SetRowCount(shown.size());
+  Grid().SetRowCount(shown.size() + blankRows);
 }
 
 void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {

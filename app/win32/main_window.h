@@ -56,7 +56,8 @@ class MainWindow : public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override;
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                    std::size_t blankRows) override;
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
   void ShowGridCell(std::size_t row, std::size_t column) override;
   std::optional<std::size_t> CurrentGridRow() const override;

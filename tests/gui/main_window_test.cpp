@@ -218,7 +218,7 @@ class MainWindowTest : public QObject {
         case ControlKind::label:
           // The find bar's count is the form's text from the first show on.
           if (control.name == NameOf(TextControl::lblFindCount)) {
-            QCOMPARE(widget->property("text").toString(), QString("显示 4 / 4 本"));
+            QCOMPARE(widget->property("text").toString(), QString("显示 0 / 0 本"));
             break;
           }
           [[fallthrough]];

@@ -38,10 +38,12 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     gridTitles.assign(titles.begin(), titles.end());
   }
   // The rows as the grid shows them, and which records they are.
-  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override {
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                    std::size_t blank) override {
     gridRows.emplace();
     for (const std::size_t record : shown) gridRows->push_back(rows.at(record));
     shownRecords.assign(shown.begin(), shown.end());
+    blankRows = blank;
   }
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override {
     sortColumn = column;
@@ -81,6 +83,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::vector<std::string_view> gridTitles;
   std::optional<CatalogRecords> gridRows;
   std::vector<std::size_t> shownRecords;
+  std::size_t blankRows = 0;
   std::optional<std::size_t> sortColumn;
   bool sortDescending = false;
   std::optional<std::size_t> currentRow;
