@@ -69,6 +69,13 @@ class TMainForm {
   // "恢复备份…": the backups of the selected catalog, one of which the user
   // may put back.
   void mnuRestoreBackupClick();
+  // "检查书目…": checks the books of the selected catalog, as the grid holds
+  // it, with the progress dialog of the Start command, and shows the result;
+  // choosing a problem there makes its record the grid's current row.
+  void mnuCheckCatalogClick();
+  // "打开所在文件夹" of sgBooks' menu: the current row's book folder in the
+  // system's file manager.
+  void mnuOpenBookFolderClick();
   // The context menu of a tree entry; empty for none.
   std::span<const MenuItemDesign> TreeMenu(editor::TreeNode node) const;
   void Label2Click();
@@ -115,6 +122,12 @@ class TMainForm {
   void ReloadReplacedCategory();
   // Shows the shown rows of the records, their count and their order.
   void ShowRows();
+  void CheckCatalog();
+  void OpenCurrentBookFolder();
+  // The native folder of a record's url, as the reader finds it.
+  std::string FolderOfUrl(std::string_view url) const;
+  // Opens `folder` in the file manager, or tells that it is gone.
+  void OpenBookFolder(const std::string& folder);
   // The catalog file of a category entry; none for a library entry or none.
   std::optional<std::string> CategoryPath(std::optional<editor::TreeNode> node) const;
 

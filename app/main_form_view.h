@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_result.h"
 #include "app/form_design.h"
 #include "app/message_boxes.h"
 #include "editor/book_grid.h"
@@ -97,6 +98,8 @@ class MainFormView : public MessageBoxes {
                                        const std::string& suggestedName) = 0;
   // Hands a mailto: or web address to the desktop's default handler.
   virtual void OpenLink(const std::string& address) = 0;
+  // Shows a folder in the system's file manager (platform/open_folder.h).
+  virtual void OpenFolder(const std::string& nativePath) = 0;
 
   // The Start command's modal progress dialog (kProgressDialogDesign): shown
   // or brought up to date with each report, `summary` on its first line and
@@ -109,6 +112,11 @@ class MainFormView : public MessageBoxes {
   // The restore dialog (kRestoreDialogDesign) listing `rows`, the first
   // chosen: the row chosen when "恢复" was pressed, none for "取消".
   virtual std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) = 0;
+
+  // The check's result dialog (kCheckDialogDesign), modal: `result`'s
+  // summary and rows, reporting what the user does to `events` until it is
+  // closed. The result lives until it returns.
+  virtual void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) = 0;
 };
 
 }  // namespace shelvix::app

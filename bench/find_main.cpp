@@ -50,6 +50,7 @@ class NoView : public MainFormView {
   std::string BrowseForFolder(const std::string&) override { return {}; }
   std::string BrowseForCsvFile(const std::string&, const std::string&) override { return {}; }
   void OpenLink(const std::string&) override {}
+  void OpenFolder(const std::string&) override {}
   void ShowNotice(const std::string& text) override { throw std::runtime_error(text); }
   void ShowErrorBox(const std::string& text) override { throw std::runtime_error(text); }
   bool AskYesNo(const std::string& text) override { throw std::runtime_error(text); }
@@ -61,6 +62,7 @@ class NoView : public MainFormView {
   std::optional<std::size_t> ChooseBackup(const std::vector<std::string>&) override {
     return std::nullopt;
   }
+  void ShowCheckResult(const app::CheckResult&, app::CheckResultEvents&) override {}
 
   std::string address;
   std::string find;

@@ -31,12 +31,14 @@
 
 #include "app/qt/book_grid_model.h"
 #include "app/qt/book_grid_view.h"
+#include "app/qt/check_dialog.h"
 #include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
 #include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
 #include "formats/message_texts.h"
+#include "platform/open_folder.h"
 
 namespace shelvix::app {
 namespace {
@@ -517,6 +519,10 @@ void MainWindow::OpenLink(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
+void MainWindow::OpenFolder(const std::string& nativePath) {
+  platform::OpenFolderInFileManager(nativePath);
+}
+
 void MainWindow::ShowNotice(const std::string& text) {
   ShowMessageBox(this, QMessageBox::NoIcon, kNoticeTitle, text);
 }
@@ -580,6 +586,10 @@ bool MainWindow::ProgressCancelled() {
 
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
   return ChooseBackupIn(this, rows);
+}
+
+void MainWindow::ShowCheckResult(const CheckResult& result, CheckResultEvents& events) {
+  ShowCheckResultIn(this, result, events);
 }
 
 void MainWindow::CloseProgress() {

@@ -40,6 +40,7 @@ class MainWindow : public QWidget, public MainFormView {
   std::string BrowseForFolder(const std::string& prompt) override;
   std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
+  void OpenFolder(const std::string& nativePath) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void CloseForm() override;
@@ -49,6 +50,7 @@ class MainWindow : public QWidget, public MainFormView {
   bool ProgressCancelled() override;
   void CloseProgress() override;
   std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
+  void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 
 #include "app/win32/button_control.h"
 #include "app/win32/check_box_control.h"
+#include "app/win32/check_dialog.h"
 #include "app/win32/dpi.h"
 #include "app/win32/edit_control.h"
 #include "app/win32/file_dialog.h"
@@ -17,6 +18,7 @@
 #include "app/win32/restore_dialog.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
+#include "platform/open_folder.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
@@ -309,6 +311,10 @@ void MainWindow::OpenLink(const std::string& address) {
   ShellExecuteW(window_, L"open", platform::Utf16(address).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
+void MainWindow::OpenFolder(const std::string& nativePath) {
+  platform::OpenFolderInFileManager(nativePath);
+}
+
 void MainWindow::ShowNotice(const std::string& text) {
   ShowNoticeBox(window_, text, controls_->WindowFont());
 }
@@ -346,6 +352,11 @@ void MainWindow::CloseProgress() { progress_.reset(); }
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
   RestoreDialog dialog(window_, rows, controls_->WindowFont(), controls_->Dpi());
   return dialog.Run();
+}
+
+void MainWindow::ShowCheckResult(const CheckResult& result, CheckResultEvents& events) {
+  CheckDialog dialog(window_, result, events, controls_->WindowFont(), controls_->Dpi());
+  dialog.Run();
 }
 
 void MainWindow::PumpMessages() {

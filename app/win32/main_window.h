@@ -66,6 +66,7 @@ class MainWindow : public MainFormView {
   std::string BrowseForFolder(const std::string& prompt) override;
   std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
+  void OpenFolder(const std::string& nativePath) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void CloseForm() override;
@@ -75,6 +76,7 @@ class MainWindow : public MainFormView {
   bool ProgressCancelled() override;
   void CloseProgress() override;
   std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
+  void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) override;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

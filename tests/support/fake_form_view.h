@@ -75,6 +75,13 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     return backupChosen;
   }
 
+  void ShowCheckResult(const app::CheckResult& result, app::CheckResultEvents& events) override {
+    checkSummary = result.Summary();
+    checkRows.clear();
+    for (const app::CheckResult::Row& row : result.Rows()) checkRows.push_back(row.text);
+    if (whileCheckResultShown) whileCheckResultShown(events);
+  }
+
   std::map<app::TextControl, std::string> texts;
   std::map<app::CheckBox, bool> checks;
   app::Page activePage = app::kDesignTimePage;
@@ -106,6 +113,11 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   // (none: "取消").
   std::vector<std::string> backupRows;
   std::optional<std::size_t> backupChosen;
+  // The check's result dialog: what it last showed, and what the user does
+  // while it is up.
+  std::string checkSummary;
+  std::vector<std::string> checkRows;
+  std::function<void(app::CheckResultEvents&)> whileCheckResultShown;
 };
 
 }  // namespace shelvix::test

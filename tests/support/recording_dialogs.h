@@ -1,7 +1,7 @@
 #pragma once
 // A view whose dialogs only record what they were asked: the folder dialog
 // answers `chosenFolder` and the CSV file dialog `chosenCsvFile` (empty:
-// cancelled), a question `answerYes`; links and message boxes are kept in
+// cancelled), a question `answerYes`; links, folders opened and message boxes are kept in
 // order. Used around the fake view and around the Qt window alike.
 
 #include <string>
@@ -27,6 +27,7 @@ class RecordingDialogs : public View {
     return chosenCsvFile;
   }
   void OpenLink(const std::string& address) override { links.push_back(address); }
+  void OpenFolder(const std::string& path) override { openedFolders.push_back(path); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   bool AskYesNo(const std::string& text) override {
     questions.push_back(text);
@@ -45,6 +46,7 @@ class RecordingDialogs : public View {
   std::vector<std::pair<std::string, std::string>> csvDialogs;
   std::string chosenCsvFile;
   std::vector<std::string> links;
+  std::vector<std::string> openedFolders;
   std::vector<std::string> notices;
   std::vector<std::string> questions;
   bool answerYes = false;                     // what every question is answered
