@@ -199,6 +199,7 @@ std::span<const MenuItemDesign> CatalogMenu() {
       {"导出为CSV(&E)…", &TMainForm::ExportCsvClick},
       {"从CSV导入(&I)…", &TMainForm::ImportCsvClick},
       {kRestoreMenuCaption, &TMainForm::mnuRestoreBackupClick},
+      {kCheckMenuCaption, &TMainForm::mnuCheckCatalogClick},
   };
   return kItems;
 }
@@ -206,6 +207,7 @@ std::span<const MenuItemDesign> CatalogMenu() {
 std::span<const MenuItemDesign> GridMenu() {
   static constexpr MenuItemDesign kItems[] = {
       {"查找(&F)…", &TMainForm::FindBarShow},
+      {kOpenBookFolderCaption, &TMainForm::mnuOpenBookFolderClick},
   };
   return kItems;
 }

@@ -183,7 +183,7 @@ std::string MenuText(const MenuItemDesign& item);
 // entry.
 std::span<const MenuItemDesign> CatalogMenu();
 
-// sgBooks' context menu: the find bar first.
+// sgBooks' context menu: the find bar first, then the current row's book folder.
 std::span<const MenuItemDesign> GridMenu();
 
 // The file dialogs of the CSV commands.
@@ -211,6 +211,24 @@ struct RestoreDialogDesign {
   int width;
   int height;  // of the list
 };
+// The catalog menu's check of the catalog's books, and its modal result
+// dialog: a summary line, the rows of app/check_result.h, and its buttons.
+inline constexpr std::string_view kCheckMenuCaption = "检查书目(&C)…";
+struct CheckDialogDesign {
+  std::string_view caption;
+  std::string_view exportCaption;
+  std::string_view openFolderCaption;
+  std::string_view closeCaption;
+  int width;
+  int height;  // of the list
+};
+inline constexpr CheckDialogDesign kCheckDialogDesign = {"检查书目", "导出为CSV…", "打开文件夹",
+                                                         "关闭",     560,          300};
+// The file dialog of its "导出为CSV…".
+inline constexpr std::string_view kExportCheckTitle = "导出检查报告";
+// sgBooks' context menu item opening the folder of the current row's book.
+inline constexpr std::string_view kOpenBookFolderCaption = "打开所在文件夹(&O)";
+
 inline constexpr RestoreDialogDesign kRestoreDialogDesign = {"恢复备份", "恢复", "取消", 320, 160};
 
 }  // namespace shelvix::app

@@ -47,8 +47,27 @@ std::string OverwriteChangedCatalogQuestion(const std::string& path) {
   return "书目文件在读入表格后已被改动：\n" + path + "\n保存修改将覆盖这些改动。是否仍要保存？";
 }
 
-std::string ShrinkQuestion(const CatalogShrink& shrink) {
-  return ShrinkFacts(shrink) + "\n仍要替换这个书目吗？";
+std::string ShrinkQuestion(const std::vector<CatalogShrink>& shrinks) {
+  std::string question;
+  for (const CatalogShrink& shrink : shrinks) question += ShrinkFacts(shrink) + "\n";
+  return question + (shrinks.size() > 1 ? "仍要替换这些书目吗？" : "仍要替换这个书目吗？");
+}
+
+std::string ShrinkDeclinedNotice(bool updateBookInfo, std::size_t bookInfoWritten) {
+  std::string notice = "书目没有替换，没有写入任何书目。";
+  if (updateBookInfo) {
+    notice += "\n各书的bookinfo.dat已经更新：写入了" + std::to_string(bookInfoWritten) + "个。";
+  }
+  return notice;
+}
+
+std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits) {
+  std::string question;
+  for (const CatalogEdits& catalog : edits) {
+    question += "“" + catalog.path + "”中有" + std::to_string(catalog.books) +
+                "本书的书名、作者、SS号或日期是编辑过的，新的书目里没有这些编辑。";
+  }
+  return question + "是否保留这些编辑？";
 }
 
 std::string BackupRow(const Backup& backup) {

@@ -7,6 +7,7 @@
 #include "catalog/carry_over.h"
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
+#include "catalog/start_command.h"
 #include "editor/catalog_csv.h"
 #include "formats/backups.h"
 
@@ -33,9 +34,16 @@ std::string ProgressSummary(const ScanTotals& totals);
 // edits: how many books were new, kept, filled from bookinfo.dat, dropped.
 std::string CarryOverLine(const CarryOverCounts& counts);
 
-// The question before the Start command replaces a catalog with one that
-// drops most of its books.
-std::string ShrinkQuestion(const CatalogShrink& shrink);
+// The question before the Start command replaces catalogs with one that
+// drops most of their books: each catalog, then the question.
+std::string ShrinkQuestion(const std::vector<CatalogShrink>& shrinks);
+// The notice after the user declined it: nothing was written, but with
+// "更新bookinfo.dat" the books' files were updated before.
+std::string ShrinkDeclinedNotice(bool updateBookInfo, std::size_t bookInfoWritten);
+
+// The question before the Start command, without "保留已编辑的书目信息",
+// replaces catalogs that hold edits of the user's.
+std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits);
 
 // A row of the restore dialog: when the backup was taken, and its books.
 std::string BackupRow(const Backup& backup);
@@ -58,6 +66,10 @@ std::string CancelledNotice(std::size_t bookInfoWritten);
 // The question before "保存修改" overwrites a catalog file that changed on
 // disk since the grid read it: the file's path, and whether to overwrite.
 std::string OverwriteChangedCatalogQuestion(const std::string& path);
+
+// "保存修改" before any catalog was loaded into the grid.
+inline constexpr std::string_view kNothingToSaveNotice =
+    "表格里没有打开的书目，没有要保存的修改。请先在左边选择一个类别。";
 
 // lblFindCount: "显示 N / M 本", the rows shown and the records.
 std::string FindCountText(std::size_t shown, std::size_t records);

@@ -21,9 +21,7 @@ namespace shelvix::app {
 
 TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
                      std::function<StartProgress::Clock::time_point()> now)
-    : view_(view), readerPath_(std::move(readerPath)), now_(std::move(now)) {
-  shown_.Reset(rows_);
-}
+    : view_(view), readerPath_(std::move(readerPath)), now_(std::move(now)) {}
 
 template <typename Command>
 void TMainForm::Run(Command command) {
@@ -57,7 +55,7 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::FormShow() {
   Run([&] {
     view_.ShowGridTitles(editor::GridTitles);
-    view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
+    ShowRows();
     view_.SetText(TextControl::edtSSReader, readerPath_());
     // The reader's directory as recorded, even with a trailing separator,
     // and its "local" spelled as the folder that is there.
@@ -83,9 +81,20 @@ void TMainForm::Button2Click() {
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
-    request.confirmShrink = [&](const CatalogShrink& shrink) {
+    request.confirmDroppingEdits = [&](const std::vector<CatalogEdits>& edits) {
+      switch (view_.AskYesNoCancel(KeepEditsQuestion(edits))) {
+        case Answer::kYes:
+          return EditsChoice::kKeep;
+        case Answer::kNo:
+          return EditsChoice::kDrop;
+        case Answer::kCancel:
+          break;
+      }
+      return EditsChoice::kCancel;
+    };
+    request.confirmShrink = [&](const std::vector<CatalogShrink>& shrinks) {
       progress.Close();
-      return view_.AskYesNo(ShrinkQuestion(shrink));
+      return view_.AskYesNo(ShrinkQuestion(shrinks));
     };
     StartOutcome outcome;
     try {
@@ -98,6 +107,10 @@ void TMainForm::Button2Click() {
       return;
     }
     progress.Close();
+    if (!outcome.declinedShrinks.empty()) {
+      view_.ShowNotice(
+          ShrinkDeclinedNotice(request.updateBookInfo, outcome.totals.bookInfoWritten));
+    }
     std::vector<std::string> messages = outcome.Messages();
     if (outcome.completed && outcome.carriedOver) {
       messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message
@@ -196,57 +209,44 @@ void TMainForm::tvDirChange(std::optional<editor::TreeNode> node) {
     selected_ = node && *node < tree_.size() ? node : std::nullopt;
     // A catalog chosen opens at its top, not where the last one was
     // scrolled to.
-    if (ShowCategory(selected_) && !shown_.Records().empty()) view_.SetCurrentGridRow(0);
+    if (ShowCategory(selected_) && !catalog_.Shown().Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
 void TMainForm::CellEdited(std::size_t row, std::size_t column, const std::string& text) {
-  Run([&] {
-    const std::vector<std::size_t>& records = shown_.Records();
-    if (row >= records.size() || column >= editor::kGridColumns) return;
-    const std::size_t record = records[row];
-    std::string cell = editor::CellText(text);
-    std::string& field = rows_[record].Field(editor::FieldOfColumn(column));
-    if (cell == field) return;
-    field = std::move(cell);
-    gridEdited_ = true;
-    shown_.CellChanged(rows_, record, column);
-  });
+  Run([&] { catalog_.EditCell(row, column, text); });
 }
 
 void TMainForm::CellEditStarted(std::size_t row, std::size_t column) {
   // Not a command: the view reports it also while the form moves the
   // current cell inside one.
-  const std::vector<std::size_t>& records = shown_.Records();
-  if (row >= records.size() || column >= editor::kGridColumns) return;
-  const std::size_t record = records[row];
-  cellBeforeEdit_ = CellBeforeEdit{record, column,
-                                   rows_[record].Field(editor::FieldOfColumn(column)), gridEdited_};
+  catalog_.CellEditStarted(row, column);
 }
 
 void TMainForm::CellEditCancelled() {
   Run([&] {
-    if (!cellBeforeEdit_) return;
-    const CellBeforeEdit before = *cellBeforeEdit_;
-    std::string& field = rows_[before.record].Field(editor::FieldOfColumn(before.column));
-    if (field == before.text) return;
-    field = before.text;
-    gridEdited_ = before.gridEdited;
-    shown_.CellChanged(rows_, before.record, before.column);
-    const std::vector<std::size_t>& records = shown_.Records();
-    const auto shown = std::ranges::find(records, before.record);
-    if (shown != records.end()) {
-      view_.ShowGridCell(static_cast<std::size_t>(shown - records.begin()), before.column);
-    }
+    if (const auto cell = catalog_.CancelCellEdit()) view_.ShowGridCell(cell->row, cell->column);
   });
 }
 
 void TMainForm::btnSaveClick() {
-  Run([&] { SaveCategory(selected_); });
+  Run([&] {
+    // Into the file the grid shows, whatever the tree has chosen since.
+    if (!catalog_.IsLoaded()) {
+      view_.ShowNotice(std::string(kNothingToSaveNotice));
+      return;
+    }
+    SaveBookGrid(catalog_.Path());
+  });
 }
 
 void TMainForm::btnCancelClick() {
-  Run([&] { ShowCategory(selected_); });
+  Run([&] {
+    // A file that vanished since leaves the grid as it is.
+    if (catalog_.IsLoaded() && platform::FileExists(catalog_.Path())) {
+      LoadBookGrid(catalog_.Path());
+    }
+  });
 }
 
 void TMainForm::mnuRestoreBackupClick() {
@@ -270,6 +270,14 @@ void TMainForm::mnuRestoreBackupClick() {
   });
 }
 
+void TMainForm::mnuCheckCatalogClick() {
+  Run([&] { CheckCatalog(); });
+}
+
+void TMainForm::mnuOpenBookFolderClick() {
+  Run([&] { OpenCurrentBookFolder(); });
+}
+
 std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNode> node) const {
   if (!node || tree_.Level(*node) != 1) return std::nullopt;
   return editor::CategoryCatalogPath(FCatalogAddress, tree_, *node);
@@ -283,19 +291,17 @@ bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
 }
 
 void TMainForm::LoadBookGrid(const std::string& path) {
-  rows_ = loaded_.Load(path);
-  gridEdited_ = false;
   // Another catalog is filtered and sorted as the last one was.
-  shown_.Reset(rows_);
+  catalog_.Load(path);
   ShowRows();
 }
 
 void TMainForm::ShowRows() {
-  // An edit that began on the rows shown before has nothing to give back.
-  cellBeforeEdit_.reset();
-  view_.ShowGridRows(rows_, shown_.Records());
-  view_.SetText(TextControl::lblFindCount, FindCountText(shown_.Records().size(), rows_.size()));
-  view_.ShowSortOrder(shown_.SortColumn(), shown_.Direction() == editor::SortDirection::descending);
+  const editor::ShownRows& shown = catalog_.Shown();
+  view_.ShowGridRows(catalog_.Records(), shown.Records(), catalog_.BlankRows());
+  view_.SetText(TextControl::lblFindCount,
+                FindCountText(shown.Records().size(), catalog_.Records().size()));
+  view_.ShowSortOrder(shown.SortColumn(), shown.Direction() == editor::SortDirection::descending);
 }
 
 void TMainForm::FindBarShow() {
@@ -310,28 +316,28 @@ void TMainForm::btnFindCloseClick() {
     findBarShown_ = false;
     view_.ShowFindBar(false);
     view_.SetText(TextControl::edtFind, "");
-    if (shown_.FindText().empty()) return;
-    shown_.SetFindText(rows_, "");
+    if (catalog_.Shown().FindText().empty()) return;
+    catalog_.SetFindText("");
     ShowRows();
   });
 }
 
 void TMainForm::edtFindChange() {
   Run([&] {
-    shown_.SetFindText(rows_, view_.Text(TextControl::edtFind));
+    catalog_.SetFindText(view_.Text(TextControl::edtFind));
     ShowRows();
   });
 }
 
 void TMainForm::edtFindEnter() {
   Run([&] {
-    if (!shown_.Records().empty()) view_.SetCurrentGridRow(0);
+    if (!catalog_.Shown().Records().empty()) view_.SetCurrentGridRow(0);
   });
 }
 
 void TMainForm::FindNext() {
   Run([&] {
-    const std::size_t count = shown_.Records().size();
+    const std::size_t count = catalog_.Shown().Records().size();
     if (count == 0) return;
     const std::optional<std::size_t> current = view_.CurrentGridRow();
     view_.SetCurrentGridRow(current && *current + 1 < count ? *current + 1 : 0);
@@ -340,7 +346,7 @@ void TMainForm::FindNext() {
 
 void TMainForm::FindPrevious() {
   Run([&] {
-    const std::size_t count = shown_.Records().size();
+    const std::size_t count = catalog_.Shown().Records().size();
     if (count == 0) return;
     const std::optional<std::size_t> current = view_.CurrentGridRow();
     view_.SetCurrentGridRow(current && *current > 0 && *current < count ? *current - 1 : count - 1);
@@ -350,7 +356,7 @@ void TMainForm::FindPrevious() {
 void TMainForm::sgBooksTitleClick(std::size_t column) {
   Run([&] {
     if (column >= editor::kGridColumns) return;
-    shown_.ClickTitle(rows_, column);
+    catalog_.ClickTitle(column);
     ShowRows();
   });
 }
@@ -369,7 +375,8 @@ void TMainForm::ExportCsvClick() {
                                GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    editor::WriteCatalogCsv(editor::LinesFromGridRows(rows_), *catalogPath, csvPath);
+    editor::WriteCatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records(), *catalogPath,
+                            csvPath);
   });
 }
 
@@ -379,32 +386,26 @@ void TMainForm::ImportCsvClick() {
     const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
     if (csvPath.empty()) return;
     // Into the rows the grid holds, as edits that "保存修改" writes.
-    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), rows_);
-    if (!outcome.changed.empty()) gridEdited_ = true;
-    shown_.Reset(rows_);
+    CatalogRecords records = catalog_.Records();
+    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), records);
+    catalog_.TakeRecords(records, outcome.changed);
     ShowRows();
     view_.ShowNotice(CsvImportNotice(outcome));
   });
 }
 
-void TMainForm::SaveCategory(std::optional<editor::TreeNode> node) {
-  // The file need not exist yet: saving creates it.
-  if (const std::optional<std::string> path = CategoryPath(node)) SaveBookGrid(*path);
-}
-
 void TMainForm::SaveBookGrid(const std::string& path) {
   // Answered 否, nothing is written and the edits stay in the grid.
-  if (loaded_.ChangedOnDisk(path) && !view_.AskYesNo(OverwriteChangedCatalogQuestion(path))) {
+  if (catalog_.ChangedOnDisk(path) && !view_.AskYesNo(OverwriteChangedCatalogQuestion(path))) {
     return;
   }
-  loaded_.Save(rows_, path);
-  gridEdited_ = false;
+  catalog_.Save(path);
 }
 
 void TMainForm::ReloadReplacedCategory() {
-  if (gridEdited_) return;  // a save asks before it overwrites the new file
+  if (catalog_.Edited()) return;  // a save asks before it overwrites the new file
   const std::optional<std::string> path = CategoryPath(selected_);
-  if (path && loaded_.ChangedOnDisk(*path)) LoadBookGrid(*path);
+  if (path && catalog_.ChangedOnDisk(*path)) LoadBookGrid(*path);
 }
 
 }  // namespace shelvix::app

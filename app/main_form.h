@@ -69,6 +69,13 @@ class TMainForm {
   // "恢复备份…": the backups of the selected catalog, one of which the user
   // may put back.
   void mnuRestoreBackupClick();
+  // "检查书目…": checks the books of the selected catalog, as the grid holds
+  // it, with the progress dialog of the Start command, and shows the result;
+  // choosing a problem there makes its record the grid's current row.
+  void mnuCheckCatalogClick();
+  // "打开所在文件夹" of sgBooks' menu: the current row's book folder in the
+  // system's file manager.
+  void mnuOpenBookFolderClick();
   // The context menu of a tree entry; empty for none.
   std::span<const MenuItemDesign> TreeMenu(editor::TreeNode node) const;
   void Label2Click();
@@ -83,10 +90,11 @@ class TMainForm {
   // What tvDir shows, and the entry the user chose in it.
   const editor::LibraryTree& Tree() const { return tree_; }
   std::optional<editor::TreeNode> SelectedEntry() const { return selected_; }
-  // The records of the catalog sgBooks shows, in the file's order, with the
-  // user's edits; sgBooks shows ShownRows() of them.
-  const CatalogRecords& GridRows() const { return rows_; }
-  const editor::ShownRows& ShownRows() const { return shown_; }
+  // The catalog sgBooks shows: its records in the file's order, with the
+  // user's edits, of which sgBooks shows ShownRows().
+  const editor::LoadedCatalog& Catalog() const { return catalog_; }
+  const CatalogRecords& GridRows() const { return catalog_.Records(); }
+  const editor::ShownRows& ShownRows() const { return catalog_.Shown(); }
   bool FindBarShown() const { return findBarShown_; }
 
  private:
@@ -108,13 +116,18 @@ class TMainForm {
   // True when it loaded the category's catalog into the grid.
   bool ShowCategory(std::optional<editor::TreeNode> node);
   void LoadBookGrid(const std::string& path);
-  void SaveCategory(std::optional<editor::TreeNode> node);
   void SaveBookGrid(const std::string& path);
   // After a command that may have replaced the selected category's catalog:
   // the grid shows it anew unless it holds edits of the user's.
   void ReloadReplacedCategory();
   // Shows the shown rows of the records, their count and their order.
   void ShowRows();
+  void CheckCatalog();
+  void OpenCurrentBookFolder();
+  // The native folder of a record's url, as the reader finds it.
+  std::string FolderOfUrl(std::string_view url) const;
+  // Opens `folder` in the file manager, or tells that it is gone.
+  void OpenBookFolder(const std::string& folder);
   // The catalog file of a category entry; none for a library entry or none.
   std::optional<std::string> CategoryPath(std::optional<editor::TreeNode> node) const;
 
@@ -126,27 +139,14 @@ class TMainForm {
   std::string FCatalogAddress;
   editor::LibraryTree tree_;
   std::optional<editor::TreeNode> selected_;
-  CatalogRecords rows_ = editor::InitialGridRows();
-  // What the grid last read or wrote, so that a save does not overwrite a
-  // file that changed since without asking.
-  editor::LoadedCatalog loaded_;
-  bool gridEdited_ = false;  // since the grid was last loaded or saved
+  editor::LoadedCatalog catalog_;
 
   bool running_ = false;  // a handler runs
   bool closeRequested_ = false;
   // The tree's selection as the view reported it while a handler ran.
   std::optional<std::optional<editor::TreeNode>> missedSelection_;
   StartProgress* progress_ = nullptr;  // while the Start command runs
-  editor::ShownRows shown_;
   bool findBarShown_ = false;
-  // The cell whose edit began last, with what Esc gives back.
-  struct CellBeforeEdit {
-    std::size_t record;
-    std::size_t column;
-    std::string text;
-    bool gridEdited;
-  };
-  std::optional<CellBeforeEdit> cellBeforeEdit_;
 };
 
 }  // namespace shelvix::app

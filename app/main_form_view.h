@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_result.h"
 #include "app/form_design.h"
 #include "app/message_boxes.h"
 #include "editor/book_grid.h"
@@ -61,11 +62,13 @@ class MainFormView : public MessageBoxes {
   // sgBooks: the title row's texts, in column order.
   virtual void ShowGridTitles(std::span<const std::string_view> titles) = 0;
   // sgBooks: shows `rows` in place of all it showed, data row i showing
-  // rows[shown[i]]. Both are the form's (GridRows() and
-  // ShownRows().Records()), which live as long as the form and change only
-  // through CellEdited and the next ShowGridRows, so a view may read cells
-  // from them when it draws instead of copying them.
-  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) = 0;
+  // rows[shown[i]], and below them `blankRows` empty rows, which are no
+  // records: the user cannot type into them. `rows` and `shown` are the
+  // form's (GridRows() and ShownRows().Records()), which live as long as the
+  // form and change only through CellEdited and the next ShowGridRows, so a
+  // view may read cells from them when it draws instead of copying them.
+  virtual void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                            std::size_t blankRows) = 0;
   // sgBooks: the column the rows are sorted by, if any, shown in its title
   // with the direction.
   virtual void ShowSortOrder(std::optional<std::size_t> column, bool descending) = 0;
@@ -95,6 +98,8 @@ class MainFormView : public MessageBoxes {
                                        const std::string& suggestedName) = 0;
   // Hands a mailto: or web address to the desktop's default handler.
   virtual void OpenLink(const std::string& address) = 0;
+  // Shows a folder in the system's file manager (platform/open_folder.h).
+  virtual void OpenFolder(const std::string& nativePath) = 0;
 
   // The Start command's modal progress dialog (kProgressDialogDesign): shown
   // or brought up to date with each report, `summary` on its first line and
@@ -107,6 +112,11 @@ class MainFormView : public MessageBoxes {
   // The restore dialog (kRestoreDialogDesign) listing `rows`, the first
   // chosen: the row chosen when "恢复" was pressed, none for "取消".
   virtual std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) = 0;
+
+  // The check's result dialog (kCheckDialogDesign), modal: `result`'s
+  // summary and rows, reporting what the user does to `events` until it is
+  // closed. The result lives until it returns.
+  virtual void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) = 0;
 };
 
 }  // namespace shelvix::app

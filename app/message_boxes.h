@@ -6,6 +6,8 @@
 
 namespace shelvix::app {
 
+enum class Answer { kYes, kNo, kCancel };
+
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
@@ -14,6 +16,9 @@ class MessageBoxes {
   // A modal question titled kNoticeTitle with the buttons "是" and "否", "否"
   // the default (Enter chooses it), and no icon; true for "是".
   virtual bool AskYesNo(const std::string& text) = 0;
+  // The same with a third button, "取消": "是" the default, "取消" what
+  // Escape or closing the box answers.
+  virtual Answer AskYesNoCancel(const std::string& text) = 0;
   // The error box: titled with kApplicationTitle, stop icon, OK button. The
   // text is already formatted by FormatErrorBoxText.
   virtual void ShowErrorBox(const std::string& text) = 0;

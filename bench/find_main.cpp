@@ -38,7 +38,8 @@ class NoView : public MainFormView {
   void SetActivePage(Page) override {}
   void ShowTree(const editor::LibraryTree&) override {}
   void ShowGridTitles(std::span<const std::string_view>) override {}
-  void ShowGridRows(const CatalogRecords&, std::span<const std::size_t> shown) override {
+  void ShowGridRows(const CatalogRecords&, std::span<const std::size_t> shown,
+                    std::size_t) override {
     rows = shown.size();
   }
   void ShowSortOrder(std::optional<std::size_t>, bool) override {}
@@ -49,9 +50,11 @@ class NoView : public MainFormView {
   std::string BrowseForFolder(const std::string&) override { return {}; }
   std::string BrowseForCsvFile(const std::string&, const std::string&) override { return {}; }
   void OpenLink(const std::string&) override {}
+  void OpenFolder(const std::string&) override {}
   void ShowNotice(const std::string& text) override { throw std::runtime_error(text); }
   void ShowErrorBox(const std::string& text) override { throw std::runtime_error(text); }
   bool AskYesNo(const std::string& text) override { throw std::runtime_error(text); }
+  app::Answer AskYesNoCancel(const std::string& text) override { throw std::runtime_error(text); }
   void CloseForm() override {}
   void ShowProgress(const std::string&, const std::string&) override {}
   bool ProgressCancelled() override { return false; }
@@ -59,6 +62,7 @@ class NoView : public MainFormView {
   std::optional<std::size_t> ChooseBackup(const std::vector<std::string>&) override {
     return std::nullopt;
   }
+  void ShowCheckResult(const app::CheckResult&, app::CheckResultEvents&) override {}
 
   std::string address;
   std::string find;

@@ -51,12 +51,18 @@ int main(int argc, char** argv) {
         shelvix::SaveLines(lines, catalog);
         shelvix::SaveLines({}, (dir / "reader/local/liblist.dat").string());
 
-        shelvix::CatalogRecords rows;
+        shelvix::editor::BookGrid grid;
         const double load =
-            MedianMilliseconds(repeats, [&] { rows = shelvix::editor::LoadGridRows(catalog); });
-        if (rows.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
-        const double save =
-            MedianMilliseconds(repeats, [&] { shelvix::editor::SaveGridRows(rows, catalog); });
+            MedianMilliseconds(repeats, [&] { grid = shelvix::editor::LoadBookGrid(catalog); });
+        if (grid.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
+        // Every record edited: the save writes each line anew.
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+          grid.SetField(i, shelvix::CatalogField::author, "某人");
+        }
+        const double save = MedianMilliseconds(repeats, [&] {
+          shelvix::editor::BookGrid edited = grid;
+          shelvix::editor::SaveBookGrid(edited, catalog);
+        });
         const double registration = MedianMilliseconds(repeats, [&] {
           const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);
           if (outcome.notice) throw std::runtime_error(*outcome.notice);

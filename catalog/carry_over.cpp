@@ -4,11 +4,9 @@
 
 #include "catalog/book_info.h"
 #include "formats/catalog_record.h"
-#include "formats/line_file.h"
 #include "formats/name_order.h"
 #include "formats/reader_files.h"
 #include "formats/record.h"
-#include "platform/fs.h"
 
 namespace shelvix {
 namespace {
@@ -33,23 +31,41 @@ std::optional<std::string_view> KnownValue(const StringList& lines, std::string_
 
 }  // namespace
 
-void CarryOver::ReadReplacedCatalog(const std::string& path) {
+std::optional<CarryOver::Replaced> CarryOver::Replaced::Of(CatalogRecord record) {
+  if (record.Url().empty()) return std::nullopt;
+  Replaced replaced;
+  replaced.titleEdited =
+      !record.BookName().empty() && record.BookName() != FolderNameOf(record.Url());
+  if (replaced.titleEdited) replaced.title = std::move(record.Field(CatalogField::bookName));
+  replaced.url = std::move(record.Field(CatalogField::url));
+  replaced.author = std::move(record.Field(CatalogField::author));
+  replaced.ssNumber = std::move(record.Field(CatalogField::ssNumber));
+  replaced.date = std::move(record.Field(CatalogField::publicDate));
+  return replaced;
+}
+
+bool CarryOver::Replaced::Edited() const {
+  return titleEdited || !author.empty() || ssNumber != kUnknownSsNumber || !date.empty();
+}
+
+void CarryOver::TakeReplacedCatalog(const StringList& lines) {
   if (!keepEdits_) return;
-  if (!platform::FileExists(path)) return;
-  const StringList lines = LoadLines(path);
   replaced_.reserve(replaced_.size() + lines.size());
   for (const std::string& line : lines) {
-    CatalogRecord record = CatalogRecord::Parse(line);
-    if (record.Url().empty()) continue;
-    Replaced replaced;
-    replaced.titleEdited =
-        !record.BookName().empty() && record.BookName() != FolderNameOf(record.Url());
-    if (replaced.titleEdited) replaced.title = std::move(record.Field(CatalogField::bookName));
-    replaced.author = std::move(record.Field(CatalogField::author));
-    replaced.ssNumber = std::move(record.Field(CatalogField::ssNumber));
-    replaced.date = std::move(record.Field(CatalogField::publicDate));
-    replaced_.insert_or_assign(NameKeyIgnoringCase(record.Url()), std::move(replaced));
+    std::optional<Replaced> replaced = Replaced::Of(CatalogRecord::Parse(line));
+    if (!replaced) continue;
+    std::string key = NameKeyIgnoringCase(replaced->url);
+    replaced_.insert_or_assign(std::move(key), std::move(*replaced));
   }
+}
+
+std::size_t CarryOver::EditedBooks(const StringList& lines) {
+  std::size_t edited = 0;
+  for (const std::string& line : lines) {
+    const std::optional<Replaced> replaced = Replaced::Of(CatalogRecord::Parse(line));
+    edited += replaced && replaced->Edited();
+  }
+  return edited;
 }
 
 std::string CarryOver::Record(std::string_view name, std::string_view url, long long pages,

@@ -4,10 +4,12 @@
 // bookinfo.dat knows.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "formats/catalog_record.h"
 #include "formats/string_list.h"
 
 namespace shelvix {
@@ -29,10 +31,8 @@ class CarryOver {
   bool FillsFromBookInfo() const { return fillFromBookInfo_; }
 
   // Takes the records of a catalog about to be replaced; where a catalog
-  // read before has the same book, this one's record wins. A missing file
-  // adds nothing; one that cannot be read throws, so that no edit is lost
-  // unseen.
-  void ReadReplacedCatalog(const std::string& path);
+  // taken before has the same book, this one's record wins.
+  void TakeReplacedCatalog(const StringList& lines);
 
   // The record of a book the scan found: its name, url and page count, with
   // the title, author, SS number and date of the replaced record of the same
@@ -43,14 +43,27 @@ class CarryOver {
 
   CarryOverCounts Counts() const;
 
+  // The books of a catalog's lines whose record holds a value that a scan
+  // alone would not write (a title other than the folder's name, an author,
+  // an SS number, a date): those Record keeps with their edits, and a
+  // rescan that does not keep them drops.
+  static std::size_t EditedBooks(const StringList& lines);
+
  private:
+  // What a record of a replaced catalog gives the book's new record.
   struct Replaced {
+    std::string url;
     std::string title;
     std::string author;
     std::string ssNumber;
     std::string date;
     bool titleEdited = false;
     bool found = false;  // a book of the new catalog has its url
+
+    // None for a record without a url, which names no book.
+    static std::optional<Replaced> Of(CatalogRecord record);
+    // A value the scan alone would not write, which Record keeps.
+    bool Edited() const;
   };
 
   const bool keepEdits_;

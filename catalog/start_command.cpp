@@ -20,14 +20,15 @@ std::string CatalogPathFor(const StartRequest& request, const std::string& direc
   return DefaultCatalogDirectory() + std::string(kCatalogFileName);
 }
 
-std::optional<CarryOver> CarryOverFor(const StartRequest& request, const std::string& catalog) {
-  if (!request.keepEdits && !request.bookInfoFields) return std::nullopt;
-  std::optional<CarryOver> carryOver(std::in_place, request.keepEdits, request.bookInfoFields);
-  carryOver->ReadReplacedCatalog(catalog);
-  if (request.addToReader) {
-    carryOver->ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory));
+// The edits of the catalogs that a new catalog without them would drop.
+std::vector<CatalogEdits> EditsIn(const std::vector<ReplacedCatalog>& replaced) {
+  std::vector<CatalogEdits> edits;
+  for (const ReplacedCatalog& catalog : replaced) {
+    if (const std::size_t books = CarryOver::EditedBooks(catalog.lines)) {
+      edits.push_back({catalog.path, books});
+    }
   }
-  return carryOver;
+  return edits;
 }
 
 // The walks of the earlier directories count in what each report tells.
@@ -110,16 +111,31 @@ StartOutcome RunStartCommand(const StartRequest& request) {
     directories.push_back(WalkedDirectory(directory.path));
   }
   outcome.catalogPath = CatalogPathFor(request, directories.front());
-  std::vector<std::string> replaced = {outcome.catalogPath};
-  if (request.addToReader) replaced.push_back(RegisteredCatalogPath(request.readerDirectory));
-  // Each catalog to be replaced is read for its backup. A folder in its place
-  // would fail that read only after the books' bookinfo.dat files were
-  // written, so it fails now, with the same error.
-  for (const std::string& path : replaced) {
-    if (platform::DirectoryExists(path)) platform::ReadWholeFile(path);
+  // Read before anything is written, so that a catalog that cannot be read
+  // (and so not backed up) fails the run before the books' bookinfo.dat
+  // files are written. The reader's copy comes last: the grid edits it, so
+  // where both have a book, its record wins.
+  std::vector<ReplacedCatalog> replaced = {ReadReplacedCatalog(outcome.catalogPath)};
+  if (request.addToReader) {
+    replaced.push_back(ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory)));
   }
 
-  std::optional<CarryOver> carryOver = CarryOverFor(request, outcome.catalogPath);
+  bool keepEdits = request.keepEdits;
+  if (!keepEdits) {
+    std::vector<CatalogEdits> edits = EditsIn(replaced);
+    const EditsChoice choice = edits.empty() || !request.confirmDroppingEdits
+                                   ? EditsChoice::kDrop
+                                   : request.confirmDroppingEdits(edits);
+    if (choice == EditsChoice::kCancel) return outcome;
+    keepEdits = choice == EditsChoice::kKeep;
+    if (!keepEdits) outcome.droppedEdits = std::move(edits);
+  }
+  std::optional<CarryOver> carryOver;
+  if (keepEdits || request.bookInfoFields) {
+    carryOver.emplace(keepEdits, request.bookInfoFields);
+    for (const ReplacedCatalog& catalog : replaced) carryOver->TakeReplacedCatalog(catalog.lines);
+  }
+
   StringList records;
   ScanOptions options;
   options.carryOver = carryOver ? &*carryOver : nullptr;
@@ -139,15 +155,23 @@ StartOutcome RunStartCommand(const StartRequest& request) {
 
   if (carryOver) outcome.carriedOver = carryOver->Counts();
 
-  for (const std::string& path : replaced) {
-    std::optional<CatalogShrink> shrink = ShrinkOf(path, records);
-    if (shrink && request.confirmShrink && !request.confirmShrink(*shrink)) {
-      outcome.declinedShrink = std::move(shrink);
-      return outcome;
+  std::string bytes = EncodeLines(records);
+  std::vector<CatalogShrink> shrinks;
+  for (const ReplacedCatalog& catalog : replaced) {
+    if (std::optional<CatalogShrink> shrink = ShrinkOf(catalog, records, bytes)) {
+      shrinks.push_back(std::move(*shrink));
     }
   }
+  if (!shrinks.empty() && request.confirmShrink && !request.confirmShrink(shrinks)) {
+    outcome.declinedShrinks = std::move(shrinks);
+    outcome.droppedEdits.clear();  // nothing was dropped
+    return outcome;
+  }
 
-  ReplaceKeepingBackups({{outcome.catalogPath, EncodeLines(records)}}, WhenUnchanged::kLeaveAlone);
+  // A rerun that finds the books as they were writes nothing.
+  if (replaced.front().bytes != bytes) {
+    ReplaceKeepingBackups({{outcome.catalogPath, std::move(bytes)}}, WhenUnchanged::kLeaveAlone);
+  }
 
   if (request.addToReader) {
     const RegistrationOutcome registration =
@@ -157,8 +181,8 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   }
   // A save that finds a catalog unchanged writes nothing, and so would never
   // remove what a run that died left beside it.
-  for (const std::string& path : replaced) {
-    outcome.totals.temporaryFilesLeft += platform::RemoveStaleTemporaryFilesOf(path);
+  for (const ReplacedCatalog& catalog : replaced) {
+    outcome.totals.temporaryFilesLeft += platform::RemoveStaleTemporaryFilesOf(catalog.path);
   }
   outcome.completed = true;
   return outcome;

@@ -16,6 +16,19 @@ namespace shelvix {
 
 inline constexpr std::string_view kCompletionMessage = "书目整理完成！";
 
+// A catalog about to be replaced that holds edits of the user's (see
+// CarryOver::EditedBooks) which the new catalog does not keep.
+struct CatalogEdits {
+  std::string path;
+  std::size_t books = 0;  // the books edited
+};
+
+enum class EditsChoice {
+  kKeep,    // the new catalog keeps them, as keepEdits does
+  kDrop,    // the catalogs are replaced as the scan writes them
+  kCancel,  // nothing is written
+};
+
 struct StartRequest {
   // Scanned in this order into one catalog.
   std::vector<BookDirectory> bookDirectories;
@@ -37,10 +50,14 @@ struct StartRequest {
   bool keepEdits = false;
   // A book's bookinfo.dat gives the author and SS number not kept so.
   bool bookInfoFields = false;
-  // Asked before a catalog (the destination, or the reader's copy) is
-  // replaced with one that drops most of its books; false ends the command
-  // with no catalog written. None: the catalog is replaced.
-  std::function<bool(const CatalogShrink&)> confirmShrink;
+  // Asked once, before the walk, when keepEdits is not set and catalogs to
+  // be replaced hold edits. None: they are dropped.
+  std::function<EditsChoice(const std::vector<CatalogEdits>&)> confirmDroppingEdits;
+  // Asked once, after the walk, when catalogs (the destination, or the
+  // reader's copy) would be replaced with one that drops most of their
+  // books; false ends the command with no catalog written. None: they are
+  // replaced.
+  std::function<bool(const std::vector<CatalogShrink>&)> confirmShrink;
 };
 
 struct StartOutcome {
@@ -54,8 +71,10 @@ struct StartOutcome {
   std::string catalogPath;
   // With keepEdits or bookInfoFields: the new catalog against the replaced.
   std::optional<CarryOverCounts> carriedOver;
-  // The shrink that confirmShrink declined, which ended the command.
-  std::optional<CatalogShrink> declinedShrink;
+  // The shrinks that confirmShrink declined, which ended the command.
+  std::vector<CatalogShrink> declinedShrinks;
+  // The edits the replaced catalogs held that the new one does not keep.
+  std::vector<CatalogEdits> droppedEdits;
 
   // Every text the user is told, in the order they must see them.
   std::vector<std::string> Messages() const;

@@ -244,7 +244,9 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
       throw UsageError{DirectoriesUsage(*problem, request)};
   }
   // Refused unless allowed: the facts go to standard error.
-  if (!parsed.allowShrink) request.confirmShrink = [](const CatalogShrink&) { return false; };
+  if (!parsed.allowShrink) {
+    request.confirmShrink = [](const std::vector<CatalogShrink>&) { return false; };
+  }
   return parsed;
 }
 
@@ -332,10 +334,20 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     throw;
   }
   progress.Finish();
-  if (outcome.declinedShrink) {
-    err << ShrinkFacts(*outcome.declinedShrink) << '\n'
-        << "Nothing was written; --allow-shrink replaces it all the same.\n";
+  if (!outcome.declinedShrinks.empty()) {
+    for (const CatalogShrink& shrink : outcome.declinedShrinks) err << ShrinkFacts(shrink) << '\n';
+    err << "No catalog was written; --allow-shrink replaces "
+        << (outcome.declinedShrinks.size() > 1 ? "them" : "it") << " all the same.\n";
     return kExitNotice;
+  }
+  // The edits stay to be had in the backup of the catalog they were in,
+  // the newest, made by this run.
+  for (const CatalogEdits& edits : outcome.droppedEdits) {
+    const std::vector<Backup> backups = ListBackups(edits.path);
+    err << edits.path << ": " << Counted(static_cast<long long>(edits.books), "book's", "books'")
+        << " edited title, author, SS number or date not kept (--keep-edits keeps them)";
+    if (!backups.empty()) err << "; the old catalog is backed up as " << backups.front().path;
+    err << '\n';
   }
   // Notices go to standard error, but the completion message, which is the
   // command's result, goes to standard output.

@@ -1,15 +1,15 @@
 #pragma once
 // The catalog grid's contents without a toolkit: one catalog record per data
-// row, one field per column. The Qt grid shows these rows through a model, so
+// row, one field per column. The windows show these rows through a model, so
 // a catalog of 100,000 records opens without a widget per cell.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/catalog_record.h"
-#include "formats/string_list.h"
 
 namespace shelvix::editor {
 
@@ -29,24 +29,70 @@ inline std::string_view TitleOf(CatalogField field) {
   return GridTitles[static_cast<std::size_t>(field)];
 }
 
-// What the grid shows before the first load: four empty rows to type into.
-CatalogRecords InitialGridRows();
+// The empty rows the grid shows where it has no record: four before the
+// first catalog is loaded, one for a catalog without records. They are no
+// records: nothing typed into them is kept, counted or saved.
+inline constexpr std::size_t kBlankRowsBeforeLoad = 4;
+inline constexpr std::size_t kBlankRowsOfEmptyCatalog = 1;
 
-// Record i is line i. No line gives one empty row.
-CatalogRecords GridRowsFromLines(const StringList& lines);
+// A catalog file's records, one per line, and the user's edits of them.
+// A save writes the file as it was read but for the records the user
+// edited, so that a catalog another tool wrote comes back byte for byte:
+// a record not edited keeps the bytes it was read with (its line end, fewer
+// fields than six, text behind the sixth, an empty line, a last line without
+// a line end, an empty 书名). An edited record is written as its six fields,
+// each followed by "|", what stood behind the sixth and its own line end;
+// emptying its 书名 leaves it out, which is how the user removes a record.
+class BookGrid {
+ public:
+  BookGrid() = default;  // no records
+  // The records of a catalog file's bytes (code page 936).
+  static BookGrid FromBytes(std::string_view bytes);
 
-// The line of each record whose 书名 is not empty.
-StringList LinesFromGridRows(const CatalogRecords& rows);
+  const CatalogRecords& Records() const { return records_; }
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+
+  // Changes a field of a record; false, and nothing edited, when the field
+  // holds that text already.
+  bool SetField(std::size_t record, CatalogField field, std::string text);
+  // Replaces a record's fields with those of `edited`, as the user's edit.
+  void SetRecord(std::size_t record, CatalogRecord edited);
+  // Whether the user edited a record since it was read or last written.
+  bool Edited(std::size_t record) const { return sources_.at(record).edited; }
+  // Gives a field back a text it had, with the record's edited state then:
+  // an edit taken back leaves the record's bytes as they were read.
+  void RestoreField(std::size_t record, CatalogField field, std::string text, bool edited);
+
+  // The bytes a save writes.
+  std::string Bytes() const;
+  // Bytes() were written: they are the file's from now on, and no record
+  // counts as edited any more.
+  void Written();
+
+ private:
+  struct Source {
+    // The record's line as the file holds it, with its line end; empty
+    // for an edited record that the last save left out.
+    std::string bytes;
+    std::uint8_t endSize = 0;
+    bool edited = false;
+  };
+  std::string EditedLine(std::size_t record) const;
+
+  CatalogRecords records_;
+  std::vector<Source> sources_;
+};
 
 // What a cell keeps of a text the user typed or pasted: all but "|", CR and
 // LF, which would split or shift the record's fields when it is saved.
 std::string CellText(std::string_view typed);
 
-// A catalog file into rows, and rows into a catalog file, replacing it after
-// a backup of the old one. They throw Error("Cannot open file ...") and
-// Error("Cannot create file ..."), and the backup's Error. The save gives
-// back the bytes it wrote.
-CatalogRecords LoadGridRows(const std::string& path);
-std::string SaveGridRows(const CatalogRecords& rows, const std::string& path);
+// A catalog file read into a grid, and the grid's bytes written over it
+// after a backup of the old one. They throw Error("Cannot open file ...")
+// and Error("Cannot create file ..."), and the backup's Error. The save
+// gives back the bytes it wrote.
+BookGrid LoadBookGrid(const std::string& path);
+std::string SaveBookGrid(BookGrid& grid, const std::string& path);
 
 }  // namespace shelvix::editor

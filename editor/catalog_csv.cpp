@@ -47,17 +47,22 @@ StringList LoadCatalogLines(const std::string& path) {
   return DecodeLines(bytes);
 }
 
+CatalogRecords RecordsOf(const StringList& lines) {
+  CatalogRecords records;
+  records.reserve(lines.size());
+  for (const std::string& line : lines) records.push_back(CatalogRecord::Parse(line));
+  return records;
+}
+
 }  // namespace
 
-std::string CatalogCsv(const StringList& lines) {
+std::string CatalogCsv(const CatalogRecords& records) {
   std::vector<std::vector<std::string>> rows;
-  rows.reserve(lines.size() + 1);
+  rows.reserve(records.size() + 1);
   rows.emplace_back(GridTitles.begin(), GridTitles.end());
-  if (!lines.empty()) {
-    for (CatalogRecord& record : GridRowsFromLines(lines)) {
-      std::vector<std::string>& row = rows.emplace_back();
-      for (const CatalogField field : kCatalogFields) row.push_back(std::move(record.Field(field)));
-    }
+  for (const CatalogRecord& record : records) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (const CatalogField field : kCatalogFields) row.push_back(record.Field(field));
   }
   return WriteCsv(rows);
 }
@@ -72,7 +77,7 @@ void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
   if (IsCatalogCsv(bytes)) throw Error("“" + path + "”是导出的CSV文件，不是书目");
 }
 
-void WriteCatalogCsv(const StringList& lines, const std::string& catalogPath,
+void WriteCatalogCsv(const CatalogRecords& records, const std::string& catalogPath,
                      const std::string& csvPath) {
   const std::optional<platform::DirIdentity> destination = platform::IdentityOf(csvPath);
   if (destination && destination == platform::IdentityOf(catalogPath)) {
@@ -82,7 +87,7 @@ void WriteCatalogCsv(const StringList& lines, const std::string& catalogPath,
       !IsCatalogCsv(platform::ReadFileStart(csvPath, CatalogCsvStart().size()))) {
     throw Error("“" + csvPath + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面");
   }
-  platform::ReplaceFileContents(csvPath, CatalogCsv(lines));
+  platform::ReplaceFileContents(csvPath, CatalogCsv(records));
 }
 
 CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
@@ -138,13 +143,13 @@ CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records) {
 }
 
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath) {
-  WriteCatalogCsv(LoadCatalogLines(catalogPath), catalogPath, csvPath);
+  WriteCatalogCsv(RecordsOf(LoadCatalogLines(catalogPath)), catalogPath, csvPath);
 }
 
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
   const std::string csv = platform::ReadWholeFile(csvPath);
   StringList lines = LoadCatalogLines(catalogPath);
-  CatalogRecords records = lines.empty() ? CatalogRecords() : GridRowsFromLines(lines);
+  CatalogRecords records = RecordsOf(lines);
   CsvImport outcome = ImportCsv(csv, records);
   if (outcome.changed.empty()) return outcome;
   for (const std::size_t record : outcome.changed) {

@@ -15,8 +15,8 @@
 
 namespace shelvix::editor {
 
-// The CSV file of a catalog's lines, one row per line.
-std::string CatalogCsv(const StringList& lines);
+// The CSV file of a catalog's records, one row per record.
+std::string CatalogCsv(const CatalogRecords& records);
 
 // True when `bytes` begin as CatalogCsv's files do, with the byte-order
 // mark and the titles, which no catalog does.
@@ -27,11 +27,11 @@ bool IsCatalogCsv(std::string_view bytes);
 // records in place of the spreadsheet's, or exported as a CSV of a CSV.
 void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path);
 
-// Writes CatalogCsv(lines) to `csvPath`. Throws Error, writing nothing,
+// Writes CatalogCsv(records) to `csvPath`. Throws Error, writing nothing,
 // when `csvPath` leads to the catalog file itself, however spelt, or to an
 // existing file that is not a catalog's CSV file: a catalog or anything
 // else an export would destroy.
-void WriteCatalogCsv(const StringList& lines, const std::string& catalogPath,
+void WriteCatalogCsv(const CatalogRecords& records, const std::string& catalogPath,
                      const std::string& csvPath);
 
 struct CsvUnmatched {

@@ -29,6 +29,15 @@ CatalogRecord CatalogRecord::Parse(std::string_view line) {
   return record;
 }
 
+std::string_view CatalogRecord::FieldOf(std::string_view line, CatalogField field) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(field); ++i) {
+    const std::size_t end = line.find(kFieldSeparator);
+    if (end == std::string_view::npos) return {};
+    line.remove_prefix(end + kFieldSeparator.size());
+  }
+  return line.substr(0, line.find(kFieldSeparator));
+}
+
 std::string CatalogRecord::Line() const {
   std::size_t size = rest_.size() + fields_.size() * kFieldSeparator.size();
   for (const std::string& field : fields_) size += field.size();

@@ -35,6 +35,8 @@ class CatalogRecord {
   // The fields of a line in order; fields the line lacks are empty, and the
   // text behind the sixth field's "|" is kept as it stands.
   static CatalogRecord Parse(std::string_view line);
+  // One field of a line, as Parse reads it, without copying the others.
+  static std::string_view FieldOf(std::string_view line, CatalogField field);
 
   const std::string& Field(CatalogField field) const {
     return fields_[static_cast<std::size_t>(field)];

@@ -6,8 +6,8 @@
 
 namespace shelvix {
 
-StringList SplitLines(std::string_view text) {
-  StringList lines;
+std::vector<std::string_view> LinesWithEnds(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -16,12 +16,25 @@ StringList SplitLines(std::string_view text) {
       ++i;
       continue;
     }
-    lines.emplace_back(text.substr(start, i - start));
     // Only CR LF is one line end; LF CR is two.
     i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    lines.push_back(text.substr(start, i - start));
     start = i;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::size_t LineEndSize(std::string_view line) {
+  if (line.ends_with("\r\n")) return 2;
+  return line.ends_with('\r') || line.ends_with('\n') ? 1 : 0;
+}
+
+StringList SplitLines(std::string_view text) {
+  StringList lines;
+  for (const std::string_view line : LinesWithEnds(text)) {
+    lines.emplace_back(line.substr(0, line.size() - LineEndSize(line)));
+  }
   return lines;
 }
 

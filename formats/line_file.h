@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/string_list.h"
 
@@ -13,6 +14,13 @@ namespace shelvix {
 // Splits decoded text into lines. LF CR is two line ends; a final line break
 // adds no empty line.
 StringList SplitLines(std::string_view text);
+
+// The same lines, each with its line end (CR LF, LF, CR, or none for a last
+// line without one): joined they are `text`. Also for the bytes of a file,
+// since no byte of a code page 936 character but CR and LF is CR or LF.
+std::vector<std::string_view> LinesWithEnds(std::string_view text);
+// The length of the line end that closes `line`, one of LinesWithEnds.
+std::size_t LineEndSize(std::string_view line);
 
 // Every line followed by CR LF; an empty list gives an empty text.
 std::string JoinLines(const StringList& lines);

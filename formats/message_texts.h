@@ -13,6 +13,7 @@ inline constexpr std::string_view kApplicationTitle = "Shelvix";
 // The buttons of a question, titled kNoticeTitle too.
 inline constexpr std::string_view kYesCaption = "是";
 inline constexpr std::string_view kNoCaption = "否";
+inline constexpr std::string_view kCancelCaption = "取消";
 
 // An error's message as the error box shows it: a "." is appended when the
 // message is not empty and its last character has a code above that of ".",

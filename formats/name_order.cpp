@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "formats/ascii_case.h"
 #include "platform/unicode.h"
 
 namespace shelvix {
@@ -69,7 +70,16 @@ std::string NameKeyIgnoringCase(std::string_view name) {
 
 void AppendNameKeyIgnoringCase(std::string& out, std::string_view name) {
   std::size_t pos = 0;
-  while (pos < name.size()) platform::AppendUtf8(out, platform::UpperCodePoint(name, pos));
+  while (pos < name.size()) {
+    // Most of a path is ASCII, whose letters every table folds alike; the
+    // system's tables are asked for the rest only.
+    if (const char c = name[pos]; static_cast<unsigned char>(c) < 0x80) {
+      out += AsciiUpper(c);
+      ++pos;
+    } else {
+      platform::AppendUtf8(out, platform::UpperCodePoint(name, pos));
+    }
+  }
 }
 
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {

@@ -22,18 +22,20 @@ using namespace shelvix;
 namespace {
 
 void CheckGrid(std::string_view bytes) {
-  const StringList lines = SplitLines(DecodeCp936(bytes));
-  const CatalogRecords rows = editor::GridRowsFromLines(lines);
-  fuzz::Require(rows.size() == (lines.empty() ? 1 : lines.size()), "one row per line");
-  const StringList saved = editor::LinesFromGridRows(rows);
+  editor::BookGrid grid = editor::BookGrid::FromBytes(bytes);
+  fuzz::Require(grid.size() == SplitLines(DecodeCp936(bytes)).size(), "one record per line");
+  fuzz::Require(grid.Bytes() == bytes, "an unedited catalog saves byte for byte");
   std::size_t kept = 0;
-  for (const CatalogRecord& row : rows) kept += !row.Field(CatalogField::bookName).empty();
-  fuzz::Require(saved.size() == kept, "one record per row with a book name");
-  for (const std::string& line : saved) {
-    fuzz::Require(!line.empty() && line.back() == '|', "a saved record ends with a separator");
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    grid.SetField(i, CatalogField::author, "某人");
+    kept += !grid.Records()[i].BookName().empty();
   }
-  fuzz::Require(editor::LinesFromGridRows(editor::GridRowsFromLines(saved)) == saved,
-                "a saved catalog opens and saves unchanged");
+  const editor::BookGrid saved = editor::BookGrid::FromBytes(grid.Bytes());
+  fuzz::Require(saved.size() == kept, "one record per edited row with a book name");
+  for (const CatalogRecord& record : saved.Records()) {
+    fuzz::Require(record.Author() == "某人", "an edited record keeps its edit");
+  }
+  fuzz::Require(saved.Bytes() == grid.Bytes(), "a saved catalog opens and saves unchanged");
 }
 
 void CheckTree(std::string_view libraryList, std::string_view categoryTree) {

@@ -3,8 +3,12 @@
 namespace shelvix::app {
 
 BookGridModel::BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown,
-                             CellEdited edited, QObject* parent)
-    : QAbstractTableModel(parent), rows_(&rows), shown_(shown), edited_(std::move(edited)) {}
+                             std::size_t blankRows, CellEdited edited, QObject* parent)
+    : QAbstractTableModel(parent),
+      rows_(&rows),
+      shown_(shown),
+      blankRows_(blankRows),
+      edited_(std::move(edited)) {}
 
 void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   for (std::size_t c = 0; c < titles_.size() && c < titles.size(); ++c) {
@@ -13,10 +17,12 @@ void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(editor::kGridColumns) - 1);
 }
 
-void BookGridModel::SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void BookGridModel::SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                            std::size_t blankRows) {
   beginResetModel();
   rows_ = &rows;
   shown_ = shown;
+  blankRows_ = blankRows;
   endResetModel();
 }
 
@@ -25,13 +31,19 @@ void BookGridModel::CellChanged(std::size_t row, std::size_t column) {
   emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
+bool BookGridModel::IsBlank(const QModelIndex& index) const {
+  return static_cast<std::size_t>(index.row()) >= shown_.size();
+}
+
 const std::string& BookGridModel::Cell(const QModelIndex& index) const {
+  static const std::string kBlank;
+  if (IsBlank(index)) return kBlank;
   return (*rows_)[shown_[static_cast<std::size_t>(index.row())]].Field(
       editor::FieldOfColumn(static_cast<std::size_t>(index.column())));
 }
 
 int BookGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size() + blankRows_);
 }
 
 int BookGridModel::columnCount(const QModelIndex& parent) const {
@@ -44,7 +56,7 @@ QVariant BookGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool BookGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole) return false;
+  if (!index.isValid() || role != Qt::EditRole || IsBlank(index)) return false;
   const std::string text = value.toString().toStdString();
   const auto row = static_cast<std::size_t>(index.row());
   const auto column = static_cast<std::size_t>(index.column());
@@ -64,6 +76,7 @@ QVariant BookGridModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags BookGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
+  if (IsBlank(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

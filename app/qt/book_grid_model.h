@@ -21,11 +21,12 @@ class BookGridModel : public QAbstractTableModel {
   // `edited` changes a cell of the rows shown: row, column, the new text.
   using CellEdited = std::function<void(std::size_t, std::size_t, const std::string&)>;
 
-  BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown, CellEdited edited,
-                QObject* parent = nullptr);
+  BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                std::size_t blankRows, CellEdited edited, QObject* parent = nullptr);
 
   void SetTitles(std::span<const std::string_view> titles);
-  void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown);
+  void SetRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+               std::size_t blankRows);
   // The text of a cell of the rows changed from outside the model.
   void CellChanged(std::size_t row, std::size_t column);
 
@@ -38,10 +39,12 @@ class BookGridModel : public QAbstractTableModel {
 
  private:
   std::array<QString, editor::kGridColumns> titles_;  // empty until the window is first shown
+  bool IsBlank(const QModelIndex& index) const;
   const std::string& Cell(const QModelIndex& index) const;
 
   const CatalogRecords* rows_;
   std::span<const std::size_t> shown_;
+  std::size_t blankRows_ = 0;  // below the shown ones, holding no record
   CellEdited edited_;
 };
 

@@ -31,12 +31,14 @@
 
 #include "app/qt/book_grid_model.h"
 #include "app/qt/book_grid_view.h"
+#include "app/qt/check_dialog.h"
 #include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
 #include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
 #include "formats/message_texts.h"
+#include "platform/open_folder.h"
 
 namespace shelvix::app {
 namespace {
@@ -104,17 +106,25 @@ Qt::Key QtKey(ShortcutKey key) {
   return Qt::Key_unknown;
 }
 
-bool AskQuestion(QWidget* owner, const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, owner);
+// A question titled "提示" without an icon, its buttons captioned with the
+// program's own texts; the button pressed.
+QMessageBox::StandardButton Ask(QWidget* owner, const std::string& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton,
+                                QMessageBox::StandardButton escapeButton) {
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text), buttons,
+                  owner);
   box.setObjectName("dlgQuestion");
-  box.button(QMessageBox::Yes)->setText(Q(kYesCaption));
-  box.button(QMessageBox::No)->setText(Q(kNoCaption));
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
+  for (const auto& [button, caption] :
+       {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption},
+        std::pair{QMessageBox::Cancel, kCancelCaption}}) {
+    if (QAbstractButton* shown = box.button(button)) shown->setText(Q(caption));
+  }
+  box.setDefaultButton(defaultButton);
+  box.setEscapeButton(escapeButton);
   box.setWindowModality(Qt::ApplicationModal);
   MakeRoomForTitle(box);
-  return box.exec() == QMessageBox::Yes;
+  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
@@ -337,7 +347,7 @@ void MainWindow::ShowMenu(std::span<const MenuItemDesign> items, const char* nam
 
 QWidget* MainWindow::CreateGrid() {
   books_ = new BookGridModel(
-      form_.GridRows(), form_.ShownRows().Records(),
+      form_.GridRows(), form_.ShownRows().Records(), form_.Catalog().BlankRows(),
       [this](std::size_t row, std::size_t column, const std::string& text) {
         form_.CellEdited(row, column, text);
       },
@@ -430,10 +440,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   books_->SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
   auto* grid = static_cast<BookGridView*>(Control("sgBooks"));
   const QModelIndex current = grid->currentIndex();
-  books_->SetRows(rows, shown);
+  books_->SetRows(rows, shown, blankRows);
   // The current cell stays where it was as far as there are rows, as the
   // form asks of a view.
   if (current.isValid() && !shown.empty()) {
@@ -508,6 +519,10 @@ void MainWindow::OpenLink(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
+void MainWindow::OpenFolder(const std::string& nativePath) {
+  platform::OpenFolderInFileManager(nativePath);
+}
+
 void MainWindow::ShowNotice(const std::string& text) {
   ShowMessageBox(this, QMessageBox::NoIcon, kNoticeTitle, text);
 }
@@ -516,7 +531,22 @@ void MainWindow::ShowErrorBox(const std::string& text) {
   ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
 }
 
-bool MainWindow::AskYesNo(const std::string& text) { return AskQuestion(this, text); }
+bool MainWindow::AskYesNo(const std::string& text) {
+  return Ask(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+Answer MainWindow::AskYesNoCancel(const std::string& text) {
+  switch (Ask(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+              QMessageBox::Yes, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
+}
 
 void MainWindow::CloseForm() { close(); }
 
@@ -556,6 +586,10 @@ bool MainWindow::ProgressCancelled() {
 
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
   return ChooseBackupIn(this, rows);
+}
+
+void MainWindow::ShowCheckResult(const CheckResult& result, CheckResultEvents& events) {
+  ShowCheckResultIn(this, result, events);
 }
 
 void MainWindow::CloseProgress() {

@@ -8,6 +8,7 @@
 
 #include "app/win32/button_control.h"
 #include "app/win32/check_box_control.h"
+#include "app/win32/check_dialog.h"
 #include "app/win32/dpi.h"
 #include "app/win32/edit_control.h"
 #include "app/win32/file_dialog.h"
@@ -17,6 +18,7 @@
 #include "app/win32/restore_dialog.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
+#include "platform/open_folder.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
@@ -54,6 +56,8 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
       window_, dpi,
       BookGridView::Cells{
           .text = [this](std::size_t row, std::size_t column) -> std::string_view {
+            // The blank rows below the records show nothing.
+            if (row >= shownRecords_.size()) return {};
             return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
           },
           .edited = [this](std::size_t row, std::size_t column,
@@ -62,7 +66,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
                                 std::size_t column) { form_.CellEditStarted(row, column); },
           .editCancelled = [this] { form_.CellEditCancelled(); },
       });
-  Grid().SetRowCount(shownRecords_.size());
+  Grid().SetRowCount(shownRecords_.size() + form_.Catalog().BlankRows());
   SetActivePage(kDesignTimePage);
 
   // Centred on the desktop of its monitor.
@@ -261,10 +265,11 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
   Grid().SetTitles(titles);
 }
 
-void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) {
+void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                              std::size_t blankRows) {
   shownRows_ = &rows;
   shownRecords_ = shown;
-  Grid().SetRowCount(shown.size());
+  Grid().SetRowCount(shown.size() + blankRows);
 }
 
 void MainWindow::ShowSortOrder(std::optional<std::size_t> column, bool descending) {
@@ -306,6 +311,10 @@ void MainWindow::OpenLink(const std::string& address) {
   ShellExecuteW(window_, L"open", platform::Utf16(address).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
+void MainWindow::OpenFolder(const std::string& nativePath) {
+  platform::OpenFolderInFileManager(nativePath);
+}
+
 void MainWindow::ShowNotice(const std::string& text) {
   ShowNoticeBox(window_, text, controls_->WindowFont());
 }
@@ -316,6 +325,10 @@ void MainWindow::ShowErrorBox(const std::string& text) {
 
 bool MainWindow::AskYesNo(const std::string& text) {
   return AskYesNoBox(window_, text, controls_->WindowFont());
+}
+
+Answer MainWindow::AskYesNoCancel(const std::string& text) {
+  return AskYesNoCancelBox(window_, text, controls_->WindowFont());
 }
 
 void MainWindow::CloseForm() { DestroyWindow(window_); }
@@ -339,6 +352,11 @@ void MainWindow::CloseProgress() { progress_.reset(); }
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
   RestoreDialog dialog(window_, rows, controls_->WindowFont(), controls_->Dpi());
   return dialog.Run();
+}
+
+void MainWindow::ShowCheckResult(const CheckResult& result, CheckResultEvents& events) {
+  CheckDialog dialog(window_, result, events, controls_->WindowFont(), controls_->Dpi());
+  dialog.Run();
 }
 
 void MainWindow::PumpMessages() {

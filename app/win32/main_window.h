@@ -56,7 +56,8 @@ class MainWindow : public MainFormView {
   void SetActivePage(Page page) override;
   void ShowTree(const editor::LibraryTree& tree) override;
   void ShowGridTitles(std::span<const std::string_view> titles) override;
-  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override;
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                    std::size_t blankRows) override;
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override;
   void ShowGridCell(std::size_t row, std::size_t column) override;
   std::optional<std::size_t> CurrentGridRow() const override;
@@ -65,14 +66,17 @@ class MainWindow : public MainFormView {
   std::string BrowseForFolder(const std::string& prompt) override;
   std::string BrowseForCsvFile(const std::string& title, const std::string& suggestedName) override;
   void OpenLink(const std::string& address) override;
+  void OpenFolder(const std::string& nativePath) override;
   void ShowNotice(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void CloseForm() override;
   bool AskYesNo(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
   void ShowProgress(const std::string& summary, const std::string& folder) override;
   bool ProgressCancelled() override;
   void CloseProgress() override;
   std::optional<std::size_t> ChooseBackup(const std::vector<std::string>& rows) override;
+  void ShowCheckResult(const CheckResult& result, CheckResultEvents& events) override;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -85,6 +85,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       // system's language.
       SetDlgItemTextW(box, IDYES, platform::Utf16(kYesCaption).c_str());
       SetDlgItemTextW(box, IDNO, platform::Utf16(kNoCaption).c_str());
+      SetDlgItemTextW(box, IDCANCEL, platform::Utf16(kCancelCaption).c_str());
       EnumChildWindows(box, SetFontOf, static_cast<LPARAM>(font));
       FitText(box, reinterpret_cast<HFONT>(font));
       return result;
@@ -134,6 +135,17 @@ void ShowErrorBox(HWND owner, const std::string& text, HFONT font) {
 
 bool AskYesNoBox(HWND owner, const std::string& text, HFONT font) {
   return Show(owner, text, kNoticeTitle, MB_YESNO | MB_DEFBUTTON2, font) == IDYES;
+}
+
+Answer AskYesNoCancelBox(HWND owner, const std::string& text, HFONT font) {
+  switch (Show(owner, text, kNoticeTitle, MB_YESNOCANCEL | MB_DEFBUTTON1, font)) {
+    case IDYES:
+      return Answer::kYes;
+    case IDNO:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
 }
 
 }  // namespace shelvix::app::win32

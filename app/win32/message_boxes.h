@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "app/message_boxes.h"
+
 namespace shelvix::app::win32 {
 
 // "提示", OK, no icon.
@@ -16,5 +18,7 @@ void ShowNoticeBox(HWND owner, const std::string& text, HFONT font);
 void ShowErrorBox(HWND owner, const std::string& text, HFONT font);
 // "提示", "是" and "否" with "否" the default, no icon; true for "是".
 bool AskYesNoBox(HWND owner, const std::string& text, HFONT font);
+// "提示", "是", "否" and "取消" with "是" the default, no icon.
+Answer AskYesNoCancelBox(HWND owner, const std::string& text, HFONT font);
 
 }  // namespace shelvix::app::win32

@@ -218,7 +218,7 @@ class MainWindowTest : public QObject {
         case ControlKind::label:
           // The find bar's count is the form's text from the first show on.
           if (control.name == NameOf(TextControl::lblFindCount)) {
-            QCOMPARE(widget->property("text").toString(), QString("显示 4 / 4 本"));
+            QCOMPARE(widget->property("text").toString(), QString("显示 0 / 0 本"));
             break;
           }
           [[fallthrough]];
@@ -616,6 +616,30 @@ class MainWindowTest : public QObject {
       buttons.sort();
       QCOMPARE(buttons, (QStringList{"否", "是"}));
       QCOMPARE(defaultButton, QString("否"));
+    }
+  }
+
+  // "提示" with 是, 否 and 取消, 是 the default: Enter says yes, Escape
+  // cancels.
+  void theThreeWayQuestionBoxDefaultsToYes() {
+    MainWindow window([] { return std::string(); });
+    for (const auto& [key, answer] :
+         {std::pair{Qt::Key_Return, Answer::kYes}, std::pair{Qt::Key_Escape, Answer::kCancel},
+          std::pair{Qt::Key_N, Answer::kNo}}) {
+      QStringList buttons;
+      QTimer::singleShot(0, [&, key = key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        if (key == Qt::Key_N) {
+          box->button(QMessageBox::No)->click();
+        } else {
+          QTest::keyClick(box, key);
+        }
+      });
+      QCOMPARE(window.AskYesNoCancel("是否保留这些编辑？"), answer);
+      buttons.sort();
+      QCOMPARE(buttons, (QStringList{"取消", "否", "是"}));
     }
   }
 

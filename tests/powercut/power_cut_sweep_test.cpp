@@ -250,11 +250,11 @@ const Scenario kScenarios[] = {
     {"GridSave",
      [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
      [](const PowerCutMount& mount) {
-       CatalogRecords rows = editor::InitialGridRows();
-       rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
-       rows[1] = {"第二本", "D:\\第二本", "3", "某人", "12345678", ""};
+       editor::BookGrid grid = editor::BookGrid::FromBytes("\r\n\r\n");
+       grid.SetRecord(0, {"新书", "D:\\新书", "250", "", "0", ""});
+       grid.SetRecord(1, {"第二本", "D:\\第二本", "3", "某人", "12345678", ""});
        try {
-         editor::SaveGridRows(rows, mount.dir() / "bkList.dat");
+         editor::SaveBookGrid(grid, mount.dir() / "bkList.dat");
          return true;
        } catch (const Error&) {
          return false;

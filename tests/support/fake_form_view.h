@@ -38,10 +38,12 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     gridTitles.assign(titles.begin(), titles.end());
   }
   // The rows as the grid shows them, and which records they are.
-  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown) override {
+  void ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
+                    std::size_t blank) override {
     gridRows.emplace();
     for (const std::size_t record : shown) gridRows->push_back(rows.at(record));
     shownRecords.assign(shown.begin(), shown.end());
+    blankRows = blank;
   }
   void ShowSortOrder(std::optional<std::size_t> column, bool descending) override {
     sortColumn = column;
@@ -73,6 +75,13 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
     return backupChosen;
   }
 
+  void ShowCheckResult(const app::CheckResult& result, app::CheckResultEvents& events) override {
+    checkSummary = result.Summary();
+    checkRows.clear();
+    for (const app::CheckResult::Row& row : result.Rows()) checkRows.push_back(row.text);
+    if (whileCheckResultShown) whileCheckResultShown(events);
+  }
+
   std::map<app::TextControl, std::string> texts;
   std::map<app::CheckBox, bool> checks;
   app::Page activePage = app::kDesignTimePage;
@@ -81,6 +90,7 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   std::vector<std::string_view> gridTitles;
   std::optional<CatalogRecords> gridRows;
   std::vector<std::size_t> shownRecords;
+  std::size_t blankRows = 0;
   std::optional<std::size_t> sortColumn;
   bool sortDescending = false;
   std::optional<std::size_t> currentRow;
@@ -103,6 +113,11 @@ class FakeFormView : public RecordingDialogs<app::MainFormView> {
   // (none: "取消").
   std::vector<std::string> backupRows;
   std::optional<std::size_t> backupChosen;
+  // The check's result dialog: what it last showed, and what the user does
+  // while it is up.
+  std::string checkSummary;
+  std::vector<std::string> checkRows;
+  std::function<void(app::CheckResultEvents&)> whileCheckResultShown;
 };
 
 }  // namespace shelvix::test

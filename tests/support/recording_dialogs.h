@@ -1,12 +1,14 @@
 #pragma once
 // A view whose dialogs only record what they were asked: the folder dialog
 // answers `chosenFolder` and the CSV file dialog `chosenCsvFile` (empty:
-// cancelled), a question `answerYes`; links and message boxes are kept in
+// cancelled), a question `answerYes`; links, folders opened and message boxes are kept in
 // order. Used around the fake view and around the Qt window alike.
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "app/message_boxes.h"
 
 namespace shelvix::test {
 
@@ -25,10 +27,15 @@ class RecordingDialogs : public View {
     return chosenCsvFile;
   }
   void OpenLink(const std::string& address) override { links.push_back(address); }
+  void OpenFolder(const std::string& path) override { openedFolders.push_back(path); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   bool AskYesNo(const std::string& text) override {
     questions.push_back(text);
     return answerYes;
+  }
+  app::Answer AskYesNoCancel(const std::string& text) override {
+    questions.push_back(text);
+    return answer;
   }
   void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
 
@@ -39,9 +46,11 @@ class RecordingDialogs : public View {
   std::vector<std::pair<std::string, std::string>> csvDialogs;
   std::string chosenCsvFile;
   std::vector<std::string> links;
+  std::vector<std::string> openedFolders;
   std::vector<std::string> notices;
   std::vector<std::string> questions;
-  bool answerYes = false;  // what every question is answered
+  bool answerYes = false;                     // what every question is answered
+  app::Answer answer = app::Answer::kCancel;  // ... every one with "取消"
   std::vector<std::string> errors;
 };
 

@@ -43,9 +43,9 @@ class BackupsTest : public testing::Test {
   void Register() const { ASSERT_FALSE(AddToReader(dir / "reader", dir / "catalog.dat").notice); }
 
   void SaveGrid(const std::string& title, const std::string& path) const {
-    CatalogRecords rows = editor::InitialGridRows();
-    rows[0] = {title, "D:\\" + title, "1", "", "0", ""};
-    editor::SaveGridRows(rows, path);
+    editor::BookGrid grid = editor::BookGrid::FromBytes("\r\n");
+    grid.SetRecord(0, {title, "D:\\" + title, "1", "", "0", ""});
+    editor::SaveBookGrid(grid, path);
   }
 
   StartRequest Start() const {

@@ -360,6 +360,8 @@ TEST_F(CarryOverRunTest, AnUnreadableBookInfo) {
   ExpectCounts(*outcome.carriedOver, {.added = 1});
 
   request.updateBookInfo = true;
+  // The catalog, which is read before the walk, would fail first.
+  std::filesystem::remove(test::FsPath(dir / "books/bkList.dat"));
   platform::ArmFault(unreadable);
   const std::string message = test::ErrorMessageOf([&] { (void)RunStartCommand(request); });
   platform::DisarmFault();

@@ -79,8 +79,8 @@ TEST_F(CatalogShrinkTest, TheQuestionComesWhenMostBooksWouldGo) {
     for (const bool goOn : {false, true}) {
       std::vector<CatalogShrink> asked;
       StartRequest request = Request();
-      request.confirmShrink = [&](const CatalogShrink& shrink) {
-        asked.push_back(shrink);
+      request.confirmShrink = [&](const std::vector<CatalogShrink>& shrinks) {
+        asked.insert(asked.end(), shrinks.begin(), shrinks.end());
         return goOn;
       };
       const StartOutcome outcome = RunStartCommand(request);
@@ -92,7 +92,8 @@ TEST_F(CatalogShrinkTest, TheQuestionComesWhenMostBooksWouldGo) {
         EXPECT_EQ(asked[0].path, dir / "books/bkList.dat");
         EXPECT_EQ(asked[0].books, static_cast<std::size_t>(row.books));
         EXPECT_EQ(asked[0].gone, static_cast<std::size_t>(row.books - row.kept));
-        ASSERT_TRUE(outcome.declinedShrink);
+        EXPECT_EQ(asked[0].newBooks, static_cast<std::size_t>(row.kept));
+        EXPECT_EQ(outcome.declinedShrinks.size(), 1u);
         continue;
       }
       EXPECT_TRUE(outcome.completed);
@@ -106,7 +107,8 @@ TEST_F(CatalogShrinkTest, TheQuestionComesWhenMostBooksWouldGo) {
 }
 
 // The reader's copy counts too: a new catalog elsewhere does not make the
-// registered library lose its books unasked.
+// registered library lose its books unasked. Both catalogs shrinking make
+// one question.
 TEST_F(CatalogShrinkTest, TheReadersCopyIsAskedAboutWhenRegistering) {
   dir.MakeDirs("reader/local");
   dir.Write("reader/local/liblist.dat", "");
@@ -114,19 +116,24 @@ TEST_F(CatalogShrinkTest, TheReadersCopyIsAskedAboutWhenRegistering) {
   const std::string copy = dir / "reader/local/书目整理/bkList.dat";
   const std::string old = ReadBytes(copy);
   KeepOnly(2);
-  StartRequest request = Request();
-  request.catalogInBookDirectory = false;
-  request.catalogPath = dir / "elsewhere.dat";
-  request.addToReader = true;
-  std::vector<std::string> asked;
-  request.confirmShrink = [&](const CatalogShrink& shrink) {
-    asked.push_back(shrink.path);
-    return false;
-  };
-  EXPECT_FALSE(RunStartCommand(request).completed);
-  EXPECT_EQ(asked, std::vector<std::string>{copy});
-  EXPECT_EQ(ReadBytes(copy), old);
-  EXPECT_FALSE(fs::exists(FsPath(dir / "elsewhere.dat")));
+  for (const bool catalogInBookDirectory : {false, true}) {
+    StartRequest request = Request();
+    request.catalogInBookDirectory = catalogInBookDirectory;
+    if (!catalogInBookDirectory) request.catalogPath = dir / "elsewhere.dat";
+    request.addToReader = true;
+    std::vector<std::vector<std::string>> asked;
+    request.confirmShrink = [&](const std::vector<CatalogShrink>& shrinks) {
+      asked.emplace_back();
+      for (const CatalogShrink& shrink : shrinks) asked.back().push_back(shrink.path);
+      return false;
+    };
+    EXPECT_FALSE(RunStartCommand(request).completed);
+    const std::vector<std::string> both = {dir / "books/bkList.dat", copy};
+    EXPECT_EQ(asked, std::vector<std::vector<std::string>>{
+                         catalogInBookDirectory ? both : std::vector<std::string>{copy}});
+    EXPECT_EQ(ReadBytes(copy), old);
+    EXPECT_FALSE(fs::exists(FsPath(dir / "elsewhere.dat")));
+  }
 }
 
 TEST_F(CatalogShrinkTest, TheCommandLineRefusesUnlessAllowed) {
@@ -138,9 +145,9 @@ TEST_F(CatalogShrinkTest, TheCommandLineRefusesUnlessAllowed) {
   EXPECT_EQ(cli::Run({"generate", "--catalog-in-book-dir", dir / "books"}, out, err),
             cli::kExitNotice);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "书目" + (dir / "books/bkList.dat") +
-                           "有20本书，新的书目中没有其中的19本。\n"
-                           "Nothing was written; --allow-shrink replaces it all the same.\n");
+  EXPECT_EQ(err.str(), "书目“" + (dir / "books/bkList.dat") +
+                           "”有20本书，新的书目只有1本，没有其中的19本。\n"
+                           "No catalog was written; --allow-shrink replaces it all the same.\n");
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), old);
 
   std::ostringstream allowedOut;
@@ -152,30 +159,50 @@ TEST_F(CatalogShrinkTest, TheCommandLineRefusesUnlessAllowed) {
   EXPECT_EQ(LoadLines(dir / "books/bkList.dat").size(), 1u);
 }
 
-// The window asks with a question box; 否 writes nothing, 是 goes on.
-TEST_F(CatalogShrinkTest, TheWindowAsksAndTheAnswerDecides) {
-  Catalogue(24);
-  const std::string old = ReadBytes(dir / "books/bkList.dat");
+// The window asks once with a question box naming each catalog; 否 writes
+// no catalog and says so, 是 goes on.
+TEST_F(CatalogShrinkTest, TheWindowAsksOnceAndTheAnswerDecides) {
+  dir.MakeDirs("reader/local");
+  dir.Write("reader/local/liblist.dat", "");
+  Catalogue(24, true);
+  const std::string catalog = dir / "books/bkList.dat";
+  const std::string copy = dir / "reader/local/书目整理/bkList.dat";
+  const std::string old = ReadBytes(catalog);
   KeepOnly(3);
-  for (const bool yes : {false, true}) {
-    test::FakeFormView view;
-    app::TMainForm form(view, [] { return std::string(); });
-    view.texts[app::TextControl::edtBook] = dir / "books";
-    view.checks[app::CheckBox::cbxBKList] = true;
-    view.checks[app::CheckBox::cbxBookinfo] = false;
-    view.checks[app::CheckBox::cbxSSReader] = false;
-    view.answerYes = yes;
-    form.Button2Click();
-    EXPECT_EQ(view.questions, std::vector<std::string>{
-                                  "书目" + (dir / "books/bkList.dat") +
-                                  "有24本书，新的书目中没有其中的21本。\n仍要替换这个书目吗？"});
-    EXPECT_TRUE(view.errors.empty());
-    if (!yes) {
-      EXPECT_TRUE(view.notices.empty());
-      EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), old);
-    } else {
-      EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
-      EXPECT_EQ(LoadLines(dir / "books/bkList.dat").size(), 3u);
+  for (const bool bookInfo : {false, true}) {
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "bookinfo " << bookInfo << ", yes " << yes);
+      test::FakeFormView view;
+      app::TMainForm form(view, [] { return std::string(); });
+      view.texts[app::TextControl::edtBook] = dir / "books";
+      view.texts[app::TextControl::edtSSReader] = dir / "reader";
+      view.checks[app::CheckBox::cbxBKList] = true;
+      view.checks[app::CheckBox::cbxBookinfo] = bookInfo;
+      view.checks[app::CheckBox::cbxSSReader] = true;
+      view.answerYes = yes;
+      form.Button2Click();
+      if (yes) {
+        EXPECT_EQ(view.questions.size(), 1u);
+        EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+        EXPECT_EQ(LoadLines(catalog).size(), 3u);
+        EXPECT_EQ(LoadLines(copy).size(), 3u);
+        SaveLines(LoadLines(ListBackups(catalog).front().path), catalog);
+        SaveLines(LoadLines(ListBackups(copy).front().path), copy);
+        continue;
+      }
+      EXPECT_EQ(view.questions, std::vector<std::string>{
+                                    "书目“" + catalog +
+                                    "”有24本书，新的书目只有3本，没有其中的21本。\n书目“" + copy +
+                                    "”有24本书，新的书目只有3本，没有其中的21本。\n"
+                                    "仍要替换这些书目吗？"});
+      EXPECT_TRUE(view.errors.empty());
+      EXPECT_EQ(
+          view.notices,
+          std::vector<std::string>{
+              bookInfo ? "书目没有替换，没有写入任何书目。\n各书的bookinfo.dat已经更新：写入了3个。"
+                       : "书目没有替换，没有写入任何书目。"});
+      EXPECT_EQ(ReadBytes(catalog), old);
+      EXPECT_EQ(ReadBytes(copy), old);
     }
   }
 }

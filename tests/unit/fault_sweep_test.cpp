@@ -394,12 +394,12 @@ std::vector<Scenario> Scenarios() {
       {"list.dat"},
   });
   scenarios.push_back({
-      "SaveGridRows",
+      "SaveBookGrid",
       [](const TempDir& dir) { dir.Write("bkList.dat", Gbk("旧书|D:\\旧书|3||0||\r\n")); },
       [](const TempDir& dir) {
-        CatalogRecords rows = editor::InitialGridRows();
-        rows[0] = {"新书", "D:\\新书", "250", "", "0", ""};
-        editor::SaveGridRows(rows, dir / "bkList.dat");
+        editor::BookGrid grid = editor::LoadBookGrid(dir / "bkList.dat");
+        grid.SetRecord(0, {"新书", "D:\\新书", "250", "", "0", ""});
+        editor::SaveBookGrid(grid, dir / "bkList.dat");
         return true;
       },
       {"bkList.dat"},

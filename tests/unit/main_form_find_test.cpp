@@ -196,10 +196,11 @@ TEST_F(MainFormFindTest, EnterAndF3StepThroughTheShownRows) {
 TEST_F(MainFormFindTest, TheContextMenuOfACatalogExportsAndImportsCsv) {
   EXPECT_TRUE(form.TreeMenu(0).empty());  // a library
   const std::span<const MenuItemDesign> menu = form.TreeMenu(1);
-  ASSERT_EQ(menu.size(), 3u);
+  ASSERT_EQ(menu.size(), 4u);
   EXPECT_EQ(menu[0].caption, "导出为CSV(&E)…");
   EXPECT_EQ(menu[1].caption, "从CSV导入(&I)…");
   EXPECT_EQ(menu[2].caption, kRestoreMenuCaption);
+  EXPECT_EQ(menu[3].caption, kCheckMenuCaption);
 
   view.chosenCsvFile = dir / "正史.csv";
   form.CellEdited(0, 3, "Guido van Rossum");

@@ -605,7 +605,7 @@ TEST_F(MainFormTest, AnEmptyLibraryLineLooksForItsTreeRightBehindTheAddress) {
 TEST_F(MainFormTest, ChoosingACategoryShowsItsCatalogAndLevelZeroOrMissingFilesKeepIt) {
   Apply(MakeLocalLibrary());
   Choose("小说|\\xs\\|a|b|c|d");
-  EXPECT_EQ(form.GridRows(), editor::InitialGridRows());
+  EXPECT_TRUE(form.GridRows().empty());
   EXPECT_FALSE(view.gridRows);
 
   Choose("武侠||wx.dat||||");
@@ -708,12 +708,8 @@ TEST_F(MainFormTest, FillingTheTreeChoosesNothing) {
   const std::string local = MakeLocalLibrary();
   Apply(local);
   Choose("武侠||wx.dat||||");
-  const std::string before = ReadBytes(dir / "local/xs/wx.dat");
   Apply(local);
   EXPECT_EQ(form.SelectedEntry(), std::nullopt);
-  form.CellEdited(0, 0, "改了");
-  form.btnSaveClick();
-  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), before);
 }
 
 TEST_F(MainFormTest, CancelReloadsTheFileDroppingEdits) {
@@ -728,41 +724,109 @@ TEST_F(MainFormTest, CancelReloadsTheFileDroppingEdits) {
   EXPECT_EQ(view.gridRows, loaded);
 }
 
-TEST_F(MainFormTest, SavingAMissingFileCategoryCreatesIt) {
-  Apply(MakeLocalLibrary());
-  Choose("言情||yq.dat||||");
-  form.CellEdited(2, 0, "新书");
-  form.CellEdited(2, 1, "Z:\\n");
-  form.btnSaveClick();
-  EXPECT_EQ(ReadBytes(dir / "local/xs/yq.dat"), Gbk("新书|Z:\\n|||||\r\n"));
-}
-
-TEST_F(MainFormTest, SaveAndCancelWithNothingOrALibrarySelectedDoNothing) {
+// 保存修改 and 取消修改 go to the file the grid shows, whatever the tree
+// chose since: a library, a category without a file, nothing.
+TEST_F(MainFormTest, SaveAndCancelActOnTheFileTheGridShows) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
-  const std::string before = ReadBytes(dir / "local/xs/wx.dat");
-  form.CellEdited(0, 0, "改了");
-  const CatalogRecords edited = form.GridRows();
-  for (const std::optional<editor::TreeNode> selection :
-       {std::optional<editor::TreeNode>(), FindEntry(view.tree, "小说|\\xs\\|a|b|c|d")}) {
-    form.tvDirChange(selection);
+  const CatalogRecords loaded = form.GridRows();
+  for (const std::string_view chosen : {"小说|\\xs\\|a|b|c|d", "言情||yq.dat||||", ""}) {
+    if (chosen.empty()) {
+      form.tvDirChange(std::nullopt);
+    } else {
+      Choose(chosen);
+    }
+    form.CellEdited(0, 3, "金庸");
     form.btnSaveClick();
+    EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"),
+              Gbk("射雕|Z:\\b\\射雕|300|金庸|0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"))
+        << chosen;
+    form.CellEdited(0, 3, "");
     form.btnCancelClick();
-    EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), before);
-    EXPECT_EQ(form.GridRows(), edited);
+    EXPECT_EQ(form.GridRows()[0].Author(), "金庸") << chosen;
+    form.CellEdited(0, 3, "");
+    form.btnSaveClick();
+    EXPECT_EQ(form.GridRows(), loaded);
   }
+  EXPECT_FALSE(std::filesystem::exists(dir / "local/xs/yq.dat"));
+  EXPECT_TRUE(view.notices.empty());
   EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormTest, SaveWithNothingLoadedSaysSoAndTheBlankRowsTakeNoText) {
+  form.FormShow();
+  EXPECT_EQ(view.blankRows, editor::kBlankRowsBeforeLoad);
+  Apply(MakeLocalLibrary());
+  Choose("言情||yq.dat||||");
+  form.CellEdited(0, 0, "新书");
+  form.btnSaveClick();
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kNothingToSaveNotice)});
+  EXPECT_FALSE(std::filesystem::exists(dir / "local/xs/yq.dat"));
+  EXPECT_TRUE(form.GridRows().empty());
+  view.notices.clear();
+  form.btnCancelClick();
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// Esc takes the edit back whole: the record is written as it was read.
+TEST_F(MainFormTest, AnEditTakenBackWithEscLeavesTheRecordsBytes) {
+  Apply(MakeLocalLibrary());
+  dir.Write("local/xs/wx.dat", Gbk("射雕|Z:\\b\\射雕|300\nB|v|2"));
+  Choose("武侠||wx.dat||||");
+  form.CellEditStarted(0, 3);
+  form.CellEdited(0, 3, "金");
+  form.CellEdited(0, 3, "");
+  form.CellEditCancelled();
+  EXPECT_FALSE(form.Catalog().Edited());
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), Gbk("射雕|Z:\\b\\射雕|300\nB|v|2"));
+}
+
+// The count is of records: the blank rows the grid shows without any are
+// none.
+TEST_F(MainFormTest, TheCountIsOfRecordsNotOfBlankRows) {
+  form.FormShow();
+  EXPECT_EQ(view.Text(TextControl::lblFindCount), "显示 0 / 0 本");
+  EXPECT_EQ(view.blankRows, editor::kBlankRowsBeforeLoad);
+  Apply(MakeLocalLibrary());
+  dir.Write("local/xs/yq.dat", "");
+  Choose("言情||yq.dat||||");
+  EXPECT_EQ(view.Text(TextControl::lblFindCount), "显示 0 / 0 本");
+  EXPECT_EQ(view.blankRows, editor::kBlankRowsOfEmptyCatalog);
+  EXPECT_TRUE(view.gridRows->empty());
+  Choose("武侠||wx.dat||||");
+  EXPECT_EQ(view.Text(TextControl::lblFindCount), "显示 2 / 2 本");
+  EXPECT_EQ(view.blankRows, 0u);
+}
+
+// A catalog another tool wrote: its lines as they were, but for the one the
+// user edited.
+TEST_F(MainFormTest, ASaveKeepsTheBytesOfRecordsNobodyEdited) {
+  Apply(MakeLocalLibrary());
+  const std::string other =
+      "射雕|Z:\\b\\射雕|300\n\n|Z:\\b\\无名|1||0||\n天龙|Z:\\b\\天龙|420||0|1999|extra|more|";
+  dir.Write("local/xs/wx.dat", Gbk(other));
+  Choose("武侠||wx.dat||||");
+  form.btnSaveClick();
+  EXPECT_EQ(ReadBytes(dir / "local/xs/wx.dat"), Gbk(other));
+  form.CellEdited(3, 3, "金庸");
+  form.btnSaveClick();
+  EXPECT_EQ(
+      ReadBytes(dir / "local/xs/wx.dat"),
+      Gbk("射雕|Z:\\b\\射雕|300\n\n|Z:\\b\\无名|1||0||\n天龙|Z:\\b\\天龙|420|金庸|0|1999|extra|"
+          "more|"));
 }
 
 TEST_F(MainFormTest, ASaveThatCannotCreateTheFileIsShownAndTheEditsStay) {
   Apply(MakeLocalLibrary());
   Choose("武侠||wx.dat||||");
-  dir.MakeDirs("local/xs/yq.dat");  // a folder where the catalog should be
-  Choose("言情||yq.dat||||");
+  std::filesystem::remove(test::FsPath(dir / "local/xs/wx.dat"));
+  dir.MakeDirs("local/xs/wx.dat");  // a folder where the catalog should be
   form.CellEdited(0, 0, "改了");
   form.btnSaveClick();
   ASSERT_EQ(view.errors.size(), 1u);
-  EXPECT_TRUE(view.errors[0].starts_with("Cannot create file \"" + dir / "local/xs/yq.dat\". "))
+  EXPECT_TRUE(view.errors[0].starts_with("Cannot create file \"" + dir / "local/xs/wx.dat\". "))
       << view.errors[0];
   EXPECT_EQ(form.GridRows()[0].Field(CatalogField::bookName), "改了");
 }
@@ -820,16 +884,17 @@ TEST_F(MainFormTest, ASaveIntoACatalogChangedSinceTheGridReadItAsksFirst) {
        },
        true},
       {"removed", "武侠||wx.dat||||", [&] { std::filesystem::remove(test::FsPath(wx)); }, false},
-      // Chosen while missing, the grid kept 武侠's rows.
-      {"created after the category was chosen", "言情||yq.dat||||",
-       [&] { WriteLines(dir, "local/xs/yq.dat", {"别人的|Z:\\b\\别人的|5||0||"}); }, true},
+      // Chosen while missing, the grid kept 武侠's rows, which a save
+      // writes back to their own file.
+      {"another category created after it was chosen", "言情||yq.dat||||",
+       [&] { WriteLines(dir, "local/xs/yq.dat", {"别人的|Z:\\b\\别人的|5||0||"}); }, false},
   };
   for (const auto& c : cases) {
     dir.Write("local/xs/wx.dat", original);
     std::filesystem::remove(test::FsPath(yq));
     Choose("武侠||wx.dat||||");
     Choose(c.category);
-    const std::string path = std::string(c.category).starts_with("武侠") ? wx : yq;
+    const std::string& path = wx;
     c.make();
     const bool existed = platform::FileExists(path);
     const std::string before = existed ? ReadBytes(path) : "";
@@ -924,7 +989,7 @@ TEST_F(MainFormTest, WhileStartRunsClicksAndEditsAreDroppedAndATreeChoiceWaitsFo
     form.btnSaveClick();
     form.CellEdited(0, 0, "改了");
     Choose("武侠||wx.dat||||");
-    EXPECT_EQ(form.GridRows(), editor::InitialGridRows());
+    EXPECT_TRUE(form.GridRows().empty());
     EXPECT_FALSE(form.SelectedEntry());
   };
   form.Button2Click();

@@ -174,7 +174,7 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
       case ControlKind::label:
         // The find bar's count is the form's text from the first show on.
         if (control.name == NameOf(TextControl::lblFindCount)) {
-          EXPECT_EQ(WindowText(handle), "显示 4 / 4 本");
+          EXPECT_EQ(WindowText(handle), "显示 0 / 0 本");
           break;
         }
         [[fallthrough]];
@@ -635,6 +635,9 @@ TEST_F(Win32WindowTest, EscGivesTheCellBackItsTextFromBeforeTheEdit) {
 }
 
 TEST_F(Win32WindowTest, TheEditorShowsWhatTheCellKeepsWithTheCaretAfterTheTypedText) {
+  MakeLibrary("\r\n");  // one record, every cell empty
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
   ClickCell(0, 0);
   HWND editor = window->Grid().editor();
   Type(editor, L"红|楼");
@@ -656,6 +659,9 @@ TEST_F(Win32WindowTest, TheEditorShowsWhatTheCellKeepsWithTheCaretAfterTheTypedT
 }
 
 TEST_F(Win32WindowTest, TabAndArrowsMoveBetweenCellsAndNeverAddRows) {
+  MakeLibrary("\r\n\r\n\r\n\r\n");  // four records, every cell empty
+  SetWindowTextW(Control("edtAddr"), platform::Utf16(dir / "local").c_str());
+  ChooseCategory();
   HWND editor = window->Grid().editor();
   ClickCell(0, 0);
   using Cell = std::pair<std::size_t, std::size_t>;

@@ -1,0 +1,24 @@
+#pragma once
+// A catalog the Start command is about to replace, read once before the
+// walk: the edits the user made in it, the books the shrink check counts and
+// the bytes its backup keeps all come from this one reading.
+
+#include <optional>
+#include <string>
+
+#include "formats/string_list.h"
+
+namespace shelvix {
+
+struct ReplacedCatalog {
+  std::string path;
+  std::optional<std::string> bytes;  // none: no file is there
+  StringList lines;                  // decoded from bytes
+};
+
+// Throws Error("Cannot open file ...") when something is at `path` that
+// cannot be read, a folder too: it could not be backed up, and edits in it
+// would be lost unseen, so the run ends before anything is written.
+ReplacedCatalog ReadReplacedCatalog(const std::string& path);
+
+}  // namespace shelvix

@@ -1,0 +1,140 @@
+// A rescan that would drop the edits saved in the catalogs it replaces asks
+// first in the window, before anything is written; the command line tells
+// what it dropped and where the old catalog went.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/main_form.h"
+#include "catalog/start_command.h"
+#include "cli/cli.h"
+#include "formats/backups.h"
+#include "formats/line_file.h"
+#include "formats/message_texts.h"
+#include "formats/record.h"
+#include "support/data_home.h"
+#include "support/fake_form_view.h"
+#include "support/temp_dir.h"
+
+namespace shelvix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FsPath;
+using test::ReadBytes;
+using test::TempDir;
+
+class DroppedEditsTest : public testing::Test {
+ protected:
+  DroppedEditsTest() {
+    for (const char* book : {"甲", "乙", "丙"}) dir.Pages(std::string("books/") + book, 1);
+    dir.Write("reader/local/liblist.dat", "");
+    view.texts[app::TextControl::edtBook] = dir / "books";
+    view.texts[app::TextControl::edtSSReader] = dir / "reader";
+    view.checks[app::CheckBox::cbxBKList] = true;
+    view.checks[app::CheckBox::cbxBookinfo] = false;
+    view.checks[app::CheckBox::cbxSSReader] = true;
+    view.checks[app::CheckBox::cbxKeepEdits] = false;
+    form.Button2Click();
+    EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+    view.notices.clear();
+    scanned = ReadBytes(copy);
+    // The user edits two books of the reader's copy in the grid.
+    StringList records = LoadLines(copy);
+    for (std::string& record : records) {
+      const std::string url = GetField(record, kFieldSeparator, 2);
+      if (GetField(record, kFieldSeparator, 1) == "甲") record = "甲|" + url + "|1|鲁迅|0||";
+      if (GetField(record, kFieldSeparator, 1) == "乙") record = "乙传|" + url + "|1||0|1999|";
+    }
+    SaveLines(records, copy);
+    edited = ReadBytes(copy);
+  }
+
+  TempDir dir;
+  test::ScopedDataHome dataHome{dir / "data"};
+  const std::string catalog = dir / "books/bkList.dat";
+  const std::string copy = dir / "reader/local/书目整理/bkList.dat";
+  test::FakeFormView view;
+  app::TMainForm form{view, [] { return std::string(); }};
+  std::string scanned;  // the reader's copy as the scan wrote it
+  std::string edited;   // ... and with the user's edits
+};
+
+TEST_F(DroppedEditsTest, TheWindowAsksBeforeAnythingIsWritten) {
+  const auto edits = [](const std::string& path) {
+    return "“" + path + "”中有2本书的书名、作者、SS号或日期是编辑过的，新的书目里没有这些编辑。";
+  };
+  const std::string question = edits(copy) + "是否保留这些编辑？";
+  view.checks[app::CheckBox::cbxBookinfo] = true;
+  const std::string catalogBefore = ReadBytes(catalog);
+
+  view.answer = app::Answer::kCancel;
+  form.Button2Click();
+  EXPECT_EQ(view.questions, std::vector<std::string>{question});
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_EQ(ReadBytes(copy), edited);
+  EXPECT_EQ(ReadBytes(catalog), catalogBefore);
+  EXPECT_FALSE(fs::exists(FsPath(dir / "books/甲/bookinfo.dat")));
+
+  view.questions.clear();
+  view.answer = app::Answer::kYes;
+  form.Button2Click();
+  EXPECT_EQ(view.questions, std::vector<std::string>{question});
+  EXPECT_EQ(ReadBytes(copy), edited);
+  ASSERT_EQ(view.notices.size(), 1u);
+  EXPECT_TRUE(view.notices[0].starts_with(std::string(kCompletionMessage) + "\n"))
+      << view.notices[0];
+  EXPECT_NE(view.notices[0].find("保留编辑2本"), std::string::npos) << view.notices[0];
+
+  view.questions.clear();
+  view.notices.clear();
+  view.answer = app::Answer::kNo;
+  form.Button2Click();
+  // 是 kept them in the catalog too.
+  EXPECT_EQ(view.questions,
+            std::vector<std::string>{edits(catalog) + edits(copy) + "是否保留这些编辑？"});
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+  EXPECT_EQ(ReadBytes(copy), scanned);
+  EXPECT_EQ(ReadBytes(ListBackups(copy).front().path), edited);
+}
+
+// Nothing to ask: the option keeps the edits, or there are none.
+TEST_F(DroppedEditsTest, TheWindowDoesNotAskWhenNoEditIsLost) {
+  view.checks[app::CheckBox::cbxKeepEdits] = true;
+  form.Button2Click();
+  EXPECT_TRUE(view.questions.empty());
+  EXPECT_EQ(ReadBytes(copy), edited);
+
+  view.checks[app::CheckBox::cbxKeepEdits] = false;
+  view.answer = app::Answer::kNo;
+  form.Button2Click();
+  EXPECT_EQ(view.questions.size(), 1u);
+  view.questions.clear();
+  form.Button2Click();  // the copy is as the scan writes it now
+  EXPECT_TRUE(view.questions.empty());
+  EXPECT_EQ(ReadBytes(copy), scanned);
+}
+
+TEST_F(DroppedEditsTest, TheCommandLineTellsWhatItDropped) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(cli::Run({"generate", "--catalog-in-book-dir", "--add-to-reader", "--reader",
+                      dir / "reader", dir / "books"},
+                     out, err),
+            cli::kExitOk)
+      << err.str();
+  EXPECT_EQ(ReadBytes(copy), scanned);
+  const std::vector<Backup> backups = ListBackups(copy);
+  ASSERT_FALSE(backups.empty());
+  EXPECT_EQ(ReadBytes(backups.front().path), edited);
+  EXPECT_EQ(err.str(), copy +
+                           ": 2 books' edited title, author, SS number or date not kept "
+                           "(--keep-edits keeps them); the old catalog is backed up as " +
+                           backups.front().path + "\n");
+}
+
+}  // namespace
+}  // namespace shelvix
