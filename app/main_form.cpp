@@ -9,10 +9,10 @@
 #include "editor/book_grid.h"
 #include "editor/catalog_csv.h"
 #include "formats/backups.h"
+#include "formats/library_line.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
-#include "formats/record.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
@@ -370,9 +370,8 @@ void TMainForm::ExportCsvClick() {
   Run([&] {
     const std::optional<std::string> catalogPath = CategoryPath(selected_);
     if (!catalogPath) return;
-    const std::string csvPath =
-        view_.BrowseForCsvFile(std::string(kExportCsvTitle),
-                               GetField(tree_.Text(*selected_), kFieldSeparator, 1) + ".csv");
+    const std::string csvPath = view_.BrowseForCsvFile(
+        std::string(kExportCsvTitle), CategoryLine::Parse(tree_.Text(*selected_)).name + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
     editor::WriteCatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records(), *catalogPath,

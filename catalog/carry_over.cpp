@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "catalog/book_info.h"
+#include "formats/book_info_file.h"
 #include "formats/catalog_record.h"
 #include "formats/name_order.h"
 #include "formats/reader_files.h"
@@ -92,13 +93,13 @@ std::string CarryOver::Record(std::string_view name, std::string_view url, long 
   if (fillFromBookInfo_ && bookInfo) {
     bool filled = false;
     if (record.Author().empty()) {
-      if (const auto known = KnownValue(*bookInfo, "作者", kUnknownAuthor)) {
+      if (const auto known = KnownValue(*bookInfo, kBookInfoAuthor, kUnknownAuthor)) {
         record.Field(CatalogField::author) = *known;
         filled = true;
       }
     }
     if (record.SsNumber().empty() || record.SsNumber() == kUnknownSsNumber) {
-      if (const auto known = KnownValue(*bookInfo, "SS号", kUnknownSsNumber)) {
+      if (const auto known = KnownValue(*bookInfo, kBookInfoSsNumber, kUnknownSsNumber)) {
         record.Field(CatalogField::ssNumber) = *known;
         filled = true;
       }

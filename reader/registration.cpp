@@ -5,7 +5,6 @@
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
-#include "formats/record.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
 
@@ -27,7 +26,7 @@ std::string LocalLibrary(const std::string& readerDirectory) {
 // "bklist.dat", so that file receives the copy even when a "bkList.dat"
 // stands beside it; a new one is created as "bkList.dat".
 std::string CatalogCopyPath(const std::string& category) {
-  return ReaderFileOrNew(category, GetField(kOwnCategoryLine, kFieldSeparator, 3),
+  return ReaderFileOrNew(category, CategoryLine::Parse(kOwnCategoryLine).catalogFile,
                          kCatalogFileName);
 }
 
