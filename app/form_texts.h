@@ -67,6 +67,14 @@ std::string CancelledNotice(std::size_t bookInfoWritten);
 // disk since the grid read it: the file's path, and whether to overwrite.
 std::string OverwriteChangedCatalogQuestion(const std::string& path);
 
+// Before the grid shows another catalog, or the window closes, while the
+// grid holds edits not saved to the catalog file at `path`.
+std::string SaveEditsQuestion(const std::string& path);
+
+// A command of the tree's menu on a category whose catalog file is not
+// there.
+std::string MissingCatalogNotice(const std::string& path);
+
 // "保存修改" before any catalog was loaded into the grid.
 inline constexpr std::string_view kNothingToSaveNotice =
     "表格里没有打开的书目，没有要保存的修改。请先在左边选择一个类别。";

@@ -72,6 +72,13 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
 // when the directory cannot be opened.
 std::vector<DirIdentity> DirectoryLineage(const std::string& path);
 
+// Whether `path` lies on a file system the machine's own kernel keeps: on
+// Linux ext2-4, XFS, btrfs, F2FS, FAT, exFAT, ntfs3 and tmpfs, on Windows a
+// fixed or RAM disk. Their folders come from the cache at processor speed
+// and their syncfs(2) reaches the disk. False for FUSE mounts, whose daemon
+// each request waits for, for network shares, and where unknown.
+bool OnLocalFileSystem(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 

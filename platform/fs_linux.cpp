@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +130,24 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
     fd = ::openat(dir.get(), "..", kFlags);
   }
   return lineage;
+}
+
+bool OnLocalFileSystem(const std::string& path) {
+  struct statfs fs;
+  if (::statfs(path.empty() ? "/" : path.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // F2FS
+    case 0x4D44:      // vfat, msdos
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool DirectoryExists(const std::string& path) {

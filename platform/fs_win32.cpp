@@ -160,6 +160,13 @@ bool MakeDirectory(const std::string& path) {
 // relies on too.
 void FlushDirectory(const std::string&) {}
 
+bool OnLocalFileSystem(const std::string& path) {
+  wchar_t volume[MAX_PATH + 1];
+  if (!::GetVolumePathNameW(Utf16(path).c_str(), volume, MAX_PATH + 1)) return false;
+  const UINT type = ::GetDriveTypeW(volume);
+  return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
 bool RemoveFile(const std::string& path) {
   if (CheckFault(FileOperation::kRemove, path).error) return false;
   return ::DeleteFileW(Utf16(path).c_str()) != 0;

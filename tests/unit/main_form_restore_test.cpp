@@ -108,5 +108,27 @@ TEST_F(MainFormRestoreTest, CancelOrNoBackupChangesNothing) {
   EXPECT_TRUE(view.errors.empty());
 }
 
+// A restore over edits not saved asks first: 取消 restores nothing.
+TEST_F(MainFormRestoreTest, ARestoreOverEditsAsksWhetherToSaveThemFirst) {
+  SaveAs("改一");
+  form.CellEdited(0, 3, "金庸");
+  const std::string edited = ReadBytes(catalog);
+  view.backupChosen = 0;
+  for (const Answer answer : {Answer::kCancel, Answer::kNo}) {
+    view.answer = answer;
+    view.questions.clear();
+    ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
+    EXPECT_EQ(view.questions, std::vector<std::string>{SaveEditsQuestion(catalog)});
+    if (answer == Answer::kCancel) {
+      EXPECT_EQ(ReadBytes(catalog), edited);
+      EXPECT_EQ(form.GridRows()[0].Author(), "金庸");
+    } else {
+      EXPECT_EQ(ReadBytes(catalog), kFirst);
+      EXPECT_EQ(form.GridRows()[0].Author(), "");
+    }
+  }
+  EXPECT_TRUE(view.errors.empty());
+}
+
 }  // namespace
 }  // namespace shelvix::app
