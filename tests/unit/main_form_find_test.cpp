@@ -246,8 +246,6 @@ TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
 
   view.chosenCsvFile = dir / "正史.csv";
   form.ExportCsvClick();
-  // Written, not copied: MinGW's copy_file refuses an existing file even
-  // when told to overwrite it.
   dir.Write("local/ss/qt.dat", ReadBytes(dir / "正史.csv"));
   const CatalogRecords shown = *view.gridRows;
   Choose(2);
