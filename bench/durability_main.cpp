@@ -24,6 +24,7 @@
 
 #include "catalog/book_info.h"
 #include "catalog/book_info_writer.h"
+#include "formats/book_info_file.h"
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/ascii_case.h"
+#include "formats/book_info_file.h"
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
 #include "platform/error.h"
@@ -46,16 +47,6 @@ std::optional<std::string_view> FindValue(const StringList& lines, std::string_v
   return std::string_view(*line).substr(line->find('=') + 1);
 }
 
-StringList NewBookInfoLines(std::string_view bookName, long long pageCount) {
-  return {
-      "[General Information]",
-      "书名=" + std::string(bookName),
-      "作者=" + std::string(kUnknownAuthor),
-      "页数=" + std::to_string(pageCount),
-      "SS号=" + std::string(kUnknownSsNumber),
-  };
-}
-
 BookInfoFile ReadBookInfo(const std::string& bookFolder) {
   BookInfoFile file;
   file.path = BookInfoPath(bookFolder);
@@ -76,8 +67,8 @@ BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, lo
   update.path = std::move(file.path);
   if (file.exists) {
     update.lines = std::move(file.lines);
-    SetValue(update.lines, "书名", name);
-    SetValue(update.lines, "页数", std::to_string(pageCount));
+    SetValue(update.lines, kBookInfoTitle, name);
+    SetValue(update.lines, kBookInfoPages, std::to_string(pageCount));
   } else {
     update.lines = NewBookInfoLines(name, pageCount);
   }

@@ -20,9 +20,6 @@ void SetValue(StringList& lines, std::string_view name, std::string_view value);
 // name.
 std::optional<std::string_view> FindValue(const StringList& lines, std::string_view name);
 
-// The five lines of a new book information file.
-StringList NewBookInfoLines(std::string_view bookName, long long pageCount);
-
 // A book's bookinfo.dat, read once: ahead of the walk by a worker, and then
 // updated or looked into by the walk.
 struct BookInfoFile {

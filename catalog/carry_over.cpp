@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "catalog/book_info.h"
+#include "formats/book_info_file.h"
 #include "formats/catalog_record.h"
 #include "formats/name_order.h"
 #include "formats/reader_files.h"
@@ -15,6 +16,12 @@ namespace {
 std::string_view FolderNameOf(std::string_view url) {
   const std::size_t separator = url.rfind('\\');
   return separator == std::string_view::npos ? url : url.substr(separator + 1);
+}
+
+// A title the user gave: one the scan, which writes the folder's name,
+// would not have written.
+bool TitleEdited(std::string_view title, std::string_view url) {
+  return !title.empty() && title != FolderNameOf(url);
 }
 
 // A bookinfo.dat value worth a catalog field: there, not the default a new
@@ -34,18 +41,13 @@ std::optional<std::string_view> KnownValue(const StringList& lines, std::string_
 std::optional<CarryOver::Replaced> CarryOver::Replaced::Of(CatalogRecord record) {
   if (record.Url().empty()) return std::nullopt;
   Replaced replaced;
-  replaced.titleEdited =
-      !record.BookName().empty() && record.BookName() != FolderNameOf(record.Url());
+  replaced.titleEdited = TitleEdited(record.BookName(), record.Url());
   if (replaced.titleEdited) replaced.title = std::move(record.Field(CatalogField::bookName));
   replaced.url = std::move(record.Field(CatalogField::url));
   replaced.author = std::move(record.Field(CatalogField::author));
   replaced.ssNumber = std::move(record.Field(CatalogField::ssNumber));
   replaced.date = std::move(record.Field(CatalogField::publicDate));
   return replaced;
-}
-
-bool CarryOver::Replaced::Edited() const {
-  return titleEdited || !author.empty() || ssNumber != kUnknownSsNumber || !date.empty();
 }
 
 void CarryOver::TakeReplacedCatalog(const StringList& lines) {
@@ -61,9 +63,15 @@ void CarryOver::TakeReplacedCatalog(const StringList& lines) {
 
 std::size_t CarryOver::EditedBooks(const StringList& lines) {
   std::size_t edited = 0;
+  // Read in place: a rescan counts them in every catalog it replaces.
   for (const std::string& line : lines) {
-    const std::optional<Replaced> replaced = Replaced::Of(CatalogRecord::Parse(line));
-    edited += replaced && replaced->Edited();
+    const auto field = [&line](CatalogField which) { return CatalogRecord::FieldOf(line, which); };
+    const std::string_view url = field(CatalogField::url);
+    if (url.empty()) continue;
+    edited += TitleEdited(field(CatalogField::bookName), url) ||
+              !field(CatalogField::author).empty() ||
+              field(CatalogField::ssNumber) != kUnknownSsNumber ||
+              !field(CatalogField::publicDate).empty();
   }
   return edited;
 }
@@ -92,13 +100,13 @@ std::string CarryOver::Record(std::string_view name, std::string_view url, long 
   if (fillFromBookInfo_ && bookInfo) {
     bool filled = false;
     if (record.Author().empty()) {
-      if (const auto known = KnownValue(*bookInfo, "作者", kUnknownAuthor)) {
+      if (const auto known = KnownValue(*bookInfo, kBookInfoAuthor, kUnknownAuthor)) {
         record.Field(CatalogField::author) = *known;
         filled = true;
       }
     }
     if (record.SsNumber().empty() || record.SsNumber() == kUnknownSsNumber) {
-      if (const auto known = KnownValue(*bookInfo, "SS号", kUnknownSsNumber)) {
+      if (const auto known = KnownValue(*bookInfo, kBookInfoSsNumber, kUnknownSsNumber)) {
         record.Field(CatalogField::ssNumber) = *known;
         filled = true;
       }

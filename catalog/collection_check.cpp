@@ -7,6 +7,7 @@
 
 #include "catalog/book_info.h"
 #include "catalog/folder_read.h"
+#include "formats/book_info_file.h"
 #include "formats/catalog_record.h"
 #include "formats/csv.h"
 #include "formats/name_order.h"
@@ -18,9 +19,6 @@
 namespace shelvix {
 namespace {
 
-constexpr std::string_view kTitleName = "书名";
-constexpr std::string_view kPagesName = "页数";
-constexpr std::string_view kSsNumberName = "SS号";
 // Folders a duplicate's line names besides its own, at most.
 constexpr std::size_t kListedTwins = 10;
 constexpr std::uint32_t kNoRecord = UINT32_MAX;
@@ -96,7 +94,7 @@ BookKeys KeysOf(const CatalogRecord* record, const StringList* bookInfo, std::st
   BookKeys keys;
   if (record && !record->BookName().empty()) {
     keys.title = record->BookName();
-  } else if (const std::string_view title = KnownValue(bookInfo, kTitleName); !title.empty()) {
+  } else if (const std::string_view title = KnownValue(bookInfo, kBookInfoTitle); !title.empty()) {
     keys.title = title;
   } else {
     keys.title = name;
@@ -104,7 +102,7 @@ BookKeys KeysOf(const CatalogRecord* record, const StringList* bookInfo, std::st
   if (record && !record->SsNumber().empty() && record->SsNumber() != kUnknownSsNumber) {
     keys.ssNumber = record->SsNumber();
   } else {
-    keys.ssNumber = KnownValue(bookInfo, kSsNumberName, kUnknownSsNumber);
+    keys.ssNumber = KnownValue(bookInfo, kBookInfoSsNumber, kUnknownSsNumber);
   }
   return keys;
 }
@@ -198,7 +196,7 @@ class Checker {
     };
     if (!survey.missing.empty()) add(ProblemKind::kMissingPages, MissingPagesTexts(survey));
     if (survey.emptyPages > 0) add(ProblemKind::kEmptyPages, EmptyPagesTexts(survey));
-    const std::string_view stated = KnownValue(bookInfo, kPagesName);
+    const std::string_view stated = KnownValue(bookInfo, kBookInfoPages);
     if (!stated.empty() && stated != std::to_string(pages)) {
       const std::string counted = std::to_string(pages);
       add(ProblemKind::kPageCount,

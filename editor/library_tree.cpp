@@ -3,7 +3,6 @@
 #include "formats/library_line.h"
 #include "formats/line_file.h"
 #include "formats/reader_files.h"
-#include "formats/record.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
 
@@ -36,7 +35,7 @@ std::string CategoryCatalogPath(const std::string& address, const LibraryTree& t
                                 TreeNode category) {
   const TreeNode library = tree.Parent(category).value();
   return ReaderFilePath(address, LibraryLine::Parse(tree.Text(library)).folder +
-                                     GetField(tree.Text(category), kFieldSeparator, 3));
+                                     CategoryLine::Parse(tree.Text(category)).catalogFile);
 }
 
 }  // namespace shelvix::editor

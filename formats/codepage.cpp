@@ -1,11 +1,12 @@
 // The lossless code page 936 codec on top of a backend's strict conversions:
-// two lookup tables, filled once, and GB18030 four-byte forms for the rest.
+// two lookup tables, filled as they are needed, and GB18030 four-byte forms
+// for the rest.
 
 #include "formats/codepage.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "formats/gb18030_four_byte.h"
 #include "platform/cp936_units.h"
@@ -18,39 +19,69 @@ using platform::AppendUtf8;
 using platform::IsEscape;
 using platform::kEscapeBase;
 
+// Each mapping is asked of the system the first time a text needs it, so
+// that a run pays for the characters its files hold, not for all 24,066;
+// several threads may fill the same entry, with the same value.
 class Cp936Tables {
  public:
-  Cp936Tables() {
-    decode_.fill(0);
-    encode_.assign(0x10000, 0);
-    auto add = [&](std::uint16_t code, std::string_view bytes) {
-      const long c = platform::DecodeCp936Unit(bytes);
-      // Only mappings that survive the way back: a one-way mapping would
-      // change the file on a save without edits.
-      if (c < 0x80 || c > 0xFFFF || platform::EncodeCp936Unit(c) != bytes) return;
-      decode_[code] = static_cast<char16_t>(c);
-      encode_[c] = code;
-    };
-    for (int single : {0x80, 0xFF}) {
-      const char b = static_cast<char>(single);
-      add(static_cast<std::uint16_t>(single), std::string_view(&b, 1));
+  // 0 when the single byte or byte pair is no code page 936 character.
+  char16_t Decode(std::uint16_t code) const {
+    std::uint16_t entry = decode_[code].load(std::memory_order_relaxed);
+    if (entry == kUnknown) {
+      entry = kNone;
+      const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+      const std::string_view unit =
+          code < 0x100 ? std::string_view(bytes + 1, 1) : std::string_view(bytes, 2);
+      const long c = IsUnit(code) ? platform::DecodeCp936Unit(unit) : -1;
+      if (RoundTrips(c, unit)) entry = static_cast<std::uint16_t>(c);
+      decode_[code].store(entry, std::memory_order_relaxed);
     }
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-      for (int trail = 0x40; trail <= 0xFE; ++trail) {
-        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        add(static_cast<std::uint16_t>(lead << 8 | trail), std::string_view(bytes, 2));
-      }
-    }
+    return entry == kNone ? 0 : static_cast<char16_t>(entry);
   }
 
-  // 0 when the single byte or byte pair is no code page 936 character.
-  char16_t Decode(std::uint16_t code) const { return decode_[code]; }
   // 0 when code page 936 lacks the character; else 1 byte (< 0x100) or 2.
-  std::uint16_t Encode(char32_t c) const { return c < 0x10000 ? encode_[c] : 0; }
+  std::uint16_t Encode(char32_t c) const {
+    if (c < 0x80 || c >= 0x10000) return 0;
+    std::uint16_t entry = encode_[c].load(std::memory_order_relaxed);
+    if (entry == kUnknown) {
+      entry = kNone;
+      const std::string bytes = platform::EncodeCp936Unit(c);
+      const std::uint16_t code = CodeOf(bytes);
+      if (IsUnit(code) && platform::DecodeCp936Unit(bytes) == static_cast<long>(c)) entry = code;
+      encode_[c].store(entry, std::memory_order_relaxed);
+    }
+    return entry == kNone ? 0 : entry;
+  }
 
  private:
-  std::array<char16_t, 0x10000> decode_;
-  std::vector<std::uint16_t> encode_;
+  // No character the tables hold is 0 or U+FFFF, and no code is 0 or FFFF
+  // (FF is no lead byte).
+  static constexpr std::uint16_t kUnknown = 0;
+  static constexpr std::uint16_t kNone = 0xFFFF;
+
+  // The single bytes 80 and FF, and lead bytes 81..FE with trail bytes
+  // 40..FE: the code page's units.
+  static bool IsUnit(std::uint16_t code) {
+    if (code < 0x100) return code == 0x80 || code == 0xFF;
+    const unsigned lead = code >> 8;
+    const unsigned trail = code & 0xFF;
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE;
+  }
+  // 0, no unit, for no bytes or more than two.
+  static std::uint16_t CodeOf(std::string_view bytes) {
+    if (bytes.size() == 1) return static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() != 2) return 0;
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                      static_cast<unsigned char>(bytes[1]));
+  }
+  // Only mappings that survive the way back: a one-way mapping would
+  // change the file on a save without edits.
+  static bool RoundTrips(long c, std::string_view bytes) {
+    return c >= 0x80 && c < kNone && platform::EncodeCp936Unit(static_cast<char32_t>(c)) == bytes;
+  }
+
+  mutable std::array<std::atomic<std::uint16_t>, 0x10000> decode_{};
+  mutable std::array<std::atomic<std::uint16_t>, 0x10000> encode_{};
 };
 
 const Cp936Tables& Tables() {

@@ -21,10 +21,9 @@ inline constexpr std::string_view kBookInfoFileName = "bookinfo.dat";
 inline constexpr std::string_view kLocalLibraryFolder = "local";
 
 // What this program writes where it knows nothing: the SS number of a
-// catalog record and of a new bookinfo.dat, and a new bookinfo.dat's author
-// (a catalog record's stays empty).
+// catalog record and of a new bookinfo.dat (whose author is in
+// book_info_file.h; a catalog record's stays empty).
 inline constexpr std::string_view kUnknownSsNumber = "0";
-inline constexpr std::string_view kUnknownAuthor = "Foldwren";
 
 // The three lines of a field list.
 StringList FieldListLines();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/book_info_file.h"
 #include "formats/library_line.h"
 #include "formats/reader_files.h"
 #include "formats/record.h"
@@ -111,6 +112,33 @@ TEST(LibraryLine, OnlyALineNamedExactlySoIsOurs) {
     EXPECT_EQ(line.folder, c.folder) << c.line;
     EXPECT_EQ(IsOwnLibraryLine(c.line), c.ours) << c.line;
   }
+}
+
+// The category's name and its catalog file's name; the reader's other
+// fields, and lines that lack fields, give nothing else.
+TEST(CategoryLine, NameAndCatalogFile) {
+  const struct {
+    std::string_view line;
+    std::string_view name;
+    std::string_view catalogFile;
+  } cases[] = {
+      {kOwnCategoryLine, "书目整理", "bklist.dat"},
+      {"武侠|tree.dat|wuxia.dat|1|2|3|4", "武侠", "wuxia.dat"},
+      {"言情||", "言情", ""},
+      {"言情", "言情", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const CategoryLine line = CategoryLine::Parse(c.line);
+    EXPECT_EQ(line.name, c.name) << c.line;
+    EXPECT_EQ(line.catalogFile, c.catalogFile) << c.line;
+  }
+}
+
+// A new bookinfo.dat holds these five lines, in this order.
+TEST(BookInfoFile, NewFileLines) {
+  EXPECT_EQ(NewBookInfoLines("射雕", 250), (StringList{"[General Information]", "书名=射雕",
+                                                       "作者=Foldwren", "页数=250", "SS号=0"}));
 }
 
 }  // namespace
