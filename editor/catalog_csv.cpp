@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "formats/backups.h"
+#include "backups/replace.h"
 #include "formats/codepage.h"
 #include "formats/csv.h"
 #include "formats/line_file.h"
@@ -258,7 +258,8 @@ CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalo
     }
     replacement.append(copied, bytes.data() + bytes.size());
   }
-  ReplaceKeepingBackups({{catalogPath, std::move(replacement)}}, WhenUnchanged::kSave);
+  ReplaceKeepingBackups({{catalogPath, std::move(replacement)}}, WhenUnchanged::kSave,
+                        BackupCause::kImport);
   return outcome;
 }
 

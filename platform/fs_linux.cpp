@@ -160,7 +160,11 @@ bool FileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool MakeDirectory(const std::string& path, int* failure) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (failure) *failure = errno;
+  return false;
+}
 
 void FlushDirectory(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -204,11 +208,7 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
   return std::string(resolved.get());
 }
 
-std::string UserDataDirectory(std::string_view programName) {
-  return LocalDataDirectory(programName);
-}
-
-std::string LocalDataDirectory(std::string_view programName) {
+std::string DataDirectory(std::string_view programName) {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
@@ -219,11 +219,10 @@ std::string LocalDataDirectory(std::string_view programName) {
   }
   std::string name(programName);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string directory = base + "/" + name;
-  std::error_code ignored;  // a failure shows when the catalog is saved there
-  std::filesystem::create_directories(directory, ignored);
-  return directory + "/";
+  return base + "/" + name + "/";
 }
+
+bool ProgramKeepsFilesBesideIt() { return false; }
 
 std::string ReadWholeFile(const std::string& path) {
   return ReadFileStart(path, std::string::npos);

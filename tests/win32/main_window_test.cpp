@@ -14,7 +14,7 @@
 #include "app/form_texts.h"
 #include "app/win32/dpi.h"
 #include "app/win32/restore_dialog.h"
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "platform/utf16_win32.h"
 #include "support/data_home.h"

@@ -1,0 +1,32 @@
+#pragma once
+// The one way a catalog or a reader's file is replaced: each file that
+// changes is first copied into the backup folder, so that a wrong rescan or
+// save can be undone.
+
+#include <string>
+#include <vector>
+
+#include "backups/copy_name.h"
+
+namespace shelvix {
+
+struct FileReplacement {
+  std::string path;
+  std::string bytes;  // the file's new content
+};
+
+enum class WhenUnchanged {
+  kSave,        // a file that holds its new bytes already is saved all the same
+  kLeaveAlone,  // ... is not written, and keeps its modification time
+};
+
+// Replaces each file with its new bytes, in order. Each existing file whose
+// bytes differ is first copied into the backup folder, its copy named after
+// `cause`, all of them before the first file is replaced: when a copy cannot
+// be written (or the old file read), Error names the file, the backup
+// folder and the reason, and no file is replaced. A file with the same
+// bytes makes no backup.
+void ReplaceKeepingBackups(const std::vector<FileReplacement>& files, WhenUnchanged unchanged,
+                           BackupCause cause);
+
+}  // namespace shelvix
