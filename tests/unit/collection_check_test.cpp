@@ -242,7 +242,7 @@ TEST(CollectionCheck, ADuplicateLineNamesTenTwinsAndCountsTheRest) {
   }
   const CollectionCheck check = CheckCollection(request);
   ASSERT_EQ(check.counts[static_cast<std::size_t>(ProblemKind::kDuplicate)], 13u);
-  EXPECT_TRUE(check.problems[0].detail.ends_with("/books/110 and 2 more"))
+  EXPECT_TRUE(check.problems[0].detail.ends_with((dir / "books/110") + " and 2 more"))
       << check.problems[0].detail;
   EXPECT_TRUE(check.problems[0].chineseDetail.ends_with("等12个"));
 }
