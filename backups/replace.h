@@ -1,7 +1,10 @@
 #pragma once
 // The one way a catalog or a reader's file is replaced: each file that
 // changes is first copied into the backup folder, so that a wrong rescan or
-// save can be undone.
+// save can be undone. Above formats/ it is the only writer of such files:
+// the headers of the raw writers are fenced off there (cmake/layers.cmake),
+// and the two other writers that remain take only their own kind of file
+// (formats/export_file.h, catalog/book_info_writer.h).
 
 #include <string>
 #include <vector>
@@ -13,6 +16,9 @@ namespace shelvix {
 struct FileReplacement {
   std::string path;
   std::string bytes;  // the file's new content
+  // The file's content as the caller read it, when the file still holds it:
+  // compared and kept without reading the file again. Null: it is read.
+  const std::string* asRead = nullptr;
 };
 
 enum class WhenUnchanged {

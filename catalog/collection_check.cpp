@@ -10,9 +10,9 @@
 #include "formats/book_info_file.h"
 #include "formats/catalog_record.h"
 #include "formats/csv.h"
+#include "formats/export_file.h"
 #include "formats/name_order.h"
 #include "formats/reader_files.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -489,11 +489,8 @@ std::string CheckCsv(const CollectionCheck& check) {
 }
 
 void WriteCheckCsv(const CollectionCheck& check, const std::string& csvPath) {
-  if (platform::FileExists(csvPath) &&
-      !platform::ReadWholeFile(csvPath).starts_with(WriteCsv({CheckCsvTitles()}))) {
-    throw Error("“" + csvPath + "”已经存在，不是检查书目的CSV文件，不能把报告写在它上面");
-  }
-  platform::ReplaceFileContents(csvPath, CheckCsv(check));
+  ReplaceExportFile(csvPath, CheckCsv(check), WriteCsv({CheckCsvTitles()}),
+                    "“" + csvPath + "”已经存在，不是检查书目的CSV文件，不能把报告写在它上面");
 }
 
 }  // namespace shelvix

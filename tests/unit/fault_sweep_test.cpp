@@ -18,6 +18,7 @@
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"

@@ -10,6 +10,7 @@
 
 #include "catalog/scan.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"

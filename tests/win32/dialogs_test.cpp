@@ -207,6 +207,31 @@ TEST_F(Win32DialogTest, TheQuestionBoxSaysYesOrNoWithNoTheDefault) {
   }
 }
 
+// "提示" with 是, 否 and 取消, 是 the default; each answers as itself.
+TEST_F(Win32DialogTest, TheThreeWayQuestionBoxAnswersEachButton) {
+  for (const auto& [button, answer] : {std::pair{IDYES, Answer::kYes}, std::pair{IDNO, Answer::kNo},
+                                       std::pair{IDCANCEL, Answer::kCancel}}) {
+    Seen question;
+    std::string cancelCaption;
+    bool yesIsDefault = false;
+    OnNextTimer([&, button = button] {
+      for (HWND dialog : ThreadWindows(L"#32770")) {
+        if (!IsWindowVisible(dialog)) continue;
+        cancelCaption = WindowText(GetDlgItem(dialog, IDCANCEL));
+        yesIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDYES ||
+                       GetFocus() == GetDlgItem(dialog, IDYES);
+      }
+      AnswerDialog(window->handle(), question, static_cast<WPARAM>(button));
+    });
+    EXPECT_EQ(window->AskYesNoCancel("是否保留这些编辑？"), answer);
+    EXPECT_EQ(question.title, kNoticeTitle);
+    EXPECT_EQ(question.text, "是否保留这些编辑？");
+    EXPECT_FALSE(question.icon);
+    EXPECT_EQ(cancelCaption, kCancelCaption);
+    EXPECT_TRUE(yesIsDefault);
+  }
+}
+
 // The restore dialog lists the rows, the first chosen, and answers the row
 // chosen for "恢复", none for "取消".
 TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
