@@ -48,20 +48,23 @@ void ReplaceKeepingBackups(const std::vector<FileReplacement>& files, WhenUnchan
   std::vector<bool> write(files.size(), true);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string& path = files[i].path;
-    if (!platform::FileExists(path)) continue;
-    const std::string original = platform::AbsolutePath(path);
-    std::string old;
-    try {
-      old = platform::ReadWholeFile(path);
-    } catch (const Error& error) {
-      // What cannot be read cannot be kept.
-      throw BackupFailure(original, error.what());
+    const std::string* old = files[i].asRead;
+    std::string read;
+    if (!old) {
+      if (!platform::FileExists(path)) continue;
+      try {
+        read = platform::ReadWholeFile(path);
+      } catch (const Error& error) {
+        // What cannot be read cannot be kept.
+        throw BackupFailure(platform::AbsolutePath(path), error.what());
+      }
+      old = &read;
     }
-    if (old == files[i].bytes) {
+    if (*old == files[i].bytes) {
       write[i] = unchanged == WhenUnchanged::kSave;
       continue;
     }
-    WriteBackup(original, old, cause);
+    WriteBackup(platform::AbsolutePath(path), *old, cause);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (write[i]) platform::ReplaceFileContents(files[i].path, files[i].bytes);

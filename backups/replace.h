@@ -16,6 +16,9 @@ namespace shelvix {
 struct FileReplacement {
   std::string path;
   std::string bytes;  // the file's new content
+  // The file's content as the caller read it, when the file still holds it:
+  // compared and kept without reading the file again. Null: it is read.
+  const std::string* asRead = nullptr;
 };
 
 enum class WhenUnchanged {

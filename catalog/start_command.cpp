@@ -175,8 +175,9 @@ StartOutcome RunStartCommand(const StartRequest& request) {
     if (request.catalogPath.empty() && !request.catalogInBookDirectory) {
       MakeDurableFolder(DefaultCatalogDirectory());
     }
-    ReplaceKeepingBackups({{outcome.catalogPath, std::move(bytes)}}, WhenUnchanged::kLeaveAlone,
-                          BackupCause::kStart);
+    ReplaceKeepingBackups(
+        {{outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}},
+        WhenUnchanged::kLeaveAlone, BackupCause::kStart);
   }
 
   if (request.addToReader) {

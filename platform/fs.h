@@ -82,6 +82,19 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path);
 // each request waits for, for network shares, and where unknown.
 bool OnLocalFileSystem(const std::string& path);
 
+// What tells a file's content changed without reading it: its size, when it
+// was last written and, on POSIX, which file it is.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t written = 0;  // in the system's own units
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// None when no file is at `path` or the system cannot tell.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
