@@ -79,7 +79,8 @@ std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits) {
 }
 
 std::string BackupRow(const Backup& backup) {
-  return backup.time + "    " + std::to_string(backup.lines) + "本书";
+  const std::string madeBy = backup.madeBy.empty() ? "" : backup.madeBy + "    ";
+  return backup.time + "    " + madeBy + std::to_string(backup.lines) + "本书";
 }
 
 std::string NoBackupsNotice(const std::string& path) { return "书目" + path + "还没有备份。"; }

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "app/form_texts.h"
+#include "backups/backup_list.h"
+#include "backups/restore.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 #include "formats/library_line.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"

@@ -23,6 +23,8 @@ def parse():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True, help="the shelvix-cli measured")
     parser.add_argument("--baseline-cli", help="an earlier build's shelvix-cli, run alternately")
+    parser.add_argument("--baseline-name", default="earlier build",
+                        help="what the table calls it, such as the commit it was built from")
     parser.add_argument("--records", type=int, default=1_000_000)
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--out", required=True)
@@ -76,7 +78,7 @@ def main():
     args = parse()
     contenders = [("this build", args.cli)]
     if args.baseline_cli:
-        contenders.append(("earlier build", args.baseline_cli))
+        contenders.append((args.baseline_name, args.baseline_cli))
     work = tempfile.mkdtemp(prefix="shelvix-bench-csv-")
     # The backups of the catalog the imports replace stay with the work.
     os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
@@ -114,7 +116,8 @@ def main():
     import_s = median(times, "this build", "import")
     import_mib = max(peaks["this build", "import"])
     lines = [SECTION, "",
-             f"Written by `bench/csv.sh` on a machine with {os.cpu_count()} cores "
+             f"Written by `bench/csv.py` (`bench/csv.sh` runs it on a Release build) on a machine "
+             f"with {os.cpu_count()} cores "
              f"({time.strftime('%Y-%m-%d')}), load average {load_before} before the runs and "
              f"{load_after} after them from other work; a catalog of {args.records:,} records "
              f"({size:.0f} MiB) as the scan writes them, medians of {args.repeats} runs of "
@@ -133,8 +136,8 @@ def main():
     lines += ["",
               "The import's file is the export's with an author in every tenth row, so that "
               f"{args.records // 10:,} records change; the catalog is put back before each "
-              "run, and each import backs the replaced catalog up first. Peak memory is the "
-              "largest of the runs'.", ""]
+              "run, and each import of this build backs the replaced catalog up first. Peak "
+              "memory is the largest of the runs'.", ""]
     section = "\n".join(lines)
     print(section)
     benchmarks_md.write_part(args.out, SECTION, section)

@@ -5,13 +5,13 @@
 #include <optional>
 #include <unordered_map>
 
-#include "formats/backups.h"
+#include "backups/replace.h"
 #include "formats/codepage.h"
 #include "formats/csv.h"
+#include "formats/export_file.h"
 #include "formats/line_file.h"
 #include "formats/name_order.h"
 #include "formats/record.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/unicode.h"
@@ -180,11 +180,17 @@ std::string CatalogCsvOfText(std::string_view catalogText) {
   return csv;
 }
 
-bool IsCatalogCsv(std::string_view bytes) {
-  // Up to the last title: a spreadsheet may have added columns behind it.
+namespace {
+
+// Up to the last title: a spreadsheet may have added columns behind it.
+std::string CatalogCsvKindStart() {
   const std::string start = CatalogCsvStart();
-  return bytes.starts_with(std::string_view(start).substr(0, start.size() - 2));
+  return start.substr(0, start.size() - 2);
 }
+
+}  // namespace
+
+bool IsCatalogCsv(std::string_view bytes) { return bytes.starts_with(CatalogCsvKindStart()); }
 
 void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
   if (IsCatalogCsv(bytes)) throw Error("“" + path + "”是导出的CSV文件，不是书目");
@@ -196,11 +202,8 @@ void WriteCatalogCsv(std::string_view csv, const std::string& catalogPath,
   if (destination && destination == platform::IdentityOf(catalogPath)) {
     throw Error("“" + csvPath + "”就是要导出的书目，不能把CSV写在它上面");
   }
-  if (platform::FileExists(csvPath) &&
-      !IsCatalogCsv(platform::ReadFileStart(csvPath, CatalogCsvStart().size()))) {
-    throw Error("“" + csvPath + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面");
-  }
-  platform::ReplaceFileContents(csvPath, csv);
+  ReplaceExportFile(csvPath, csv, CatalogCsvKindStart(),
+                    "“" + csvPath + "”已经存在，不是导出的CSV文件，不能把CSV写在它上面");
 }
 
 CsvImport ImportCsv(std::string csvBytes, CatalogRecords& records) {
@@ -258,7 +261,8 @@ CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalo
     }
     replacement.append(copied, bytes.data() + bytes.size());
   }
-  ReplaceKeepingBackups({{catalogPath, std::move(replacement)}}, WhenUnchanged::kSave);
+  ReplaceKeepingBackups({{catalogPath, std::move(replacement)}}, WhenUnchanged::kSave,
+                        BackupCause::kImport);
   return outcome;
 }
 

@@ -25,13 +25,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/form_design.h"
 #include "app/form_layout.h"
 #include "app/form_texts.h"
 #include "app/qt/qt_translations.h"
 #include "app/qt/start_folder.h"
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "platform/error.h"
 #include "support/data_home.h"
@@ -559,10 +560,12 @@ class MainWindowTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
-      // The restore is the last of the catalog's commands.
-      const int last = static_cast<int>(CatalogMenu().size()) - 1;
-      menuItem = menu->actions().value(last)->text();
-      for (int i = 0; i <= last; ++i) QTest::keyClick(menu, Qt::Key_Down);
+      // The restore, wherever it stands among the catalog's commands.
+      const auto items = CatalogMenu();
+      const int restore = static_cast<int>(
+          std::ranges::find(items, kRestoreMenuCaption, &MenuItemDesign::caption) - items.begin());
+      menuItem = menu->actions().value(restore)->text();
+      for (int i = 0; i <= restore; ++i) QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
     });
     // The dialog comes up once the menu is gone.
@@ -823,7 +826,8 @@ class MainWindowTest : public QObject {
       }
     });
     emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
-    QCOMPARE(captions, (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…", Q(kRestoreMenuCaption)}));
+    QCOMPARE(captions, (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…", Q(kRestoreMenuCaption),
+                                    Q(kCheckMenuCaption)}));
     // The entry clicked is the one the commands act on.
     QCOMPARE(tree->currentItem(), category);
     QCOMPARE(Find<QTableView>("sgBooks")->model()->rowCount(), 2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/line_file_save.h"
 #include "platform/error.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"

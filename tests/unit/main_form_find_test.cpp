@@ -246,8 +246,7 @@ TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
 
   view.chosenCsvFile = dir / "正史.csv";
   form.ExportCsvClick();
-  std::filesystem::copy_file(test::FsPath(dir / "正史.csv"), test::FsPath(other),
-                             std::filesystem::copy_options::overwrite_existing);
+  dir.Write("local/ss/qt.dat", ReadBytes(dir / "正史.csv"));
   const CatalogRecords shown = *view.gridRows;
   Choose(2);
   ASSERT_EQ(view.errors.size(), 3u);

@@ -7,7 +7,7 @@
 
 #include "app/form_texts.h"
 #include "app/main_form.h"
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "support/data_home.h"
 #include "support/fake_form_view.h"
@@ -82,7 +82,7 @@ TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
   ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
   EXPECT_EQ(view.backupRows,
             (std::vector<std::string>{BackupRow(backups[0]), BackupRow(backups[1])}));
-  EXPECT_EQ(view.backupRows[1], backups[1].time + "    2本书");
+  EXPECT_EQ(view.backupRows[1], backups[1].time + "    保存修改    2本书");
   EXPECT_EQ(ReadBytes(catalog), kFirst);
   EXPECT_EQ(form.SelectedEntry(), kCategory);
   ASSERT_TRUE(view.gridRows);

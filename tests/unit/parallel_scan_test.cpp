@@ -16,6 +16,7 @@
 #include "catalog/start_command.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/paths.h"
 #include "formats/record.h"
 #include "platform/error.h"
