@@ -44,6 +44,14 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
+std::string SaveEditsQuestion(const std::string& path) {
+  return "是否保存对“" + path + "”的修改？";
+}
+
+std::string MissingCatalogNotice(const std::string& path) {
+  return "这个类别的书目文件“" + path + "”不存在。";
+}
+
 std::string OverwriteChangedCatalogQuestion(const std::string& path) {
   return "书目文件在读入表格后已被改动：\n" + path + "\n保存修改将覆盖这些改动。是否仍要保存？";
 }
@@ -72,7 +80,8 @@ std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits) {
 }
 
 std::string BackupRow(const Backup& backup) {
-  return backup.time + "    " + std::to_string(backup.lines) + "本书";
+  const std::string madeBy = backup.madeBy.empty() ? "" : backup.madeBy + "    ";
+  return backup.time + "    " + madeBy + std::to_string(backup.lines) + "本书";
 }
 
 std::string NoBackupsNotice(const std::string& path) { return "书目“" + path + "”还没有备份。"; }

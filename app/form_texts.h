@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "backups/backup_list.h"
 #include "catalog/carry_over.h"
 #include "catalog/catalog_shrink.h"
 #include "catalog/scan.h"
 #include "catalog/start_command.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 
 namespace shelvix::app {
 
@@ -45,7 +45,8 @@ std::string ShrinkDeclinedNotice(bool updateBookInfo, std::size_t bookInfoWritte
 // replaces catalogs that hold edits of the user's.
 std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits);
 
-// A row of the restore dialog: when the backup was taken, and its books.
+// A row of the restore dialog: when the backup was taken, what made it, and
+// its books.
 std::string BackupRow(const Backup& backup);
 // The notice in place of the dialog when the catalog has no backup.
 std::string NoBackupsNotice(const std::string& path);
@@ -66,6 +67,14 @@ std::string CancelledNotice(std::size_t bookInfoWritten);
 // The question before "保存修改" overwrites a catalog file that changed on
 // disk since the grid read it: the file's path, and whether to overwrite.
 std::string OverwriteChangedCatalogQuestion(const std::string& path);
+
+// Before the grid shows another catalog, or the window closes, while the
+// grid holds edits not saved to the catalog file at `path`.
+std::string SaveEditsQuestion(const std::string& path);
+
+// A command of the tree's menu on a category whose catalog file is not
+// there.
+std::string MissingCatalogNotice(const std::string& path);
 
 // "保存修改" before any catalog was loaded into the grid.
 inline constexpr std::string_view kNothingToSaveNotice =

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "app/form_texts.h"
+#include "backups/backup_list.h"
+#include "backups/restore.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 #include "formats/library_line.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
@@ -38,18 +39,49 @@ void TMainForm::Run(Command command) {
   }
   running_ = false;
   if (std::exchange(closeRequested_, false)) {
-    missedSelection_.reset();  // the window goes
-    view_.CloseForm();
+    missedSelection_.reset();  // the window goes, once the edits are seen to
+    if (FormCloseQuery()) view_.CloseForm();
   } else if (missedSelection_) {
     tvDirChange(*std::exchange(missedSelection_, std::nullopt));
   }
 }
 
 bool TMainForm::FormCloseQuery() {
-  if (!running_) return true;
-  // The walk sees it at its next look at the progress dialog.
-  closeRequested_ = true;
+  if (running_) {
+    // The walk sees it at its next look at the progress dialog.
+    closeRequested_ = true;
+    return false;
+  }
+  bool mayClose = false;
+  Run([&] { mayClose = MayReplaceGrid(); });
+  return mayClose;
+}
+
+bool TMainForm::MayReplaceGrid() {
+  if (!catalog_.Edited()) return true;
+  switch (view_.AskYesNoCancel(SaveEditsQuestion(catalog_.Path()))) {
+    case Answer::kYes:
+      // A save the user then declines keeps the edits, and the grid.
+      SaveBookGrid(catalog_.Path());
+      return !catalog_.Edited();
+    case Answer::kNo:
+      return true;
+    case Answer::kCancel:
+      return false;
+  }
   return false;
+}
+
+std::optional<std::string> TMainForm::ChosenCatalogInGrid() {
+  const std::optional<std::string> path = CategoryPath(selected_);
+  if (!path || catalog_.Holds(*path)) return path;
+  if (!platform::FileExists(*path)) {
+    view_.ShowNotice(MissingCatalogNotice(*path));
+    return std::nullopt;
+  }
+  if (!MayReplaceGrid()) return std::nullopt;
+  LoadBookGrid(*path);
+  return path;
 }
 
 void TMainForm::FormShow() {
@@ -263,9 +295,9 @@ void TMainForm::mnuRestoreBackupClick() {
     for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
     const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
     if (!chosen || *chosen >= backups.size()) return;
+    // The grid shows the restored file next, in place of its edits.
+    if (!MayReplaceGrid()) return;
     RestoreBackup(backups[*chosen].path, path);
-    // The grid shows what is now in the file, the user's unsaved edits of
-    // it gone with the catalog they were made to.
     LoadBookGrid(path);
   });
 }
@@ -286,6 +318,9 @@ std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNod
 bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
   const std::optional<std::string> path = CategoryPath(node);
   if (!path || !platform::FileExists(*path)) return false;
+  // Chosen again, the catalog keeps its edits.
+  if (catalog_.Holds(*path) && catalog_.Edited()) return false;
+  if (!MayReplaceGrid()) return false;
   LoadBookGrid(*path);
   return true;
 }
@@ -304,6 +339,21 @@ void TMainForm::ShowRows() {
   view_.ShowSortOrder(shown.SortColumn(), shown.Direction() == editor::SortDirection::descending);
 }
 
+std::optional<std::size_t> TMainForm::CurrentRecord() const {
+  const std::optional<std::size_t> row = view_.CurrentGridRow();
+  const std::vector<std::size_t>& shown = catalog_.Shown().Records();
+  if (!row || *row >= shown.size()) return std::nullopt;
+  return shown[*row];
+}
+
+void TMainForm::ShowRowsOn(std::optional<std::size_t> record) {
+  ShowRows();
+  if (!record) return;
+  const std::vector<std::size_t>& shown = catalog_.Shown().Records();
+  const auto at = std::ranges::find(shown, *record);
+  if (at != shown.end()) view_.SetCurrentGridRow(static_cast<std::size_t>(at - shown.begin()));
+}
+
 void TMainForm::FindBarShow() {
   Run([&] {
     findBarShown_ = true;
@@ -317,15 +367,17 @@ void TMainForm::btnFindCloseClick() {
     view_.ShowFindBar(false);
     view_.SetText(TextControl::edtFind, "");
     if (catalog_.Shown().FindText().empty()) return;
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.SetFindText("");
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
 void TMainForm::edtFindChange() {
   Run([&] {
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.SetFindText(view_.Text(TextControl::edtFind));
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
@@ -356,8 +408,9 @@ void TMainForm::FindPrevious() {
 void TMainForm::sgBooksTitleClick(std::size_t column) {
   Run([&] {
     if (column >= editor::kGridColumns) return;
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.ClickTitle(column);
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
@@ -368,20 +421,21 @@ std::span<const MenuItemDesign> TMainForm::TreeMenu(editor::TreeNode node) const
 
 void TMainForm::ExportCsvClick() {
   Run([&] {
-    const std::optional<std::string> catalogPath = CategoryPath(selected_);
+    const std::optional<std::string> catalogPath = ChosenCatalogInGrid();
     if (!catalogPath) return;
     const std::string csvPath = view_.BrowseForCsvFile(
         std::string(kExportCsvTitle), CategoryLine::Parse(tree_.Text(*selected_)).name + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    editor::WriteCatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records(), *catalogPath,
-                            csvPath);
+    editor::WriteCatalogCsv(
+        editor::CatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records()), *catalogPath,
+        csvPath);
   });
 }
 
 void TMainForm::ImportCsvClick() {
   Run([&] {
-    if (!CategoryPath(selected_)) return;
+    if (!ChosenCatalogInGrid()) return;
     const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
     if (csvPath.empty()) return;
     const std::string csv = platform::ReadWholeFile(csvPath);

@@ -15,6 +15,7 @@
 #include "editor/book_grid.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "reader/registration.h"
 
 namespace {

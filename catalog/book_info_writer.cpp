@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "formats/paths.h"
+#include "platform/atomic_save.h"
 
 namespace shelvix {
 namespace {
@@ -49,7 +50,8 @@ struct BookInfoWriter::Job {
   }
 };
 
-BookInfoWriter::BookInfoWriter(unsigned threads) : maxThreads_(threads > 1 ? threads : 0) {
+BookInfoWriter::BookInfoWriter(unsigned threads)
+    : batch_(std::make_unique<platform::SaveBatch>()), maxThreads_(threads > 1 ? threads : 0) {
   threads_.reserve(maxThreads_);
 }
 
@@ -79,7 +81,7 @@ void BookInfoWriter::Write(BookInfoUpdate update) {
 
 void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
   if (maxThreads_ == 0) {
-    job->Prepare(batch_);
+    job->Prepare(*batch_);
     Commit(*job);
     return;
   }
@@ -97,7 +99,7 @@ void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
 void BookInfoWriter::Finish() {
   if (failed_) return;  // the books after the one that failed keep their old files
   while (!inOrder_.empty()) CommitOldest();
-  batch_.Finish();
+  batch_->Finish();
 }
 
 void BookInfoWriter::StartThreadIfShort() {
@@ -120,7 +122,7 @@ void BookInfoWriter::Work() {
       job = waiting_.front();
       waiting_.pop_front();
     }
-    job->Prepare(batch_);
+    job->Prepare(*batch_);
     {
       std::lock_guard guard(lock_);
       job->ready = true;
@@ -142,7 +144,7 @@ void BookInfoWriter::CommitOldest() {
 
 void BookInfoWriter::Commit(Job& job) {
   try {
-    written_ += job.Commit(batch_);
+    written_ += job.Commit(*batch_);
   } catch (...) {
     failed_ = true;
     throw;

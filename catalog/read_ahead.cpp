@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "formats/paths.h"
+#include "platform/fs.h"
 
 namespace shelvix {
 namespace {
@@ -13,11 +14,11 @@ namespace {
 // slow share may take seconds.
 constexpr std::chrono::milliseconds kPollInterval(100);
 
-// Folders of a warm local disk are read by the processors, and workers
-// beyond their number only take turns on them; a folder that takes this long
-// was waited for, on a disk's seek or a share's round trips, and then more
-// workers wait side by side. The first workers are not bound to the
-// processors, so that few cores still read a share in parallel.
+// On a FUSE mount or a share a folder that takes this long was waited for,
+// on the daemon or the server's round trips, and then more workers wait side
+// by side. The first workers are not bound to the processors, so that few
+// cores still read a share in parallel. (A local file system's pool has no
+// more workers than processors: see WorkersFor.)
 constexpr std::chrono::milliseconds kSlowRead(1);
 const unsigned kBusyWorkers = std::max(16u, std::thread::hardware_concurrency());
 
@@ -45,6 +46,11 @@ PendingFolder::~PendingFolder() {
     last->subfolders.clear();
   }
   --livePendingFolders;
+}
+
+unsigned ReadAheadPool::WorkersFor(const std::string& directory, unsigned jobs) {
+  if (!platform::OnLocalFileSystem(directory)) return jobs;
+  return std::min(jobs, std::max(2u, std::thread::hardware_concurrency()));
 }
 
 ReadAheadPool::ReadAheadPool(unsigned maxWorkers, bool readBookInfo, PageSurveyRequest survey)

@@ -46,6 +46,13 @@ struct PendingFolder {
 // reading a folder of a warm local disk, and a small tree needs few.
 class ReadAheadPool {
  public:
+  // The workers for a walk of `directory` with `jobs` asked for: on a local
+  // file system of the kernel as many as the processors at most, since its
+  // reads wait for them, not for a device (more workers only take turns on
+  // them, and a folder's read waits for its turn); on FUSE mounts and
+  // shares, whose reads wait for a daemon or a server, `jobs`.
+  static unsigned WorkersFor(const std::string& directory, unsigned jobs);
+
   // `readBookInfo`: the workers read each book's bookinfo.dat too;
   // `survey`: and survey its pages.
   ReadAheadPool(unsigned maxWorkers, bool readBookInfo, PageSurveyRequest survey = {});

@@ -24,8 +24,12 @@ namespace {
 // observer, always runs on the calling thread in the same order.
 class Walk {
  public:
-  Walk(const ScanOptions& options, StringList& records) : options_(options), records_(records) {
-    if (options.jobs > 1) pool_.emplace(options.jobs, ReadsBookInfo(), options.pageSurvey);
+  Walk(const std::string& directory, const ScanOptions& options, StringList& records)
+      : options_(options), records_(records) {
+    if (options.jobs > 1) {
+      pool_.emplace(ReadAheadPool::WorkersFor(directory, options.jobs), ReadsBookInfo(),
+                    options.pageSurvey);
+    }
     if (options.updateBookInfo) bookInfo_.emplace(std::min(options.jobs, kBookInfoThreads));
   }
 
@@ -229,7 +233,7 @@ bool IsPageFileName(std::string_view name) {
 ScanTotals ScanBookFolders(const std::string& directory, const ScanOptions& options,
                            StringList& records) {
   FolderRead root = ReadBookDirectory(directory);
-  Walk walk(options, records);
+  Walk walk(directory, options, records);
   walk.Run(directory, root);
   return walk.totals();
 }

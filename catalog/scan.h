@@ -67,10 +67,11 @@ struct ScanCancelled {
   std::size_t bookInfoWritten = 0;
 };
 
-// Folders read at once by default. Reading a folder mostly waits for the
-// disk or, on a share, for round trips, so the count does not follow the
-// processors: it is enough to hide a network's latency and costs a local
-// disk little.
+// Folders read at once by default, at most. Reading a folder of a share or
+// a FUSE mount mostly waits for round trips, so there the count does not
+// follow the processors: it is enough to hide a network's latency. On a
+// local file system of the kernel no more are read at once than there are
+// processors (ReadAheadPool::WorkersFor).
 inline constexpr unsigned kDefaultScanJobs = 64;
 
 struct ScanOptions {

@@ -1,6 +1,7 @@
 #include "catalog/start_command.h"
 
-#include "formats/backups.h"
+#include "backups/durable_folder.h"
+#include "backups/replace.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -170,7 +171,13 @@ StartOutcome RunStartCommand(const StartRequest& request) {
 
   // A rerun that finds the books as they were writes nothing.
   if (replaced.front().bytes != bytes) {
-    ReplaceKeepingBackups({{outcome.catalogPath, std::move(bytes)}}, WhenUnchanged::kLeaveAlone);
+    // The default place is made by the first catalog written there.
+    if (request.catalogPath.empty() && !request.catalogInBookDirectory) {
+      MakeDurableFolder(DefaultCatalogDirectory());
+    }
+    ReplaceKeepingBackups(
+        {{outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}},
+        WhenUnchanged::kLeaveAlone, BackupCause::kStart);
   }
 
   if (request.addToReader) {

@@ -1,6 +1,6 @@
 #include "editor/book_grid.h"
 
-#include "formats/backups.h"
+#include "backups/replace.h"
 #include "formats/codepage.h"
 #include "formats/line_file.h"
 #include "formats/record.h"
@@ -91,7 +91,7 @@ BookGrid LoadBookGrid(const std::string& path) {
 
 std::string SaveBookGrid(BookGrid& grid, const std::string& path) {
   std::string bytes = grid.Bytes();
-  ReplaceKeepingBackups({{path, bytes}}, WhenUnchanged::kSave);
+  ReplaceKeepingBackups({{path, bytes}}, WhenUnchanged::kSave, BackupCause::kGridSave);
   grid.Written();
   return bytes;
 }

@@ -82,6 +82,15 @@ void AppendNameKeyIgnoringCase(std::string& out, std::string_view name) {
   }
 }
 
+std::size_t NameHashIgnoringCase(std::string_view name) {
+  std::uint64_t hash = 0;
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    hash = (hash + platform::UpperCodePoint(name, pos)) * 0x9E3779B97F4A7C15ull;
+  }
+  return static_cast<std::size_t>(hash ^ hash >> 29);
+}
+
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {
   SortByNtfsKeys(entries,
                  [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });

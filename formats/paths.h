@@ -14,6 +14,14 @@ std::string StripTrailingSeparator(std::string path);
 // directory + separator + name.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// The path up to its last separator: "/a/b" gives "/a", "/a" gives "/" (a
+// root keeps its separator, "C:\\a" gives "C:\\"), and a bare name "".
+// On Windows "/" separates too.
+std::string ParentDirectory(std::string_view path);
+
+// The name after the last separator; a bare name is its own.
+std::string BaseName(std::string_view path);
+
 // The separator of a Windows path list ("D:\\图书;E:\\图书").
 inline constexpr char kPathListSeparator = ';';
 
@@ -23,10 +31,10 @@ inline constexpr char kPathListSeparator = ';';
 std::vector<std::string> SplitPathList(std::string_view list);
 
 // Where a catalog goes when it is not written into the book directory,
-// ending with a separator: on Windows the program's own directory where it
-// is writable, else the user's local application data + "\Shelvix\"; the
-// per-user data directory on POSIX, where the program's directory is not
-// writable.
+// ending with a separator: the program's own directory where it keeps its
+// files beside it (a copy unzipped on Windows), else the user's own data
+// folder (platform::DataDirectory). Only computed: the folder is made when
+// a catalog is written there.
 std::string DefaultCatalogDirectory();
 
 }  // namespace shelvix

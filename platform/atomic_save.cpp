@@ -3,6 +3,7 @@
 
 #include "platform/atomic_save.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <exception>
@@ -11,6 +12,7 @@
 
 #include "platform/atomic_save_steps.h"
 #include "platform/error.h"
+#include "platform/memory.h"
 
 namespace shelvix::platform {
 namespace {
@@ -38,11 +40,21 @@ void WriteInPlace(SaveSteps& steps, const std::string& requestedPath, std::strin
   if (code != 0) throw CannotWriteFileError(requestedPath, code);
 }
 
-// A batch waits for this many saves at most, or this long, before it puts
-// them in place: memory stays small however many books there are, and no
-// temporary file of a live run grows as old as a stale one.
-constexpr std::size_t kMostWaiting = 20000;
+// A batch keeps its saves waiting until its end where memory allows, so
+// that its file systems are flushed twice however many books there are
+// (each flush waits for the disk's journal, and six of them took most of a
+// first run over 100,000 books): the waiting saves may take an eighth of the
+// memory available when the batch starts, at about this much each (560
+// bytes measured), and always as many as kFewestWaiting. They wait this long
+// at most, so that no temporary file of a live run grows as old as a stale
+// one.
+constexpr std::size_t kBytesPerWaitingSave = 1024;
+constexpr std::size_t kFewestWaiting = 20000;
 constexpr std::chrono::minutes kLongestWait{1};
+
+std::size_t MostWaiting() {
+  return std::max<std::size_t>(kFewestWaiting, AvailableMemory() / 8 / kBytesPerWaitingSave);
+}
 
 }  // namespace
 
@@ -136,6 +148,7 @@ struct SaveBatch::State {
   // Saves written but not flushed, in the order they were committed.
   std::deque<Waiting> waiting;
   std::chrono::steady_clock::time_point waitingSince;
+  const std::size_t mostWaiting = MostWaiting();
 };
 
 SaveBatch::SaveBatch() : state_(std::make_unique<State>()) {}
@@ -158,7 +171,7 @@ void SaveBatch::Wait(std::unique_ptr<SaveSteps> steps, const std::string& reques
                      const std::string& fileSystem) {
   if (state_->waiting.empty()) state_->waitingSince = std::chrono::steady_clock::now();
   state_->waiting.push_back({std::move(steps), requestedPath, fileSystem});
-  if (state_->waiting.size() >= kMostWaiting ||
+  if (state_->waiting.size() >= state_->mostWaiting ||
       std::chrono::steady_clock::now() - state_->waitingSince >= kLongestWait) {
     PutWaitingInPlace();
   }

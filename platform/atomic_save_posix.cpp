@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "platform/temporary_files.h"
 #include "platform/unicode.h"
 
@@ -60,25 +60,6 @@ int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 // A file system without modes or owners of its own (FAT and exFAT through
 // FUSE answer ENOSYS, the kernel's FAT EPERM): there is nothing to keep.
 bool HasNoModes(int error) { return error == ENOSYS || error == ENOTSUP || error == EPERM; }
-
-// Local file systems of the kernel, whose syncfs(2) writes everything they
-// hold to the disk. Others are left out on purpose: FUSE, which passes no
-// syncfs to its daemon, and shares, whose servers it need not reach.
-bool FlushedWholeBySyncfs(decltype(statfs::f_type) type) {
-  switch (static_cast<unsigned long>(type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // XFS
-    case 0x9123683E:  // btrfs
-    case 0xF2F52010:  // F2FS
-    case 0x4D44:      // vfat, msdos
-    case 0x2011BAB0:  // exfat
-    case 0x7366746E:  // ntfs3
-    case 0x01021994:  // tmpfs, which holds nothing a cut would keep
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -135,10 +116,11 @@ std::string SaveSteps::FileSystemKey() const {
   return std::to_string(st.st_dev);
 }
 
-bool SaveSteps::FileSystemFlushedWhole() const {
-  struct statfs fs;
-  return ::statfs(Folder().c_str(), &fs) == 0 && FlushedWholeBySyncfs(fs.f_type);
-}
+// syncfs(2) writes everything a local file system of the kernel holds to
+// the disk. Others are left out on purpose: FUSE, which passes no syncfs to
+// its daemon, and shares, whose servers it need not reach. (tmpfs holds
+// nothing a cut would keep.)
+bool SaveSteps::FileSystemFlushedWhole() const { return OnLocalFileSystem(Folder()); }
 
 void SaveSteps::ExamineFolder() {
   const std::string folder = Folder();

@@ -33,6 +33,10 @@ Error CannotCreateFileError(const std::string& path, int code) {
   return PathError("Cannot create file", path, code);
 }
 
+Error CannotCreateDirectoryError(const std::string& path, int code) {
+  return PathError("Cannot create directory", path, code);
+}
+
 Error CannotReadFolderError(const std::string& path, int code) {
   return PathError("Cannot read folder", path, code);
 }

@@ -22,6 +22,8 @@ std::string TrimSystemText(std::string text);
 Error CannotOpenFileError(const std::string& path, int code);
 // "Cannot create file "%s". %s".
 Error CannotCreateFileError(const std::string& path, int code);
+// "Cannot create directory "%s". %s".
+Error CannotCreateDirectoryError(const std::string& path, int code);
 // "Cannot read folder "%s". %s": a folder the walk could not list.
 Error CannotReadFolderError(const std::string& path, int code);
 // "Cannot write file "%s". %s": the bytes, or their flush to the disk, did

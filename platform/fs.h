@@ -12,11 +12,14 @@
 
 namespace shelvix::platform {
 
-// The native path separator.
+// The native path separator, and every character that separates a path's
+// names: on Windows "/" too.
 #ifdef _WIN32
 inline constexpr char kSeparator = '\\';
+inline constexpr std::string_view kSeparators = "\\/";
 #else
 inline constexpr char kSeparator = '/';
+inline constexpr std::string_view kSeparators = "/";
 #endif
 
 struct DirEntry {
@@ -72,11 +75,32 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
 // when the directory cannot be opened.
 std::vector<DirIdentity> DirectoryLineage(const std::string& path);
 
+// Whether `path` lies on a file system the machine's own kernel keeps: on
+// Linux ext2-4, XFS, btrfs, F2FS, FAT, exFAT, ntfs3 and tmpfs, on Windows a
+// fixed or RAM disk. Their folders come from the cache at processor speed
+// and their syncfs(2) reaches the disk. False for FUSE mounts, whose daemon
+// each request waits for, for network shares, and where unknown.
+bool OnLocalFileSystem(const std::string& path);
+
+// What tells a file's content changed without reading it: its size, when it
+// was last written and, on POSIX, which file it is.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t written = 0;  // in the system's own units
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// None when no file is at `path` or the system cannot tell.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
-// Creates one directory; false when it cannot be created.
-bool MakeDirectory(const std::string& path);
+// Creates one directory; false when it cannot be created, and then, when
+// `failure` is given, the platform's error code there.
+bool MakeDirectory(const std::string& path, int* failure = nullptr);
 
 // Makes the entries of a directory durable, so that a file saved into a
 // folder made just before survives a power cut with the folder. Best effort.
@@ -101,21 +125,20 @@ std::optional<std::string> ResolvedPath(const std::string& path);
 // The directory that holds the running program, ending with a separator.
 std::string ProgramDirectory();
 
-// Where the program named `programName` ("Shelvix") keeps the files it
-// makes for the user, ending with a separator; created when missing. On
-// Windows the program's own directory where the user can create files in it
-// (a copy unzipped anywhere), else the user's local application data folder
-// + "\<programName>\" (an installed copy in Program Files); on POSIX the
-// per-user data directory $XDG_DATA_HOME/<programname>/, in lower case as
-// such directories are named, since there the program's directory is not
-// writable.
-std::string UserDataDirectory(std::string_view programName);
+// The user's own data folder for the program named `programName`
+// ("Shelvix"), never the program's directory where another user could reach
+// it, ending with a separator: $XDG_DATA_HOME/<programname>/ on POSIX (in
+// lower case, as such folders are named; ~/.local/share when the variable
+// is not set), %LOCALAPPDATA%\<programName>\ on Windows. Only computed: a
+// query makes no folder, the one who writes there does.
+std::string DataDirectory(std::string_view programName);
 
-// The user's own data folder for the program named `programName`, never the
-// program's directory where another user could reach it, ending with a
-// separator; created when missing: $XDG_DATA_HOME/<programName>/ on POSIX,
-// the user's local application data (%LOCALAPPDATA%) on Windows.
-std::string LocalDataDirectory(std::string_view programName);
+// Whether the program keeps the files it makes for the user beside itself:
+// on Windows a copy unzipped into a folder of the user's, where the user can
+// create files, as programs of the reader's own platform do (an installed
+// copy in Program Files cannot); never on POSIX, where the program's
+// directory is the system's.
+bool ProgramKeepsFilesBesideIt();
 
 // The whole content of a file. Throws Error("Cannot open file ...") when it
 // does not exist, is a directory or cannot be read.

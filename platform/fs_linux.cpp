@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +132,33 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
   return lineage;
 }
 
+bool OnLocalFileSystem(const std::string& path) {
+  struct statfs fs;
+  if (::statfs(path.empty() ? "/" : path.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // F2FS
+    case 0x4D44:      // vfat, msdos
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                       static_cast<std::uint64_t>(st.st_mtim.tv_nsec),
+                   static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -141,7 +169,11 @@ bool FileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool MakeDirectory(const std::string& path, int* failure) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (failure) *failure = errno;
+  return false;
+}
 
 void FlushDirectory(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -185,11 +217,7 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
   return std::string(resolved.get());
 }
 
-std::string UserDataDirectory(std::string_view programName) {
-  return LocalDataDirectory(programName);
-}
-
-std::string LocalDataDirectory(std::string_view programName) {
+std::string DataDirectory(std::string_view programName) {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
@@ -200,11 +228,10 @@ std::string LocalDataDirectory(std::string_view programName) {
   }
   std::string name(programName);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string directory = base + "/" + name;
-  std::error_code ignored;  // a failure shows when the catalog is saved there
-  std::filesystem::create_directories(directory, ignored);
-  return directory + "/";
+  return base + "/" + name + "/";
 }
+
+bool ProgramKeepsFilesBesideIt() { return false; }
 
 std::string ReadWholeFile(const std::string& path) {
   return ReadFileStart(path, std::string::npos);

@@ -47,8 +47,6 @@ std::size_t RemoveStaleTemporaryFiles(const std::vector<std::string>& paths) {
 }
 
 std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
-  // Windows takes "/" as well.
-  constexpr std::string_view kSeparators = kSeparator == '/' ? "/" : "\\/";
   const std::size_t separator = path.find_last_of(kSeparators);
   const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator);
   const std::string_view name = std::string_view(path).substr(separator + 1);

@@ -32,7 +32,7 @@
 #include "app/form_texts.h"
 #include "app/qt/qt_translations.h"
 #include "app/qt/start_folder.h"
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "platform/error.h"
 #include "support/data_home.h"
@@ -117,13 +117,6 @@ class MainWindowTest : public QObject {
     QWidget* focus = QApplication::focusWidget();
     auto* grid = Find<QTableView>("sgBooks");
     return focus && grid->isAncestorOf(focus) ? grid : focus;
-  }
-
-  // Where "恢复备份…" stands in the catalog's menu, from 0.
-  static int RestoreItemIndex() {
-    const std::span<const MenuItemDesign> items = CatalogMenu();
-    return static_cast<int>(
-        std::ranges::find(items, kRestoreMenuCaption, &MenuItemDesign::caption) - items.begin());
   }
 
   void ChooseCategory() {
@@ -585,7 +578,10 @@ class MainWindowTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
-      const int restore = RestoreItemIndex();
+      // The restore, wherever it stands among the catalog's commands.
+      const auto items = CatalogMenu();
+      const int restore = static_cast<int>(
+          std::ranges::find(items, kRestoreMenuCaption, &MenuItemDesign::caption) - items.begin());
       menuItem = menu->actions().value(restore)->text();
       for (int i = 0; i <= restore; ++i) QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
@@ -848,10 +844,8 @@ class MainWindowTest : public QObject {
       }
     });
     emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
-    QStringList designed;
-    for (const MenuItemDesign& item : CatalogMenu()) designed << Q(MenuText(item));
-    QCOMPARE(captions, designed);
-    QCOMPARE(captions.mid(0, 2), (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…"}));
+    QCOMPARE(captions, (QStringList{"导出为CSV(&E)…", "从CSV导入(&I)…", Q(kRestoreMenuCaption),
+                                    Q(kCheckMenuCaption)}));
     // The entry clicked is the one the commands act on.
     QCOMPARE(tree->currentItem(), category);
     QCOMPARE(Find<QTableView>("sgBooks")->model()->rowCount(), 2);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/temporary_files.h"

@@ -12,6 +12,7 @@
 #include "catalog/start_command.h"
 #include "cli/cli.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/record.h"

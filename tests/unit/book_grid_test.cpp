@@ -7,6 +7,7 @@
 
 #include "catalog/scan.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::editor {

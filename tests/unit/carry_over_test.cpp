@@ -12,6 +12,7 @@
 
 #include "catalog/start_command.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "support/default_catalog.h"

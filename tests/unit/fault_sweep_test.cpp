@@ -13,10 +13,12 @@
 #include <optional>
 #include <span>
 
+#include "backups/backup_folder.h"
+#include "backups/backup_list.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
-#include "formats/backups.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"

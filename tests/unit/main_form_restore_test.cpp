@@ -7,7 +7,7 @@
 
 #include "app/form_texts.h"
 #include "app/main_form.h"
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "support/data_home.h"
 #include "support/fake_form_view.h"
@@ -82,7 +82,7 @@ TEST_F(MainFormRestoreTest, TheChosenBackupIsRestoredAndShown) {
   ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
   EXPECT_EQ(view.backupRows,
             (std::vector<std::string>{BackupRow(backups[0]), BackupRow(backups[1])}));
-  EXPECT_EQ(view.backupRows[1], backups[1].time + "    2本书");
+  EXPECT_EQ(view.backupRows[1], backups[1].time + "    保存修改    2本书");
   EXPECT_EQ(ReadBytes(catalog), kFirst);
   EXPECT_EQ(form.SelectedEntry(), kCategory);
   ASSERT_TRUE(view.gridRows);
@@ -105,6 +105,28 @@ TEST_F(MainFormRestoreTest, CancelOrNoBackupChangesNothing) {
   EXPECT_EQ(view.backupRows.size(), 1u);
   EXPECT_EQ(ReadBytes(catalog), saved);
   EXPECT_EQ(ListBackups(catalog).size(), 1u);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// A restore over edits not saved asks first: 取消 restores nothing.
+TEST_F(MainFormRestoreTest, ARestoreOverEditsAsksWhetherToSaveThemFirst) {
+  SaveAs("改一");
+  form.CellEdited(0, 3, "金庸");
+  const std::string edited = ReadBytes(catalog);
+  view.backupChosen = 0;
+  for (const Answer answer : {Answer::kCancel, Answer::kNo}) {
+    view.answer = answer;
+    view.questions.clear();
+    ChooseFromMenu(form, kCategory, kRestoreMenuCaption);
+    EXPECT_EQ(view.questions, std::vector<std::string>{SaveEditsQuestion(catalog)});
+    if (answer == Answer::kCancel) {
+      EXPECT_EQ(ReadBytes(catalog), edited);
+      EXPECT_EQ(form.GridRows()[0].Author(), "金庸");
+    } else {
+      EXPECT_EQ(ReadBytes(catalog), kFirst);
+      EXPECT_EQ(form.GridRows()[0].Author(), "");
+    }
+  }
   EXPECT_TRUE(view.errors.empty());
 }
 

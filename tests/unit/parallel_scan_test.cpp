@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,7 @@
 #include "catalog/start_command.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/paths.h"
 #include "formats/record.h"
 #include "platform/error.h"
@@ -69,6 +71,21 @@ std::string Collection(const TempDir& dir, const std::string& name, unsigned boo
   const std::string root = dir / name;
   bench::GenerateTree(root, {.books = books, .pages = 12, .seed = 7});
   return root;
+}
+
+// A local file system's folders are read at processor speed, so its pool
+// has no more workers than processors; anything else (here /proc, which no
+// disk holds, as no share or FUSE mount does) keeps the jobs asked for.
+TEST(ParallelScan, ALocalFileSystemIsReadByNoMoreWorkersThanProcessors) {
+  test::TempDir dir;
+  const unsigned processors = std::max(2u, std::thread::hardware_concurrency());
+  for (const unsigned jobs : {2u, 8u, 64u}) {
+    SCOPED_TRACE(jobs);
+    EXPECT_EQ(ReadAheadPool::WorkersFor(dir.path(), jobs), std::min(jobs, processors));
+#ifndef _WIN32
+    EXPECT_EQ(ReadAheadPool::WorkersFor("/proc", jobs), jobs);
+#endif
+  }
 }
 
 TEST(ParallelScan, RecordsAreTheSameForAnyNumberOfJobs) {

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"

@@ -14,7 +14,7 @@
 #include "app/form_texts.h"
 #include "app/win32/dpi.h"
 #include "app/win32/restore_dialog.h"
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "platform/utf16_win32.h"
 #include "support/data_home.h"
@@ -501,9 +501,10 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
       const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, kGetMenu, 0, 0));
       wchar_t text[64] = {};
-      const std::span<const MenuItemDesign> items = CatalogMenu();
-      const auto restore = static_cast<UINT>(
-          std::ranges::find(items, kRestoreMenuCaption, &MenuItemDesign::caption) - items.begin());
+      const auto restore =
+          static_cast<UINT>(std::ranges::find(CatalogMenu(), &TMainForm::mnuRestoreBackupClick,
+                                              &MenuItemDesign::click) -
+                            CatalogMenu().begin());
       GetMenuStringW(handle, restore, text, 64, MF_BYPOSITION);
       menuItem = platform::Utf8(text);
       for (UINT i = 0; i <= restore; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
