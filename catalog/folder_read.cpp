@@ -26,7 +26,7 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
       [&](std::string_view name, bool isDirectory) {
         if (IsPageFileName(name)) {
           ++read.pages;
-          if (surveyor) surveyor->Add(name, isDirectory);
+          if (surveyor) surveyor->Add(name);
         }
         if (isDirectory) {
           read.subfolders.emplace_back(name);

@@ -498,11 +498,13 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
       const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, kGetMenu, 0, 0));
       wchar_t text[64] = {};
-      // The restore is the last of the catalog's commands.
-      const auto last = static_cast<UINT>(CatalogMenu().size() - 1);
-      GetMenuStringW(handle, last, text, 64, MF_BYPOSITION);
+      const auto restore =
+          static_cast<UINT>(std::ranges::find(CatalogMenu(), &TMainForm::mnuRestoreBackupClick,
+                                              &MenuItemDesign::click) -
+                            CatalogMenu().begin());
+      GetMenuStringW(handle, restore, text, 64, MF_BYPOSITION);
       menuItem = platform::Utf8(text);
-      for (UINT i = 0; i <= last; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+      for (UINT i = 0; i <= restore; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
       PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     }
     OnNextTimer([&] {
