@@ -739,12 +739,14 @@ class MainWindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(grid->model()->rowCount(), 2);
+    // The current cell followed 天龙 to its row.
+    QCOMPARE(grid->currentIndex().row(), 1);
     QTest::keyClick(field, Qt::Key_F3);
     QCOMPARE(FocusedControl(), field);
-    QCOMPARE(grid->currentIndex().row(), 1);
-    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 0);
-    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("射雕"));
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(grid->model()->index(1, 0).data().toString(), QString("天龙"));
     QCOMPARE(field->text(), QString());
 
     QTest::keyClick(field, Qt::Key_Escape);

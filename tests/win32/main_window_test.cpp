@@ -389,13 +389,15 @@ TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEs
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
   SetWindowTextW(field, L"");
   EXPECT_EQ(RowCount(), 2);
+  // The current cell followed 天龙 to its row.
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);
   MSG f3{field, WM_KEYDOWN, VK_F3, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(f3));
   EXPECT_EQ(GetFocus(), field);
-  EXPECT_EQ(window->Grid().CurrentRow(), 1u);
-  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
-  EXPECT_EQ(CellText(Grid(), 0, 0), "射雕");
+  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);
+  EXPECT_EQ(CellText(Grid(), 1, 0), "天龙");
   Type(field, L"天");
   EXPECT_EQ(RowCount(), 1);
 
