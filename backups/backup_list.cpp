@@ -29,11 +29,14 @@ void AddFolder(const std::string& folder, NamedBackups& found) {
     Backup backup;
     backup.path = JoinPath(folder, name);
     backup.originalPath = original;
+    backup.taken = parts.time;
     backup.time = ShownBackupTime(parts.time);
     if (parts.cause) backup.madeBy = BackupCauseWord(*parts.cause);
     try {
+      const std::string bytes = platform::ReadWholeFile(backup.path);
+      backup.size = bytes.size();
       // Line ends are the same bytes in code page 936 as in ASCII.
-      backup.lines = SplitLines(platform::ReadWholeFile(backup.path)).size();
+      backup.lines = SplitLines(bytes).size();
     } catch (const Error&) {
       continue;
     }

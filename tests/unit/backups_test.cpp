@@ -166,6 +166,7 @@ TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
       EXPECT_EQ(listed.front().originalPath, dir / file);
       EXPECT_TRUE(listed.front().path.starts_with(BackupDirectory())) << listed.front().path;
       EXPECT_EQ(listed.front().madeBy, row.madeBy) << file;
+      EXPECT_EQ(listed.front().size, old.size()) << file;
     }
     for (const auto& [folder, names] : beside) {
       EXPECT_EQ(test::FileNames(folder), names) << "a file was left beside " << folder;
