@@ -339,6 +339,21 @@ void TMainForm::ShowRows() {
   view_.ShowSortOrder(shown.SortColumn(), shown.Direction() == editor::SortDirection::descending);
 }
 
+std::optional<std::size_t> TMainForm::CurrentRecord() const {
+  const std::optional<std::size_t> row = view_.CurrentGridRow();
+  const std::vector<std::size_t>& shown = catalog_.Shown().Records();
+  if (!row || *row >= shown.size()) return std::nullopt;
+  return shown[*row];
+}
+
+void TMainForm::ShowRowsOn(std::optional<std::size_t> record) {
+  ShowRows();
+  if (!record) return;
+  const std::vector<std::size_t>& shown = catalog_.Shown().Records();
+  const auto at = std::ranges::find(shown, *record);
+  if (at != shown.end()) view_.SetCurrentGridRow(static_cast<std::size_t>(at - shown.begin()));
+}
+
 void TMainForm::FindBarShow() {
   Run([&] {
     findBarShown_ = true;
@@ -352,15 +367,17 @@ void TMainForm::btnFindCloseClick() {
     view_.ShowFindBar(false);
     view_.SetText(TextControl::edtFind, "");
     if (catalog_.Shown().FindText().empty()) return;
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.SetFindText("");
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
 void TMainForm::edtFindChange() {
   Run([&] {
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.SetFindText(view_.Text(TextControl::edtFind));
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
@@ -391,8 +408,9 @@ void TMainForm::FindPrevious() {
 void TMainForm::sgBooksTitleClick(std::size_t column) {
   Run([&] {
     if (column >= editor::kGridColumns) return;
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.ClickTitle(column);
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 

@@ -124,6 +124,11 @@ class TMainForm {
   void ReloadReplacedCategory();
   // Shows the shown rows of the records, their count and their order.
   void ShowRows();
+  // The record of the grid's current row, if any.
+  std::optional<std::size_t> CurrentRecord() const;
+  // ShowRows after a filter or a sort, the current cell on `record` where
+  // it is still shown: it follows its book, not its row number.
+  void ShowRowsOn(std::optional<std::size_t> record);
   // With edits in the grid not saved, asks whether to save them before the
   // grid shows something else: true when it may (saved, or 否), false for
   // 取消 or a save that did not happen.

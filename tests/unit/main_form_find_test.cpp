@@ -281,5 +281,30 @@ TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
   EXPECT_EQ(form.GridRows(), before);
 }
 
+// Closing the find bar, a new find text and a sort keep the current cell
+// on its book, where the rows under it change.
+TEST_F(MainFormFindTest, TheCurrentCellFollowsItsBook) {
+  const auto currentTitle = [&] { return Titles().at(view.currentRow.value()); };
+  form.FindBarShow();
+  Find("史");  // 中国通史, 史记
+  view.currentRow = 1;
+  ASSERT_EQ(currentTitle(), "史记");
+  Find("史 司马");
+  EXPECT_EQ(view.currentRow, 0u);
+  EXPECT_EQ(currentTitle(), "史记");
+  form.btnFindCloseClick();
+  EXPECT_EQ(view.currentRow, 2u);
+  EXPECT_EQ(currentTitle(), "史记");
+  form.sgBooksTitleClick(2);  // 页数: 9, 45, 300, 1200
+  EXPECT_EQ(currentTitle(), "史记");
+  form.sgBooksTitleClick(2);
+  EXPECT_EQ(currentTitle(), "史记");
+  EXPECT_EQ(view.currentRow, 3u);
+  // A book the filter hides leaves the current cell to the view.
+  Find("汉书");
+  EXPECT_EQ(view.currentRow, 3u);
+  EXPECT_TRUE(view.errors.empty());
+}
+
 }  // namespace
 }  // namespace shelvix::app
