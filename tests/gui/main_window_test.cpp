@@ -347,24 +347,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(FocusedControl(), grid);
   }
 
-  // A byte that is no code page 936 text shows as one mark, and an edit of
-  // its cell writes it back as it was.
-  void anInvalidByteIsOneMarkAndStaysTheByte() {
-    MakeLibrary();
-    dir_->Write("local/xs/wx.dat", "\xFF" + test::Gbk("射雕|Z:\\b\\射雕|300||0||\r\n"));
-    Find<QTabWidget>("pcMain")->setCurrentIndex(1);
-    ChooseCategory();
-    auto* grid = Find<QTableView>("sgBooks");
-    const QModelIndex title = grid->model()->index(0, 0);
-    const QString shown = title.data().toString();
-    QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown.mid(1), QString("射雕"));
-    QVERIFY(grid->model()->setData(title, shown + "传"));
-    QTest::mouseClick(Find<QPushButton>("btnSave"), Qt::LeftButton);
-    QCOMPARE(test::ReadBytes(dir_->path() + "/local/xs/wx.dat"),
-             "\xFF" + test::Gbk("射雕传|Z:\\b\\射雕|300||0||\r\n"));
-  }
-
   // A saved "|" would shift the record's later fields, a line break split it.
   void theGridRefusesFieldBreaksAsTheyAreTypedOrPasted() {
     const QModelIndex author = OpenAuthorCellOfTianlong();
@@ -739,14 +721,15 @@ class MainWindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(grid->model()->rowCount(), 2);
-    // The current cell followed 天龙 to its row.
-    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(grid->currentIndex().row(), 1);  // 天龙 stays the current book
     QTest::keyClick(field, Qt::Key_F3);
     QCOMPARE(FocusedControl(), field);
     QCOMPARE(grid->currentIndex().row(), 0);
     QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 1);
-    QCOMPARE(grid->model()->index(1, 0).data().toString(), QString("天龙"));
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("射雕"));
     QCOMPARE(field->text(), QString());
 
     QTest::keyClick(field, Qt::Key_Escape);

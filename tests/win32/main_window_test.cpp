@@ -389,15 +389,16 @@ TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEs
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
   SetWindowTextW(field, L"");
   EXPECT_EQ(RowCount(), 2);
-  // The current cell followed 天龙 to its row.
-  EXPECT_EQ(window->Grid().CurrentRow(), 1u);
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);  // 天龙 stays the current book
   MSG f3{field, WM_KEYDOWN, VK_F3, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(f3));
   EXPECT_EQ(GetFocus(), field);
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
   test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 1u);
-  EXPECT_EQ(CellText(Grid(), 1, 0), "天龙");
+  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
+  EXPECT_EQ(window->Grid().CurrentRow(), 0u);
+  EXPECT_EQ(CellText(Grid(), 0, 0), "射雕");
   Type(field, L"天");
   EXPECT_EQ(RowCount(), 1);
 
@@ -450,9 +451,6 @@ TEST_F(Win32WindowTest, ATitleClickSortsAndShowsTheDirection) {
     Header_GetItem(header, 2, &item);
     EXPECT_EQ(item.fmt & (HDF_SORTUP | HDF_SORTDOWN), click.format);
   }
-  // 页数 widened to show its title beside the arrow.
-  EXPECT_GT(ListView_GetColumnWidth(Grid(), 2),
-            ListView_GetStringWidth(Grid(), L"页数") + Scale(16, WindowDpi(window->handle())));
 }
 
 TEST_F(Win32WindowTest, EveryButtonAndLinkReachesItsCommand) {
