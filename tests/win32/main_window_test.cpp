@@ -389,9 +389,12 @@ TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEs
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
   SetWindowTextW(field, L"");
   EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);  // 天龙 stays the current book
   MSG f3{field, WM_KEYDOWN, VK_F3, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(f3));
   EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(window->Grid().CurrentRow(), 0u);
+  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 1u);
   test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
@@ -570,7 +573,10 @@ TEST_F(Win32WindowTest, TheMenuKeyOpensTheTreesMenuOnTheChosenEntryAndTheGridsWi
   ChooseFromMenuOnNextTimer(items, 0);
   HWND editor = window->Grid().editor();
   SendMessageW(editor, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor), -1);
-  EXPECT_EQ(items, std::vector<std::string>{"查找(&F)…\tCtrl+F"});
+  std::vector<std::string> gridMenu;
+  for (const MenuItemDesign& item : GridMenu()) gridMenu.push_back(MenuText(item));
+  EXPECT_EQ(items, gridMenu);
+  EXPECT_EQ(items.front(), "查找(&F)…\tCtrl+F");
   EXPECT_TRUE(IsWindowVisible(Control("pnlFind")));
   EXPECT_EQ(GetFocus(), Control("edtFind"));
   EXPECT_TRUE(window->errors.empty());
