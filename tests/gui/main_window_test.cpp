@@ -721,8 +721,11 @@ class MainWindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->currentIndex().row(), 1);  // 天龙 stays the current book
     QTest::keyClick(field, Qt::Key_F3);
     QCOMPARE(FocusedControl(), field);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 1);
     QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 0);
