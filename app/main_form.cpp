@@ -19,6 +19,13 @@
 #include "reader/reader_paths.h"
 
 namespace shelvix::app {
+namespace {
+
+// One box for both: what the user typed is kept, and what the books know
+// fills the rest.
+constexpr CarriedOver kKeepEditsBox{.edits = true, .bookInfoFields = true};
+
+}  // namespace
 
 TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
                      std::function<StartProgress::Clock::time_point()> now)
@@ -107,9 +114,9 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = NativePathIn(TextControl::edtSSReader);
-    // One box for both: what the user typed is kept, and what the books
-    // know fills the rest.
-    request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
+    if (view_.Checked(CheckBox::cbxKeepEdits)) request.carriedOver = kKeepEditsBox;
+    // 是 to the question runs as the box would have.
+    request.keptOnYes = kKeepEditsBox;
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
