@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace shelvix {
+namespace shelvix::platform {
 
 class Error : public std::runtime_error {
  public:
@@ -30,4 +30,10 @@ Error CannotReadFolderError(const std::string& path, int code);
 // not all reach the file (a full disk, a failing device, a share gone).
 Error CannotWriteFileError(const std::string& path, int code);
 
+}  // namespace shelvix::platform
+
+namespace shelvix {
+// Every layer throws and catches this one type, so the layers above name it
+// as the project's own rather than as one of the platform's services.
+using platform::Error;
 }  // namespace shelvix

@@ -165,7 +165,7 @@ TEST(UpdateBook, AnExistingFileThatCannotBeOpenedIsAnError) {
   const int code = test::kAccessDenied;
 #endif
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
-            "Cannot open file \"" + path + "\". " + SystemErrorText(code));
+            "Cannot open file \"" + path + "\". " + platform::SystemErrorText(code));
 }
 
 TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
@@ -173,7 +173,7 @@ TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
   dir.MakeDirs("books/B/bookinfo.dat/inner");
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
             "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " +
-                SystemErrorText(test::kIsAFolder));
+                platform::SystemErrorText(test::kIsAFolder));
 }
 
 }  // namespace
