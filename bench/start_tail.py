@@ -31,6 +31,8 @@ def parse():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--bin", required=True, help="folder of shelvix-cli and the benchmarks")
     p.add_argument("--before", help="the same folder of an earlier build")
+    p.add_argument("--name", default="this", help="what the table calls the build of --bin")
+    p.add_argument("--before-name", default="before", help="... and the one of --before")
     p.add_argument("--out", help="docs/benchmarks.md (default: print only)")
     p.add_argument("--books", type=int, nargs="+", default=[5000, 100000])
     p.add_argument("--jobs", type=int, default=64)
@@ -109,9 +111,9 @@ def measure(args, builds, books, work):
 def main():
     args = parse()
     work = tempfile.mkdtemp(prefix="shelvix-start-tail-")
-    builds = [Build("this", args.bin, work)]
+    builds = [Build(args.name, args.bin, work)]
     if args.before:
-        builds.append(Build("before", args.before, work))
+        builds.append(Build(args.before_name, args.before, work))
     lines = [SECTION, "",
              f"Written by `bench/start_tail.py`; --jobs {args.jobs}, medians of "
              f"{args.repeats} runs, the builds round-robin. Trees from `shelvix-bench-tree` "

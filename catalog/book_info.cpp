@@ -5,6 +5,7 @@
 #include "formats/ascii_case.h"
 #include "formats/book_info_file.h"
 #include "formats/line_file.h"
+#include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -47,8 +48,14 @@ std::optional<std::string_view> FindValue(const StringList& lines, std::string_v
   return std::string_view(*line).substr(line->find('=') + 1);
 }
 
-BookInfoFile ReadBookInfo(const std::string& bookFolder) {
+BookInfoFile ReadBookInfo(const std::string& bookFolder, bool listed) {
   BookInfoFile file;
+  if (!listed) {
+    // The spelling a new file gets, as BookInfoPath gives it where no
+    // entry matches.
+    file.path = JoinPath(bookFolder, kBookInfoFileName);
+    return file;
+  }
   file.path = BookInfoPath(bookFolder);
   file.exists = platform::FileExists(file.path);
   if (!file.exists) return file;

@@ -31,7 +31,9 @@ struct BookInfoFile {
 };
 
 // Reads bookFolder/bookinfo.dat; an error reading it is kept, not thrown.
-BookInfoFile ReadBookInfo(const std::string& bookFolder);
+// `listed` false: the folder's listing, just read, holds no such name in
+// any letter case, so none is looked for again.
+BookInfoFile ReadBookInfo(const std::string& bookFolder, bool listed = true);
 
 // What a book's bookinfo.dat is to hold for the book `name` of `pageCount`
 // pages: the file's lines with the title and page count set, or the lines

@@ -2,9 +2,12 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
+#include "formats/ascii_case.h"
 #include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "platform/atomic_save.h"
 
 namespace shelvix {
@@ -30,6 +33,11 @@ struct BookInfoWriter::Job {
   void Prepare(platform::SaveBatch& batch) {
     try {
       if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
+      // The one raw writer above the backups writes a book's own file and
+      // nothing else, whatever an update names.
+      if (!EqualsIgnoringAsciiCase(BaseName(update->path), kBookInfoFileName)) {
+        throw std::invalid_argument("not a bookinfo.dat: " + update->path);
+      }
       if (update->bytes) save.emplace(update->path, *update->bytes, &batch);
     } catch (...) {
       failure = std::current_exception();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "catalog/scan.h"
+#include "formats/ascii_case.h"
 #include "formats/name_order.h"
 #include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/temporary_files.h"
 
@@ -32,6 +34,8 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
           read.subfolders.emplace_back(name);
         } else if (platform::TargetOfTemporaryFile(name)) {
           temporaries.push_back(JoinPath(path, name));
+        } else if (EqualsIgnoringAsciiCase(name, kBookInfoFileName)) {
+          read.bookInfoListed = true;
         }
       },
       &failure);
@@ -65,7 +69,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   read->kind = FolderRead::Kind::kBook;
   read->subfolders.clear();
   read->temporariesLeft = platform::RemoveStaleTemporaryFiles(temporaries);
-  if (readBookInfo) read->bookInfo = ReadBookInfo(path);
+  if (readBookInfo) read->bookInfo = ReadBookInfo(path, read->bookInfoListed);
   return std::move(*read);
 }
 

@@ -23,10 +23,11 @@ struct FolderRead {
   };
   Kind kind = Kind::kSkipped;
   platform::DirIdentity identity;
-  long long pages = 0;    // of a book
-  StringList subfolders;  // of a folder that is no book, in walk order
-  BookInfoFile bookInfo;  // of a book, when asked for
-  PageSurvey pageSurvey;  // of a book, when asked for
+  long long pages = 0;          // of a book
+  StringList subfolders;        // of a folder that is no book, in walk order
+  BookInfoFile bookInfo;        // of a book, when asked for
+  bool bookInfoListed = false;  // a "bookinfo.dat" in any letter case is among its entries
+  PageSurvey pageSurvey;        // of a book, when asked for
   // Of a book: our temporary files in it that a run which died left there
   // and that could not be removed.
   std::size_t temporariesLeft = 0;

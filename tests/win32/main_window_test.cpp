@@ -570,7 +570,10 @@ TEST_F(Win32WindowTest, TheMenuKeyOpensTheTreesMenuOnTheChosenEntryAndTheGridsWi
   ChooseFromMenuOnNextTimer(items, 0);
   HWND editor = window->Grid().editor();
   SendMessageW(editor, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor), -1);
-  EXPECT_EQ(items, std::vector<std::string>{"查找(&F)…\tCtrl+F"});
+  std::vector<std::string> gridMenu;
+  for (const MenuItemDesign& item : GridMenu()) gridMenu.push_back(MenuText(item));
+  EXPECT_EQ(items, gridMenu);
+  EXPECT_EQ(items.front(), "查找(&F)…\tCtrl+F");
   EXPECT_TRUE(IsWindowVisible(Control("pnlFind")));
   EXPECT_EQ(GetFocus(), Control("edtFind"));
   EXPECT_TRUE(window->errors.empty());
