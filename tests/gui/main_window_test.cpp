@@ -721,11 +721,12 @@ class MainWindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->currentIndex().row(), 1);  // the current cell stays on 天龙
     QTest::keyClick(field, Qt::Key_F3);
     QCOMPARE(FocusedControl(), field);
-    QCOMPARE(grid->currentIndex().row(), 1);
-    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(grid->currentIndex().row(), 1);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("射雕"));
     QCOMPARE(field->text(), QString());
 
