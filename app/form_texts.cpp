@@ -38,8 +38,9 @@ std::string DefaultCatalogPlace() {
 }  // namespace
 
 std::string CarryOverLine(const CarryOverCounts& counts) {
+  // Two lines, each short enough that no box breaks a count from its word.
   return "新增" + std::to_string(counts.added) + "本，保留编辑" + std::to_string(counts.kept) +
-         "本，从bookinfo.dat补充" + std::to_string(counts.filled) + "本，移除" +
+         "本，\n从bookinfo.dat补充" + std::to_string(counts.filled) + "本，移除" +
          std::to_string(counts.dropped) + "本";
 }
 
@@ -83,7 +84,7 @@ std::string BackupRow(const Backup& backup) {
   return backup.time + "    " + madeBy + std::to_string(backup.lines) + "本书";
 }
 
-std::string NoBackupsNotice(const std::string& path) { return "书目" + path + "还没有备份。"; }
+std::string NoBackupsNotice(const std::string& path) { return "书目“" + path + "”还没有备份。"; }
 
 namespace {
 
@@ -167,6 +168,8 @@ std::string HistoryText() {
 std::string FindCountText(std::size_t shown, std::size_t records) {
   return "显示 " + std::to_string(shown) + " / " + std::to_string(records) + " 本";
 }
+
+std::string CsvRefusedNotice(std::string_view reason) { return std::string(reason) + "。"; }
 
 std::string CsvImportNotice(const editor::CsvImport& outcome) {
   std::string notice = outcome.changed.empty()

@@ -87,6 +87,8 @@ std::string FindCountText(std::size_t shown, std::size_t records);
 // kUnmatchedRowsShown of the rows whose 地址 named no record.
 inline constexpr std::size_t kUnmatchedRowsShown = 10;
 std::string CsvImportNotice(const editor::CsvImport& outcome);
+// The notice when "从CSV导入…" refuses the file: why, as a sentence.
+std::string CsvRefusedNotice(std::string_view reason);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

@@ -438,9 +438,18 @@ void TMainForm::ImportCsvClick() {
     if (!ChosenCatalogInGrid()) return;
     const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
     if (csvPath.empty()) return;
+    const std::string csv = platform::ReadWholeFile(csvPath);
     // Into the rows the grid holds, as edits that "保存修改" writes.
     CatalogRecords records = catalog_.Records();
-    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), records);
+    editor::CsvImport outcome;
+    try {
+      outcome = editor::ImportCsv(csv, records);
+    } catch (const Error& refused) {
+      // A file that is no catalog's CSV is the user's choice to tell of,
+      // as the other notices do; the rows stay as they were.
+      view_.ShowNotice(CsvRefusedNotice(refused.what()));
+      return;
+    }
     catalog_.TakeRecords(records, outcome.changed);
     ShowRows();
     view_.ShowNotice(CsvImportNotice(outcome));

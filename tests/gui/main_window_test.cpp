@@ -182,7 +182,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find<QPlainTextEdit>("memHelp")->toPlainText(), Q(HelpText()).replace("\r\n", "\n"));
     QVERIFY(Find<QPlainTextEdit>("memHelp")->isReadOnly());
     for (const ControlDesign& control : FormControls()) {
-      if (control.kind != ControlKind::kLink) continue;
+      if (control.kind != ControlKind::link) continue;
       auto* link = Find<QLabel>(control.name.data());
       QVERIFY(link->font().underline());
       QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
@@ -213,25 +213,25 @@ class MainWindowTest : public QObject {
       QWidget* widget = WidgetOf(control);
       const QString caption = Q(control.caption);
       switch (control.kind) {
-        case ControlKind::kTabSheet:
+        case ControlKind::tabSheet:
           QCOMPARE(pages->tabText(pages->indexOf(widget)), caption);
           break;
-        case ControlKind::kLabel:
+        case ControlKind::label:
           // The find bar's count is the form's text from the first show on.
           if (control.name == NameOf(TextControl::lblFindCount)) {
             QCOMPARE(widget->property("text").toString(), QString("显示 0 / 0 本"));
             break;
           }
           [[fallthrough]];
-        case ControlKind::kLink:
-        case ControlKind::kButton:
+        case ControlKind::link:
+        case ControlKind::button:
           QCOMPARE(widget->property("text").toString(), caption);
           break;
-        case ControlKind::kCheckBox:
+        case ControlKind::checkBox:
           QCOMPARE(widget->property("text").toString(), caption);
           QCOMPARE(qobject_cast<QCheckBox*>(widget)->isChecked(), control.checked);
           break;
-        case ControlKind::kMemo:
+        case ControlKind::memo:
           QVERIFY(qobject_cast<QPlainTextEdit*>(widget)->isReadOnly());
           QCOMPARE(qobject_cast<QPlainTextEdit*>(widget)->verticalScrollBarPolicy(),
                    control.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
@@ -239,16 +239,16 @@ class MainWindowTest : public QObject {
         default:
           break;
       }
-      if (control.align == Align::kNone && control.kind != ControlKind::kTabSheet) {
+      if (control.align == Align::none && control.kind != ControlKind::tabSheet) {
         QCOMPARE(widget->geometry(), QRect(control.place.left, control.place.top,
                                            control.place.width, control.place.height));
       }
-      if (control.align == Align::kTop || control.align == Align::kBottom) {
+      if (control.align == Align::top || control.align == Align::bottom) {
         QCOMPARE(widget->height(), control.place.height);
       }
       // Tab sheets other than the front one are hidden by their tab control.
-      if (control.kind != ControlKind::kTabSheet) QCOMPARE(widget->isHidden(), control.hidden);
-      if (control.align == Align::kLeft) QCOMPARE(widget->width(), control.place.width);
+      if (control.kind != ControlKind::tabSheet) QCOMPARE(widget->isHidden(), control.hidden);
+      if (control.align == Align::left) QCOMPARE(widget->width(), control.place.width);
       if (control.font.pixelHeight) {
         QCOMPARE(widget->font().pixelSize(), control.font.pixelHeight);
         QCOMPARE(widget->font().bold(), control.font.bold);
@@ -515,7 +515,7 @@ class MainWindowTest : public QObject {
       QWidget* room = pages->currentWidget();
       QApplication::processEvents();
       for (const ControlDesign& control : FormControls()) {
-        if (SheetOf(control) != sheet->name || control.kind == ControlKind::kTabSheet) continue;
+        if (SheetOf(control) != sheet->name || control.kind == ControlKind::tabSheet) continue;
         QWidget* widget = WidgetOf(control);
         const QRect place(widget->mapTo(room, QPoint()), widget->size());
         QVERIFY2(room->rect().contains(place),
@@ -721,12 +721,14 @@ class MainWindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(grid->model()->rowCount(), 2);
-    QCOMPARE(grid->currentIndex().row(), 1);  // the current cell stays on 天龙
+    QCOMPARE(grid->currentIndex().row(), 1);  // 天龙 stays the current book
     QTest::keyClick(field, Qt::Key_F3);
     QCOMPARE(FocusedControl(), field);
     QCOMPARE(grid->currentIndex().row(), 0);
     QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 1);
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(grid->currentIndex().row(), 0);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("射雕"));
     QCOMPARE(field->text(), QString());
 

@@ -115,6 +115,20 @@ TEST(BookGrid, ASaveIsTheFileTheNextSaveStartsFrom) {
   EXPECT_EQ(ReadBytes(path), Gbk("A|u|1|甲|||\nB|v|2||||\r\nC|w|30||||"));
 }
 
+// "A\r", "X\n", "\n" without X would read back as "A\r\n", one line.
+TEST(BookGrid, ARecordLeftOutJoinsNoLinesAroundIt) {
+  TempDir dir;
+  const std::string path = dir.Write("bklist.dat", "A|u|1\rX|v|2\n\nB|w|3");
+  BookGrid grid = LoadBookGrid(path);
+  grid.SetField(1, CatalogField::bookName, "");
+  SaveBookGrid(grid, path);
+  EXPECT_EQ(ReadBytes(path), "A|u|1\r\n\nB|w|3");
+  EXPECT_EQ(LoadBookGrid(path).size(), 3u);
+  grid.SetField(3, CatalogField::pages, "30");
+  SaveBookGrid(grid, path);
+  EXPECT_EQ(ReadBytes(path), "A|u|1\r\n\nB|w|30||||");
+}
+
 TEST(BookGrid, ACellKeepsAllButFieldSeparatorsAndLineBreaks) {
   const struct {
     const char* typed;

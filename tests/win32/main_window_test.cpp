@@ -389,9 +389,12 @@ TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEs
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
   SetWindowTextW(field, L"");
   EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);  // 天龙 stays the current book
   MSG f3{field, WM_KEYDOWN, VK_F3, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(f3));
   EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(window->Grid().CurrentRow(), 0u);
+  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 1u);
   test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
