@@ -34,6 +34,7 @@
 #include "app/qt/check_dialog.h"
 #include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
+#include "app/qt/qt_text.h"
 #include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
@@ -42,10 +43,6 @@
 
 namespace shelvix::app {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The design's font where the system has it ("宋体", also known as SimSun);
 // elsewhere a CJK font that the build's packages install, so that Chinese
@@ -87,7 +84,7 @@ QMessageBox::StandardButton ShowMessageBox(
     QWidget* owner, QMessageBox::Icon icon, std::string_view title, const std::string& text,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
     QMessageBox::StandardButton preset = QMessageBox::NoButton) {
-  QMessageBox box(icon, Q(title), QString::fromStdString(text), buttons, owner);
+  QMessageBox box(icon, Q(title), Q(text), buttons, owner);
   if (preset != QMessageBox::NoButton) box.setDefaultButton(preset);
   box.setWindowModality(Qt::ApplicationModal);
   MakeRoomForTitle(box);
@@ -112,8 +109,7 @@ QMessageBox::StandardButton Ask(QWidget* owner, const std::string& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton,
                                 QMessageBox::StandardButton escapeButton) {
-  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text), buttons,
-                  owner);
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), Q(text), buttons, owner);
   box.setObjectName("dlgQuestion");
   for (const auto& [button, caption] :
        {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption},
@@ -339,7 +335,7 @@ void MainWindow::ShowMenu(std::span<const MenuItemDesign> items, const char* nam
   menu.setObjectName(name);
   for (const MenuItemDesign& entry : items) {
     const ClickHandler click = entry.click;
-    connect(menu.addAction(QString::fromStdString(MenuText(entry))), &QAction::triggered, this,
+    connect(menu.addAction(Q(MenuText(entry))), &QAction::triggered, this,
             [this, click] { (form_.*click)(); });
   }
   menu.exec(at);
@@ -394,15 +390,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 std::string MainWindow::Text(TextControl control) const {
   QWidget* widget = Control(NameOf(control));
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return Utf8(edit->text());
+  if (auto* label = qobject_cast<QLabel*>(widget)) return Utf8(label->text());
   // A memo's lines end with CR LF, as the form wrote them.
-  return qobject_cast<QPlainTextEdit*>(widget)->toPlainText().replace('\n', "\r\n").toStdString();
+  return Utf8(qobject_cast<QPlainTextEdit*>(widget)->toPlainText().replace('\n', "\r\n"));
 }
 
 void MainWindow::SetText(TextControl control, const std::string& text) {
   QWidget* widget = Control(NameOf(control));
-  const QString qtext = QString::fromStdString(text);
+  const QString qtext = Q(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(qtext);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -430,7 +426,7 @@ void MainWindow::ShowTree(const editor::LibraryTree& tree) {
   for (editor::TreeNode node = 0; node < tree.size(); ++node) {
     const std::optional<editor::TreeNode> parent = tree.Parent(node);
     auto* item = parent ? new QTreeWidgetItem(items[*parent]) : new QTreeWidgetItem(tvDir);
-    item->setText(0, QString::fromStdString(tree.Text(node)));
+    item->setText(0, Q(tree.Text(node)));
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(node));
     items[node] = item;
   }
@@ -493,30 +489,30 @@ void MainWindow::ShowFindBar(bool shown) {
 
 std::string MainWindow::BrowseForCsvFile(const std::string& title,
                                          const std::string& suggestedName) {
-  QFileDialog dialog(this, QString::fromStdString(title), FolderDialogStart(), Q(kCsvFilter));
+  QFileDialog dialog(this, Q(title), FolderDialogStart(), Q(kCsvFilter));
   if (!suggestedName.empty()) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("csv");
-    dialog.selectFile(QString::fromStdString(suggestedName));
+    dialog.selectFile(Q(suggestedName));
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+  return Utf8(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
   // Qt's own dialog, whose texts are Chinese as the window's are: a
   // desktop's (GNOME's GTK chooser) would speak the system's language.
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QString::fromStdString(prompt), FolderDialogStart(),
+      this, Q(prompt), FolderDialogStart(),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  return QDir::toNativeSeparators(folder).toStdString();
+  return Utf8(QDir::toNativeSeparators(folder));
 }
 
 void MainWindow::OpenLink(const std::string& address) {
   // A failure is not reported: the user sees no mail program open.
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  QDesktopServices::openUrl(QUrl(Q(address)));
 }
 
 void MainWindow::OpenFolder(const std::string& nativePath) {
@@ -571,9 +567,9 @@ void MainWindow::ShowProgress(const std::string& summary, const std::string& fol
     progress_->setAutoReset(false);
     progress_->show();
   }
-  const QString shownFolder = fontMetrics().elidedText(
-      QString::fromStdString(folder), Qt::ElideMiddle, kProgressDialogDesign.folderWidth);
-  progress_->setLabelText(QString::fromStdString(summary) + '\n' + shownFolder);
+  const QString shownFolder =
+      fontMetrics().elidedText(Q(folder), Qt::ElideMiddle, kProgressDialogDesign.folderWidth);
+  progress_->setLabelText(Q(summary) + '\n' + shownFolder);
   // The command runs inside its handler; letting events through keeps the
   // window painted and lets the cancel button be pressed.
   QCoreApplication::processEvents();
