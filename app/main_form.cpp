@@ -19,6 +19,13 @@
 #include "reader/reader_paths.h"
 
 namespace shelvix::app {
+namespace {
+
+// One box for both: what the user typed is kept, and what the books know
+// fills the rest.
+constexpr CarriedOver kKeepEditsBox{.edits = true, .bookInfoFields = true};
+
+}  // namespace
 
 TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
                      std::function<StartProgress::Clock::time_point()> now)
@@ -107,9 +114,9 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = NativePathIn(TextControl::edtSSReader);
-    // One box for both: what the user typed is kept, and what the books
-    // know fills the rest.
-    request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
+    if (view_.Checked(CheckBox::cbxKeepEdits)) request.carriedOver = kKeepEditsBox;
+    // 是 to the question runs as the box would have.
+    request.keptOnYes = kKeepEditsBox;
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
@@ -291,14 +298,15 @@ void TMainForm::mnuRestoreBackupClick() {
       view_.ShowNotice(NoBackupsNotice(path));
       return;
     }
-    std::vector<std::string> rows;
-    for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
-    const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
+    const std::optional<std::size_t> chosen = view_.ChooseBackup(BackupRows(backups));
     if (!chosen || *chosen >= backups.size()) return;
+    const Backup& backup = backups[*chosen];
+    if (!view_.AskYesNo(RestoreQuestion(backup, path))) return;
     // The grid shows the restored file next, in place of its edits.
     if (!MayReplaceGrid()) return;
-    RestoreBackup(backups[*chosen].path, path);
+    RestoreBackup(backup.path, path);
     LoadBookGrid(path);
+    view_.ShowNotice(RestoredNotice(backup, path));
   });
 }
 

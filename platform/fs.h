@@ -158,4 +158,7 @@ std::string ReadFileStart(const std::string& path, std::size_t count);
 // however they are spelt, when their identities are equal.
 std::optional<DirIdentity> IdentityOf(const std::string& path);
 
+// Whether both paths lead to one existing file or folder.
+bool SameFile(const std::string& one, const std::string& other);
+
 }  // namespace shelvix::platform

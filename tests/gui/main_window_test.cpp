@@ -581,12 +581,16 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(dialog->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
     });
     poll.start(10);
+    const std::vector<std::string> listed = BackupRows(ListBackups(catalog));
+    window_->answerYes = true;  // the question before the file is replaced
     emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
 
+    QCOMPARE(window_->questions.size(), std::size_t{1});
+    QCOMPARE(window_->notices.size(), std::size_t{1});  // the word when it is done
     QCOMPARE(menuItem, Q(kRestoreMenuCaption));
     QCOMPARE(tree->currentItem(), category);
     QCOMPARE(title, QString("恢复备份"));
-    QCOMPARE(rows, QStringList{Q(BackupRow(ListBackups(catalog).back()))});
+    QCOMPARE(rows, QStringList{Q(listed.front())});
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"取消", "恢复"}));
     QCOMPARE(test::ReadBytes(catalog), first);

@@ -210,7 +210,7 @@ TEST_F(StartCommandTest, AFolderThatCannotBeReadEndsTheRunBeforeTheCatalogAndThe
   StartRequest request = Request(dir / "books");
   request.addToReader = true;
   request.readerDirectory = dir / "reader";
-  request.keepEdits = true;
+  request.carriedOver.edits = true;
   platform::ArmFault({.kind = platform::FileOperation::kListFolder,
                       .error = test::kDeviceError,
                       .path = dir / "books/Lost"});

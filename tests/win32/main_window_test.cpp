@@ -524,12 +524,16 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       }
     });
   });
+  const std::vector<std::string> listed = BackupRows(ListBackups(catalog));
+  window->answerYes = true;  // the question before the file is replaced
   // As the tree asks after a right click it leaves to its parent.
   SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(at.x, at.y));
 
+  EXPECT_EQ(window->questions.size(), 1u);
+  EXPECT_EQ(window->notices.size(), 1u);  // the word when it is done
   EXPECT_EQ(menuItem, kRestoreMenuCaption);
   EXPECT_EQ(title, kRestoreDialogDesign.caption);
-  EXPECT_EQ(rows, std::vector<std::string>{BackupRow(ListBackups(catalog).back())});
+  EXPECT_EQ(rows, listed);
   EXPECT_EQ(ReadBytes(catalog), first);
   EXPECT_EQ(CellText(Grid(), 0, 3), "");
   EXPECT_EQ(window->Form().SelectedEntry(), std::optional<editor::TreeNode>(1));
