@@ -300,14 +300,15 @@ void TMainForm::mnuRestoreBackupClick() {
       view_.ShowNotice(NoBackupsNotice(path));
       return;
     }
-    std::vector<std::string> rows;
-    for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
-    const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
+    const std::optional<std::size_t> chosen = view_.ChooseBackup(BackupRows(backups));
     if (!chosen || *chosen >= backups.size()) return;
+    const Backup& backup = backups[*chosen];
+    if (!view_.AskYesNo(RestoreQuestion(backup, path))) return;
     // The grid shows the restored file next, in place of its edits.
     if (!MayReplaceGrid()) return;
-    RestoreBackup(backups[*chosen].path, path);
+    RestoreBackup(backup.path, path);
     LoadBookGrid(path);
+    view_.ShowNotice(RestoredNotice(backup, path));
   });
 }
 

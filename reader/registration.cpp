@@ -45,7 +45,7 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory, CatalogToReg
   const std::string category = ReaderFile(local, kOwnLibraryName);
   int failure = 0;
   if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category, &failure)) {
-    return {"不能创建目录：" + category + "。" + SystemErrorText(failure)};
+    return {"不能创建目录：" + category + "。" + platform::SystemErrorText(failure)};
   }
   std::vector<FileReplacement> files;
   const std::string copy = CatalogCopyPath(category);

@@ -216,7 +216,7 @@ TEST_F(StartCommandTest, AFolderThatCannotBeReadEndsTheRunBeforeTheCatalogAndThe
                       .error = test::kDeviceError,
                       .path = dir / "books/Lost"});
   EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
-            CannotReadFolderError(dir / "books/Lost", test::kDeviceError).what());
+            platform::CannotReadFolderError(dir / "books/Lost", test::kDeviceError).what());
   platform::DisarmFault();
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), catalog);
   EXPECT_EQ(ReadBytes(dir / "reader/local/书目整理/bkList.dat"), catalog);
@@ -248,7 +248,7 @@ TEST_F(StartCommandTest, AFolderInThePlaceOfTheCatalogEndsTheRunBeforeAnythingIs
   request.readerDirectory = dir / "reader";
   EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
             "Cannot open file \"" + (dir / "books/bkList.dat") + "\". " +
-                SystemErrorText(test::kIsAFolder));
+                platform::SystemErrorText(test::kIsAFolder));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "reader/local/书目整理")));
 }
