@@ -15,7 +15,7 @@ void MakeMissing(const std::string& folder) {
   int failure = 0;
   // Another program may have made it meanwhile.
   if (!platform::MakeDirectory(folder, &failure) && !platform::DirectoryExists(folder)) {
-    throw CannotCreateDirectoryError(folder, failure);
+    throw platform::CannotCreateDirectoryError(folder, failure);
   }
 }
 

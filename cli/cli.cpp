@@ -23,7 +23,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 #include "reader/reader_paths.h"
 #include "reader/registration.h"
 

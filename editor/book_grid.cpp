@@ -60,7 +60,15 @@ std::string_view BookGrid::LineEnd(const Source& source) const {
 }
 
 std::string BookGrid::EditedLine(std::size_t record) const {
-  return EncodeCp936(records_[record].Line()).append(LineEnd(sources_[record]));
+  CatalogRecord written = records_[record];
+  // A field that ends in a broken character, a lone lead byte the file held
+  // at the end of its line, loses that byte: before the "|" that now follows
+  // it, it would take the "|" into a character and shift the fields.
+  for (const CatalogField field : kCatalogFields) {
+    std::string& text = written.Field(field);
+    if (EndsWithLoneLeadByte(text)) text.resize(text.size() - 3);
+  }
+  return EncodeCp936(written.Line()).append(LineEnd(sources_[record]));
 }
 
 std::string BookGrid::Bytes() const {

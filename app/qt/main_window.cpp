@@ -132,7 +132,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
   setFont(WindowFont());
   BuildChildren({}, this);
   for (const ControlDesign& sheet : FormControls()) {
-    if (sheet.kind != ControlKind::tabSheet) continue;
+    if (sheet.kind != ControlKind::kTabSheet) continue;
     const std::vector<const ControlDesign*> chain = TabOrderOf(sheet.name);
     for (std::size_t i = 1; i < chain.size(); ++i) {
       QWidget::setTabOrder(Control(chain[i - 1]->name), Control(chain[i]->name));
@@ -166,7 +166,7 @@ void MainWindow::AddShortcuts() {
     if (design.control) modifiers |= Qt::ControlModifier;
     if (design.shift) modifiers |= Qt::ShiftModifier;
     QWidget* scope = Control(design.scope);
-    const bool sheet = FindControl(design.scope)->kind == ControlKind::tabSheet;
+    const bool sheet = FindControl(design.scope)->kind == ControlKind::kTabSheet;
     // A tab sheet's key works while the sheet is in front, wherever the
     // focus is in the window (also on the tabs); another's inside it.
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, QtKey(design.key))),
@@ -220,7 +220,7 @@ void MainWindow::SizePanes(const ControlDesign& control, QSplitter* splitter) {
   QList<int> sizes;
   int left = 0;
   for (const ControlDesign* pane : ChildrenOf(control.name)) {
-    const bool fixed = pane->align == Align::left;
+    const bool fixed = pane->align == Align::kLeft;
     splitter->setStretchFactor(static_cast<int>(sizes.size()), fixed ? 0 : 1);
     sizes << (fixed ? pane->place.width : kWindowDesign.width - left);
     if (fixed) left += pane->place.width;
@@ -235,12 +235,12 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
     if (click) (form_.*click)();
   };
   switch (control.kind) {
-    case ControlKind::pageControl:
+    case ControlKind::kPageControl:
       return new QTabWidget;
-    case ControlKind::tabSheet:
-    case ControlKind::toolBar:
+    case ControlKind::kTabSheet:
+    case ControlKind::kToolBar:
       return new QWidget;
-    case ControlKind::label: {
+    case ControlKind::kLabel: {
       auto* label = new QLabel(caption);
       if (control.font.pixelHeight) {
         QFont font;  // the family follows the window's
@@ -250,38 +250,38 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
       }
       return label;
     }
-    case ControlKind::link:
+    case ControlKind::kLink:
       return new LinkLabel(caption, run);
-    case ControlKind::edit: {
+    case ControlKind::kEdit: {
       auto* edit = new QLineEdit(caption);
       if (const ClickHandler enter = control.enter) {
         connect(edit, &QLineEdit::returnPressed, this, [this, enter] { (form_.*enter)(); });
       }
       return edit;
     }
-    case ControlKind::button: {
+    case ControlKind::kButton: {
       auto* button = new QPushButton(caption);
       // Enter presses the focused button, as on Windows.
       button->setAutoDefault(true);
       connect(button, &QPushButton::clicked, this, run);
       return button;
     }
-    case ControlKind::checkBox: {
+    case ControlKind::kCheckBox: {
       auto* box = new QCheckBox(caption);
       box->setChecked(control.checked);
       return box;
     }
-    case ControlKind::memo: {
+    case ControlKind::kMemo: {
       auto* memo = new QPlainTextEdit;
       memo->setReadOnly(true);
       if (control.verticalScrollBar) memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       return memo;
     }
-    case ControlKind::treeView:
+    case ControlKind::kTreeView:
       return CreateTree();
-    case ControlKind::splitter:
+    case ControlKind::kSplitter:
       return new QSplitter(Qt::Horizontal);
-    case ControlKind::grid:
+    case ControlKind::kGrid:
       return CreateGrid();
   }
   return new QWidget;
