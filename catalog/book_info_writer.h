@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,9 @@ class BookInfoWriter {
 
   // Queues directory/name/bookinfo.dat, and puts in place the books before
   // it that are ready. Throws the error of the first book that failed.
-  void Update(const std::string& directory, const std::string& name, long long pageCount);
+  // `listed`: as ReadBookInfo's, from the walk's listing of the book.
+  void Update(const std::string& directory, const std::string& name, long long pageCount,
+              std::optional<StringList> listed = std::nullopt);
   // The same for an update planned from a file read before.
   void Write(BookInfoUpdate update);
 

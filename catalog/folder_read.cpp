@@ -7,11 +7,20 @@
 #include "catalog/scan.h"
 #include "formats/name_order.h"
 #include "formats/paths.h"
+#include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/temporary_files.h"
+#include "platform/unicode.h"
 
 namespace shelvix {
 namespace {
+
+// Whether `name` is "bookinfo.dat" but for case; its length, which another
+// case changes by no more than thrice, spares most names the comparison.
+bool IsBookInfoName(std::string_view name) {
+  return name.size() >= kBookInfoFileName.size() && name.size() <= 3 * kBookInfoFileName.size() &&
+         platform::NamesEqualIgnoringCase(name, kBookInfoFileName);
+}
 
 // The page count and the subfolders, these in the file system's order, and
 // the paths of our temporary files.
@@ -27,6 +36,8 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
         if (IsPageFileName(name)) {
           ++read.pages;
           if (surveyor) surveyor->Add(name, isDirectory);
+        } else if (IsBookInfoName(name)) {
+          read.bookInfoNames.emplace_back(name);
         }
         if (isDirectory) {
           read.subfolders.emplace_back(name);
@@ -65,7 +76,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   read->kind = FolderRead::Kind::kBook;
   read->subfolders.clear();
   read->temporariesLeft = platform::RemoveStaleTemporaryFiles(temporaries);
-  if (readBookInfo) read->bookInfo = ReadBookInfo(path);
+  if (readBookInfo) read->bookInfo = ReadBookInfo(path, read->bookInfoNames);
   return std::move(*read);
 }
 

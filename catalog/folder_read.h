@@ -30,6 +30,9 @@ struct FolderRead {
   // Of a book: our temporary files in it that a run which died left there
   // and that could not be removed.
   std::size_t temporariesLeft = 0;
+  // Of a book: its entries named "bookinfo.dat" but for case, so that
+  // reading and saving that file need not list the folder again.
+  StringList bookInfoNames;
 };
 
 // Reads `path`, whose ancestors up to the book directory are `ancestors`,

@@ -147,7 +147,7 @@ class Walk {
     totals_.pages += read.pages;
     if (!ReadsBookInfo()) {
       records_.push_back(RecordOf(name, url, read.pages, nullptr));
-      if (bookInfo_) bookInfo_->Update(directory, name, read.pages);
+      if (bookInfo_) bookInfo_->Update(directory, name, read.pages, std::move(read.bookInfoNames));
       Found(folder, name, read, nullptr);
       return;
     }

@@ -80,6 +80,7 @@ SaveFailure ClassifySaveError(int code) {
 
 struct SaveSteps::State {
   std::string path;  // links resolved
+  bool followsLink = false;
   struct stat old {};
   bool exists = false;
   std::string temporary;  // while it exists
@@ -98,6 +99,7 @@ struct SaveSteps::State {
 
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
   state_->path = ResolveLinks(path);
+  state_->followsLink = state_->path != path;
   state_->exists = ::stat(state_->path.c_str(), &state_->old) == 0;
 }
 
@@ -107,6 +109,8 @@ SaveSteps::~SaveSteps() {
 }
 
 bool SaveSteps::exists() const { return state_->exists; }
+
+bool SaveSteps::FollowsLink() const { return state_->followsLink; }
 
 std::string SaveSteps::Folder() const { return DirectoryOf(state_->path); }
 

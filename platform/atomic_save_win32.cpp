@@ -108,6 +108,7 @@ SaveFailure ClassifySaveError(int code) {
 
 struct SaveSteps::State {
   std::wstring path;  // links resolved
+  bool followsLink = false;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   std::wstring temporary;  // while it exists
   std::string openPath;    // the file `file` is open on, as the seam names it
@@ -124,6 +125,7 @@ struct SaveSteps::State {
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
   const std::wstring requested = Utf16(path);
   state_->path = ResolveLinks(requested, ::GetFileAttributesW(requested.c_str()));
+  state_->followsLink = state_->path != requested;
   state_->attributes = ::GetFileAttributesW(state_->path.c_str());
 }
 
@@ -133,6 +135,8 @@ SaveSteps::~SaveSteps() {
 }
 
 bool SaveSteps::exists() const { return state_->attributes != INVALID_FILE_ATTRIBUTES; }
+
+bool SaveSteps::FollowsLink() const { return state_->followsLink; }
 
 std::string SaveSteps::Folder() const {
   return Utf8(state_->path.substr(0, NameStart(state_->path)));
