@@ -23,10 +23,13 @@
 
 namespace shelvix {
 
-// Threads that write book information at most. Each waits mostly for its
-// file's flush, and a disk's journal commits the flushes that arrive
-// together in one go: 64 wrote 5,000 new files in about half the time 16 did
-// (bench/durability_main.cpp).
+// Threads that write book information at most. Where each file is flushed
+// on its own (FUSE mounts, shares, Windows) each waits mostly for its flush,
+// and a disk's journal commits the flushes that arrive together in one go:
+// 64 wrote 5,000 new files in about half the time 16 did
+// (bench/durability_main.cpp). A batch on a local file system of the kernel
+// flushes them together, and there its threads wait for the processors
+// only (ThreadsFor).
 inline constexpr unsigned kBookInfoThreads = 64;
 
 class BookInfoWriter {

@@ -12,6 +12,7 @@
 #include "formats/catalog_record.h"
 #include "formats/paths.h"
 #include "formats/record.h"
+#include "platform/atomic_save.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -27,10 +28,15 @@ class Walk {
   Walk(const std::string& directory, const ScanOptions& options, StringList& records)
       : options_(options), records_(records) {
     if (options.jobs > 1) {
-      pool_.emplace(ReadAheadPool::WorkersFor(directory, options.jobs), ReadsBookInfo(),
-                    options.pageSurvey);
+      pool_.emplace(ThreadsFor(directory, options.jobs), ReadsBookInfo(), options.pageSurvey);
     }
-    if (options.updateBookInfo) bookInfo_.emplace(std::min(options.jobs, kBookInfoThreads));
+    if (options.updateBookInfo) {
+      // Where the batch flushes the file system whole, the writer's threads
+      // wait for no flush, only for the processors.
+      const unsigned writers = std::min(options.jobs, kBookInfoThreads);
+      bookInfo_.emplace(platform::BatchFlushesWhole(directory) ? ThreadsFor(directory, writers)
+                                                               : writers);
+    }
   }
 
   void Run(const std::string& directory, FolderRead& root) {

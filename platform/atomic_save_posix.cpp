@@ -124,7 +124,9 @@ std::string SaveSteps::FileSystemKey() const {
 // the disk. Others are left out on purpose: FUSE, which passes no syncfs to
 // its daemon, and shares, whose servers it need not reach. (tmpfs holds
 // nothing a cut would keep.)
-bool SaveSteps::FileSystemFlushedWhole() const { return OnLocalFileSystem(Folder()); }
+bool SaveSteps::FileSystemFlushedWhole() const { return BatchFlushesWhole(Folder()); }
+
+bool BatchFlushesWhole(const std::string& folder) { return OnLocalFileSystem(folder); }
 
 void SaveSteps::ExamineFolder() {
   const std::string folder = Folder();

@@ -148,6 +148,8 @@ std::string SaveSteps::FileSystemKey() const { return Folder(); }
 
 bool SaveSteps::FileSystemFlushedWhole() const { return false; }
 
+bool BatchFlushesWhole(const std::string&) { return false; }
+
 void SaveSteps::ExamineFolder() {
   const std::wstring folder = state_->path.substr(0, NameStart(state_->path));
   const std::wstring name = state_->path.substr(NameStart(state_->path));
