@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "app/form_texts.h"
+#include "backups/backup_list.h"
+#include "backups/restore.h"
 #include "catalog/start_command.h"
 #include "editor/book_grid.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 #include "formats/library_line.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
@@ -18,6 +19,13 @@
 #include "reader/reader_paths.h"
 
 namespace shelvix::app {
+namespace {
+
+// One box for both: what the user typed is kept, and what the books know
+// fills the rest.
+constexpr CarriedOver kKeepEditsBox{.edits = true, .bookInfoFields = true};
+
+}  // namespace
 
 TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
                      std::function<StartProgress::Clock::time_point()> now)
@@ -38,18 +46,49 @@ void TMainForm::Run(Command command) {
   }
   running_ = false;
   if (std::exchange(closeRequested_, false)) {
-    missedSelection_.reset();  // the window goes
-    view_.CloseForm();
+    missedSelection_.reset();  // the window goes, once the edits are seen to
+    if (FormCloseQuery()) view_.CloseForm();
   } else if (missedSelection_) {
     tvDirChange(*std::exchange(missedSelection_, std::nullopt));
   }
 }
 
 bool TMainForm::FormCloseQuery() {
-  if (!running_) return true;
-  // The walk sees it at its next look at the progress dialog.
-  closeRequested_ = true;
+  if (running_) {
+    // The walk sees it at its next look at the progress dialog.
+    closeRequested_ = true;
+    return false;
+  }
+  bool mayClose = false;
+  Run([&] { mayClose = MayReplaceGrid(); });
+  return mayClose;
+}
+
+bool TMainForm::MayReplaceGrid() {
+  if (!catalog_.Edited()) return true;
+  switch (view_.AskYesNoCancel(SaveEditsQuestion(catalog_.Path()))) {
+    case Answer::kYes:
+      // A save the user then declines keeps the edits, and the grid.
+      SaveBookGrid(catalog_.Path());
+      return !catalog_.Edited();
+    case Answer::kNo:
+      return true;
+    case Answer::kCancel:
+      return false;
+  }
   return false;
+}
+
+std::optional<std::string> TMainForm::ChosenCatalogInGrid() {
+  const std::optional<std::string> path = CategoryPath(selected_);
+  if (!path || catalog_.Holds(*path)) return path;
+  if (!platform::FileExists(*path)) {
+    view_.ShowNotice(MissingCatalogNotice(*path));
+    return std::nullopt;
+  }
+  if (!MayReplaceGrid()) return std::nullopt;
+  LoadBookGrid(*path);
+  return path;
 }
 
 void TMainForm::FormShow() {
@@ -75,9 +114,9 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = NativePathIn(TextControl::edtSSReader);
-    // One box for both: what the user typed is kept, and what the books
-    // know fills the rest.
-    request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
+    if (view_.Checked(CheckBox::cbxKeepEdits)) request.carriedOver = kKeepEditsBox;
+    // 是 to the question runs as the box would have.
+    request.keptOnYes = kKeepEditsBox;
     request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
@@ -259,14 +298,15 @@ void TMainForm::mnuRestoreBackupClick() {
       view_.ShowNotice(NoBackupsNotice(path));
       return;
     }
-    std::vector<std::string> rows;
-    for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
-    const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
+    const std::optional<std::size_t> chosen = view_.ChooseBackup(BackupRows(backups));
     if (!chosen || *chosen >= backups.size()) return;
-    RestoreBackup(backups[*chosen].path, path);
-    // The grid shows what is now in the file, the user's unsaved edits of
-    // it gone with the catalog they were made to.
+    const Backup& backup = backups[*chosen];
+    if (!view_.AskYesNo(RestoreQuestion(backup, path))) return;
+    // The grid shows the restored file next, in place of its edits.
+    if (!MayReplaceGrid()) return;
+    RestoreBackup(backup.path, path);
     LoadBookGrid(path);
+    view_.ShowNotice(RestoredNotice(backup, path));
   });
 }
 
@@ -286,6 +326,9 @@ std::optional<std::string> TMainForm::CategoryPath(std::optional<editor::TreeNod
 bool TMainForm::ShowCategory(std::optional<editor::TreeNode> node) {
   const std::optional<std::string> path = CategoryPath(node);
   if (!path || !platform::FileExists(*path)) return false;
+  // Chosen again, the catalog keeps its edits.
+  if (catalog_.Holds(*path) && catalog_.Edited()) return false;
+  if (!MayReplaceGrid()) return false;
   LoadBookGrid(*path);
   return true;
 }
@@ -304,6 +347,21 @@ void TMainForm::ShowRows() {
   view_.ShowSortOrder(shown.SortColumn(), shown.Direction() == editor::SortDirection::descending);
 }
 
+std::optional<std::size_t> TMainForm::CurrentRecord() const {
+  const std::optional<std::size_t> row = view_.CurrentGridRow();
+  const std::vector<std::size_t>& shown = catalog_.Shown().Records();
+  if (!row || *row >= shown.size()) return std::nullopt;
+  return shown[*row];
+}
+
+void TMainForm::ShowRowsOn(std::optional<std::size_t> record) {
+  ShowRows();
+  if (!record) return;
+  const std::vector<std::size_t>& shown = catalog_.Shown().Records();
+  const auto at = std::ranges::find(shown, *record);
+  if (at != shown.end()) view_.SetCurrentGridRow(static_cast<std::size_t>(at - shown.begin()));
+}
+
 void TMainForm::FindBarShow() {
   Run([&] {
     findBarShown_ = true;
@@ -317,15 +375,17 @@ void TMainForm::btnFindCloseClick() {
     view_.ShowFindBar(false);
     view_.SetText(TextControl::edtFind, "");
     if (catalog_.Shown().FindText().empty()) return;
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.SetFindText("");
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
 void TMainForm::edtFindChange() {
   Run([&] {
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.SetFindText(view_.Text(TextControl::edtFind));
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
@@ -356,8 +416,9 @@ void TMainForm::FindPrevious() {
 void TMainForm::sgBooksTitleClick(std::size_t column) {
   Run([&] {
     if (column >= editor::kGridColumns) return;
+    const std::optional<std::size_t> current = CurrentRecord();
     catalog_.ClickTitle(column);
-    ShowRows();
+    ShowRowsOn(current);
   });
 }
 
@@ -368,25 +429,35 @@ std::span<const MenuItemDesign> TMainForm::TreeMenu(editor::TreeNode node) const
 
 void TMainForm::ExportCsvClick() {
   Run([&] {
-    const std::optional<std::string> catalogPath = CategoryPath(selected_);
+    const std::optional<std::string> catalogPath = ChosenCatalogInGrid();
     if (!catalogPath) return;
     const std::string csvPath = view_.BrowseForCsvFile(
         std::string(kExportCsvTitle), CategoryLine::Parse(tree_.Text(*selected_)).name + ".csv");
     if (csvPath.empty()) return;
     // What "保存修改" would write, edits included.
-    editor::WriteCatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records(), *catalogPath,
-                            csvPath);
+    editor::WriteCatalogCsv(
+        editor::CatalogCsv(editor::BookGrid::FromBytes(catalog_.Bytes()).Records()), *catalogPath,
+        csvPath);
   });
 }
 
 void TMainForm::ImportCsvClick() {
   Run([&] {
-    if (!CategoryPath(selected_)) return;
+    if (!ChosenCatalogInGrid()) return;
     const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
     if (csvPath.empty()) return;
+    const std::string csv = platform::ReadWholeFile(csvPath);
     // Into the rows the grid holds, as edits that "保存修改" writes.
     CatalogRecords records = catalog_.Records();
-    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), records);
+    editor::CsvImport outcome;
+    try {
+      outcome = editor::ImportCsv(csv, records);
+    } catch (const Error& refused) {
+      // A file that is no catalog's CSV is the user's choice to tell of,
+      // as the other notices do; the rows stay as they were.
+      view_.ShowNotice(CsvRefusedNotice(refused.what()));
+      return;
+    }
     catalog_.TakeRecords(records, outcome.changed);
     ShowRows();
     view_.ShowNotice(CsvImportNotice(outcome));

@@ -80,10 +80,12 @@ class TMainForm {
   std::span<const MenuItemDesign> TreeMenu(editor::TreeNode node) const;
   void Label2Click();
   void Label6Click();
-  // The user asks to close the window: true when it may close now. While a
-  // command runs, that command is stopped where it can be (the walk at its
-  // next look at the progress dialog) and the form calls the view's
-  // CloseForm once it is over.
+  // The user asks to close the window: true when it may close now. With
+  // edits in the grid not saved, the user is asked first whether to save
+  // them (取消 keeps the window). While a command runs, that command is
+  // stopped where it can be (the walk at its next look at the progress
+  // dialog) and the form calls the view's CloseForm once it is over and
+  // the edits are seen to.
   bool FormCloseQuery();
 
   const std::string& CatalogAddress() const { return FCatalogAddress; }
@@ -122,6 +124,20 @@ class TMainForm {
   void ReloadReplacedCategory();
   // Shows the shown rows of the records, their count and their order.
   void ShowRows();
+  // The record of the grid's current row, if any.
+  std::optional<std::size_t> CurrentRecord() const;
+  // ShowRows after a filter or a sort, the current cell on `record` where
+  // it is still shown: it follows its book, not its row number.
+  void ShowRowsOn(std::optional<std::size_t> record);
+  // With edits in the grid not saved, asks whether to save them before the
+  // grid shows something else: true when it may (saved, or 否), false for
+  // 取消 or a save that did not happen.
+  bool MayReplaceGrid();
+  // The catalog file of the category the tree's menu was opened on, which
+  // the grid shows from now on: loaded unless it is there already; none for
+  // a library entry or none, and, after a notice, for a missing file or a
+  // question answered 取消.
+  std::optional<std::string> ChosenCatalogInGrid();
   void CheckCatalog();
   void OpenCurrentBookFolder();
   // The native folder of a record's url, as the reader finds it.

@@ -33,12 +33,7 @@ void TMainForm::OpenBookFolder(const std::string& folder) {
 }
 
 void TMainForm::CheckCatalog() {
-  const std::optional<std::string> path = CategoryPath(selected_);
-  if (!path) return;
-  if (!catalog_.Holds(*path) && !ShowCategory(selected_)) {
-    view_.ShowNotice("书目文件“" + *path + "”不存在！");
-    return;
-  }
+  if (!ChosenCatalogInGrid()) return;
   // The catalog as the grid holds it, so that each problem names its row.
   CheckRequest request;
   StringList lines;

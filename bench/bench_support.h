@@ -17,6 +17,7 @@
 
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/string_list.h"
 
 namespace shelvix::bench {

@@ -6,6 +6,8 @@ part of it and replaces only that part:
     ## Windows                          bench/windows.sh
     ## Scanning under Wine and natively measured by hand
     ## Slow flushes                     bench/slow_flush.py
+    ## CSV export and import            bench/csv.sh
+    ## The Start command's serial tail  bench/start_tail.py
 
 A part runs from its "## " heading to the next; the head is what stands
 before the first. A part that is missing goes to its place in that order."""
@@ -14,7 +16,8 @@ import os
 
 HEAD = ""
 PARTS = [HEAD, "## Find and sort in the grid", "## Windows",
-         "## Scanning under Wine and natively", "## Slow flushes"]
+         "## Scanning under Wine and natively", "## Slow flushes", "## CSV export and import",
+         "## The Start command's serial tail"]
 
 
 def _parts(path):

@@ -27,6 +27,7 @@
 #include "catalog/book_info_writer.h"
 #include "formats/book_info_file.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 
 using namespace shelvix;

@@ -45,9 +45,9 @@ BookInfoFile ReadBookInfo(const std::string& bookFolder,
 // of a new file.
 struct BookInfoUpdate {
   std::string path;
-  bool folderListed = false;  // as BookInfoFile's
   StringList lines;
   std::optional<std::string> bytes;  // none when the file holds them already
+  bool folderListed = false;         // as BookInfoFile's
 };
 
 // From the file as read before; throws the error of that reading.

@@ -2,9 +2,14 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
+#include "formats/ascii_case.h"
 #include "formats/paths.h"
+#include "formats/reader_files.h"
+#include "platform/atomic_save.h"
+#include "platform/path_names.h"
 
 namespace shelvix {
 namespace {
@@ -30,6 +35,11 @@ struct BookInfoWriter::Job {
   void Prepare(platform::SaveBatch& batch) {
     try {
       if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder, listed), name, pageCount);
+      // The one raw writer above the backups writes a book's own file and
+      // nothing else, whatever an update names.
+      if (!EqualsIgnoringAsciiCase(platform::BaseName(update->path), kBookInfoFileName)) {
+        throw std::invalid_argument("not a bookinfo.dat: " + update->path);
+      }
       if (update->bytes) save.emplace(update->path, *update->bytes, &batch, update->folderListed);
     } catch (...) {
       failure = std::current_exception();
@@ -50,7 +60,8 @@ struct BookInfoWriter::Job {
   }
 };
 
-BookInfoWriter::BookInfoWriter(unsigned threads) : maxThreads_(threads > 1 ? threads : 0) {
+BookInfoWriter::BookInfoWriter(unsigned threads)
+    : batch_(std::make_unique<platform::SaveBatch>()), maxThreads_(threads > 1 ? threads : 0) {
   threads_.reserve(maxThreads_);
 }
 
@@ -81,7 +92,7 @@ void BookInfoWriter::Write(BookInfoUpdate update) {
 
 void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
   if (maxThreads_ == 0) {
-    job->Prepare(batch_);
+    job->Prepare(*batch_);
     Commit(*job);
     return;
   }
@@ -99,7 +110,7 @@ void BookInfoWriter::Queue(std::unique_ptr<Job> job) {
 void BookInfoWriter::Finish() {
   if (failed_) return;  // the books after the one that failed keep their old files
   while (!inOrder_.empty()) CommitOldest();
-  batch_.Finish();
+  batch_->Finish();
 }
 
 void BookInfoWriter::StartThreadIfShort() {
@@ -122,7 +133,7 @@ void BookInfoWriter::Work() {
       job = waiting_.front();
       waiting_.pop_front();
     }
-    job->Prepare(batch_);
+    job->Prepare(*batch_);
     {
       std::lock_guard guard(lock_);
       job->ready = true;
@@ -144,7 +155,7 @@ void BookInfoWriter::CommitOldest() {
 
 void BookInfoWriter::Commit(Job& job) {
   try {
-    written_ += job.Commit(batch_);
+    written_ += job.Commit(*batch_);
   } catch (...) {
     failed_ = true;
     throw;

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "catalog/book_info.h"
-#include "platform/atomic_save.h"
+
+namespace shelvix::platform {
+class SaveBatch;
+}
 
 namespace shelvix {
 
@@ -72,7 +75,8 @@ class BookInfoWriter {
   void Commit(Job& job);
 
   // Before the threads, which prepare its saves.
-  platform::SaveBatch batch_;
+  // The save engine's header is fenced: only this writer's source sees it.
+  std::unique_ptr<platform::SaveBatch> batch_;
   std::mutex lock_;
   std::condition_variable queued_;            // a job for the threads, or stopping_
   std::condition_variable ready_;             // a job was prepared

@@ -18,6 +18,12 @@ std::string_view FolderNameOf(std::string_view url) {
   return separator == std::string_view::npos ? url : url.substr(separator + 1);
 }
 
+// A title the user gave: one the scan, which writes the folder's name,
+// would not have written.
+bool TitleEdited(std::string_view title, std::string_view url) {
+  return !title.empty() && title != FolderNameOf(url);
+}
+
 // A bookinfo.dat value worth a catalog field: there, not the default a new
 // file holds, and without a separator that would split the record.
 std::optional<std::string_view> KnownValue(const StringList& lines, std::string_view name,
@@ -35,18 +41,13 @@ std::optional<std::string_view> KnownValue(const StringList& lines, std::string_
 std::optional<CarryOver::Replaced> CarryOver::Replaced::Of(CatalogRecord record) {
   if (record.Url().empty()) return std::nullopt;
   Replaced replaced;
-  replaced.titleEdited =
-      !record.BookName().empty() && record.BookName() != FolderNameOf(record.Url());
+  replaced.titleEdited = TitleEdited(record.BookName(), record.Url());
   if (replaced.titleEdited) replaced.title = std::move(record.Field(CatalogField::bookName));
   replaced.url = std::move(record.Field(CatalogField::url));
   replaced.author = std::move(record.Field(CatalogField::author));
   replaced.ssNumber = std::move(record.Field(CatalogField::ssNumber));
   replaced.date = std::move(record.Field(CatalogField::publicDate));
   return replaced;
-}
-
-bool CarryOver::Replaced::Edited() const {
-  return titleEdited || !author.empty() || ssNumber != kUnknownSsNumber || !date.empty();
 }
 
 void CarryOver::TakeReplacedCatalog(const StringList& lines) {
@@ -62,9 +63,15 @@ void CarryOver::TakeReplacedCatalog(const StringList& lines) {
 
 std::size_t CarryOver::EditedBooks(const StringList& lines) {
   std::size_t edited = 0;
+  // Read in place: a rescan counts them in every catalog it replaces.
   for (const std::string& line : lines) {
-    const std::optional<Replaced> replaced = Replaced::Of(CatalogRecord::Parse(line));
-    edited += replaced && replaced->Edited();
+    const auto field = [&line](CatalogField which) { return CatalogRecord::FieldOf(line, which); };
+    const std::string_view url = field(CatalogField::url);
+    if (url.empty()) continue;
+    edited += TitleEdited(field(CatalogField::bookName), url) ||
+              !field(CatalogField::author).empty() ||
+              field(CatalogField::ssNumber) != kUnknownSsNumber ||
+              !field(CatalogField::publicDate).empty();
   }
   return edited;
 }

@@ -62,8 +62,6 @@ class CarryOver {
 
     // None for a record without a url, which names no book.
     static std::optional<Replaced> Of(CatalogRecord record);
-    // A value the scan alone would not write, which Record keeps.
-    bool Edited() const;
   };
 
   const bool keepEdits_;

@@ -10,9 +10,9 @@
 #include "formats/book_info_file.h"
 #include "formats/catalog_record.h"
 #include "formats/csv.h"
+#include "formats/export_file.h"
 #include "formats/name_order.h"
 #include "formats/reader_files.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -337,8 +337,9 @@ class Checker {
 // directories count in what each report tells.
 class CheckObserver : public ScanObserver {
  public:
-  CheckObserver(Checker& checker, ScanObserver* observer, const ScanTotals& before)
-      : checker_(checker), observer_(observer), before_(before) {}
+  CheckObserver(Checker& checker, ScanObserver* observer, const ScanTotals& before,
+                StringList& records)
+      : checker_(checker), observer_(observer), before_(before), records_(records) {}
 
   void FolderVisited(const ScanTotals& totals, const std::string& folder) override {
     if (!observer_) return;
@@ -352,12 +353,16 @@ class CheckObserver : public ScanObserver {
   void BookFound(const FoundBook& book) override {
     checker_.Book(book.folder, book.name, book.pages, book.pageSurvey, book.bookInfo,
                   checker_.RecordOf(book.folder));
+    // The check keeps no catalog: the book's record goes as soon as the
+    // walk made it.
+    records_.clear();
   }
 
  private:
   Checker& checker_;
   ScanObserver* observer_;
   const ScanTotals& before_;
+  StringList& records_;
 };
 
 void Add(ScanTotals& totals, ScanTotals more) {
@@ -428,9 +433,9 @@ CollectionCheck CheckCollection(const CheckRequest& request) {
   options.pageSurvey = SurveyOf(request);
   options.lookIntoBookInfo = true;
   for (const std::string& directory : request.bookDirectories) {
-    CheckObserver observer(checker, request.observer, totals);
-    options.observer = &observer;
     StringList records;
+    CheckObserver observer(checker, request.observer, totals, records);
+    options.observer = &observer;
     Add(totals, ScanBookFolders(directory, options, records));
   }
   // A record no book matched may name a book outside the directories, or
@@ -484,11 +489,8 @@ std::string CheckCsv(const CollectionCheck& check) {
 }
 
 void WriteCheckCsv(const CollectionCheck& check, const std::string& csvPath) {
-  if (platform::FileExists(csvPath) &&
-      !platform::ReadWholeFile(csvPath).starts_with(WriteCsv({CheckCsvTitles()}))) {
-    throw Error("“" + csvPath + "”已经存在，不是检查书目的CSV文件，不能把报告写在它上面");
-  }
-  platform::ReplaceFileContents(csvPath, CheckCsv(check));
+  ReplaceExportFile(csvPath, CheckCsv(check), WriteCsv({CheckCsvTitles()}),
+                    "“" + csvPath + "”已经存在，不是检查书目的CSV文件，不能把报告写在它上面");
 }
 
 }  // namespace shelvix

@@ -5,22 +5,15 @@
 #include <vector>
 
 #include "catalog/scan.h"
+#include "formats/ascii_case.h"
 #include "formats/name_order.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "platform/error.h"
 #include "platform/temporary_files.h"
-#include "platform/unicode.h"
 
 namespace shelvix {
 namespace {
-
-// Whether `name` is "bookinfo.dat" but for case; its length, which another
-// case changes by no more than thrice, spares most names the comparison.
-bool IsBookInfoName(std::string_view name) {
-  return name.size() >= kBookInfoFileName.size() && name.size() <= 3 * kBookInfoFileName.size() &&
-         platform::NamesEqualIgnoringCase(name, kBookInfoFileName);
-}
 
 // The page count and the subfolders, these in the file system's order, and
 // the paths of our temporary files.
@@ -35,14 +28,14 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
       [&](std::string_view name, bool isDirectory) {
         if (IsPageFileName(name)) {
           ++read.pages;
-          if (surveyor) surveyor->Add(name, isDirectory);
-        } else if (IsBookInfoName(name)) {
-          read.bookInfoNames.emplace_back(name);
+          if (surveyor) surveyor->Add(name);
         }
         if (isDirectory) {
           read.subfolders.emplace_back(name);
         } else if (platform::TargetOfTemporaryFile(name)) {
           temporaries.push_back(JoinPath(path, name));
+        } else if (EqualsIgnoringAsciiCase(name, kBookInfoFileName)) {
+          read.bookInfoNames.emplace_back(name);
         }
       },
       &failure);
@@ -66,7 +59,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   std::vector<std::string> temporaries;
   std::optional<FolderRead> read = List(path, failure, temporaries, survey);
   if (!read) {
-    if (!failure.refused) throw CannotReadFolderError(path, failure.code);
+    if (!failure.refused) throw platform::CannotReadFolderError(path, failure.code);
     FolderRead refused;
     refused.kind = FolderRead::Kind::kRefused;
     return refused;
@@ -86,7 +79,7 @@ FolderRead ReadBookDirectory(const std::string& path) {
   platform::ListFailure failure;
   std::vector<std::string> temporaries;  // those of a catalog here go with the catalog
   std::optional<FolderRead> read = List(path, failure, temporaries);
-  if (!read) throw CannotReadFolderError(path, failure.code);
+  if (!read) throw platform::CannotReadFolderError(path, failure.code);
   read->pages = 0;
   return DescendInto(std::move(*read));
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "formats/paths.h"
-#include "platform/file_size.h"
+#include "catalog/scan.h"
+#include "platform/file_sizes.h"
 
 namespace shelvix {
 namespace {
@@ -29,20 +29,27 @@ std::uint64_t PageNumberOf(std::string_view name) {
   return number;
 }
 
-void PageSurveyor::Add(std::string_view name, bool isDirectory) {
-  if (request_.numbers) {
-    if (const std::uint64_t number = PageNumberOf(name)) numbers_.push_back(number);
-  }
-  if (!request_.sizes || isDirectory) return;
-  const std::optional<std::uint64_t> size = platform::FileSize(JoinPath(folder_, name));
-  // A file gone since the listing is no empty page; the walk counted it
-  // as the listing showed it.
-  if (!size || *size != 0) return;
-  if (survey_.emptyNames.size() < kListedEmptyPages) survey_.emptyNames.emplace_back(name);
-  ++survey_.emptyPages;
+void PageSurveyor::Add(std::string_view name) {
+  ++pages_;
+  if (!request_.numbers) return;
+  if (const std::uint64_t number = PageNumberOf(name)) numbers_.push_back(number);
+}
+
+void PageSurveyor::FindEmptyPages() {
+  // A folder that cannot be listed again has vanished since; the walk
+  // counted it as the first listing showed it.
+  platform::ListFileSizes(folder_, IsPageFileName,
+                          [this](std::string_view name, std::uint64_t size) {
+                            if (size != 0) return;
+                            if (survey_.emptyNames.size() < kListedEmptyPages)
+                              survey_.emptyNames.emplace_back(name);
+                            ++survey_.emptyPages;
+                          });
 }
 
 PageSurvey PageSurveyor::Finish() {
+  // Only a book's pages are looked at.
+  if (request_.sizes && pages_ > 0) FindEmptyPages();
   std::sort(numbers_.begin(), numbers_.end());
   std::uint64_t next = 1;  // the lowest number not yet seen
   for (const std::uint64_t number : numbers_) {

@@ -25,7 +25,7 @@ struct PageRange {
 // only counts pages.
 struct PageSurveyRequest {
   bool numbers = false;  // the missing numbers
-  bool sizes = false;    // the empty page files: one status call per page on Linux
+  bool sizes = false;    // the empty page files: a second listing of each book
   bool Any() const { return numbers || sizes; }
 };
 
@@ -49,13 +49,17 @@ class PageSurveyor {
       : folder_(std::move(folder)), request_(request) {}
 
   // A page file (or a folder so named, which the walk counts as a page).
-  void Add(std::string_view name, bool isDirectory);
-  // Sorts out the numbers; the surveyor is spent after it.
+  void Add(std::string_view name);
+  // Sorts out the numbers and, when asked, lists a book's folder again for
+  // the sizes of its pages; the surveyor is spent after it.
   PageSurvey Finish();
 
  private:
+  void FindEmptyPages();
+
   std::string folder_;
   PageSurveyRequest request_;
+  std::size_t pages_ = 0;
   std::vector<std::uint64_t> numbers_;
   PageSurvey survey_;
 };

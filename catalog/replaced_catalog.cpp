@@ -6,11 +6,18 @@
 namespace shelvix {
 
 ReplacedCatalog ReadReplacedCatalog(const std::string& path) {
-  ReplacedCatalog catalog{path, std::nullopt, {}};
+  ReplacedCatalog catalog{path, std::nullopt, {}, std::nullopt};
   if (!platform::FileExists(path) && !platform::DirectoryExists(path)) return catalog;
+  // Taken first: a change while the file is read shows as one.
+  catalog.stamp = platform::StampOf(path);
   catalog.bytes = platform::ReadWholeFile(path);
   catalog.lines = DecodeLines(*catalog.bytes);
   return catalog;
+}
+
+const std::string* ReplacedCatalog::BytesIfUnchanged() const {
+  if (!bytes || !stamp || platform::StampOf(path) != stamp) return nullptr;
+  return &*bytes;
 }
 
 }  // namespace shelvix

@@ -7,13 +7,20 @@
 #include <string>
 
 #include "formats/string_list.h"
+#include "platform/fs.h"
 
 namespace shelvix {
 
 struct ReplacedCatalog {
   std::string path;
-  std::optional<std::string> bytes;  // none: no file is there
-  StringList lines;                  // decoded from bytes
+  std::optional<std::string> bytes;          // none: no file is there
+  StringList lines;                          // decoded from bytes
+  std::optional<platform::FileStamp> stamp;  // the file's when it was read
+
+  // The bytes read, when the file still holds them (as far as its stamp
+  // tells): what its backup keeps. Null when another program changed it
+  // since, or no file was there, so that the backup reads what is there now.
+  const std::string* BytesIfUnchanged() const;
 };
 
 // Throws Error("Cannot open file ...") when something is at `path` that

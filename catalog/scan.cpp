@@ -12,7 +12,6 @@
 #include "formats/catalog_record.h"
 #include "formats/paths.h"
 #include "formats/record.h"
-#include "platform/atomic_save.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -34,8 +33,8 @@ class Walk {
       // Where the batch flushes the file system whole, the writer's threads
       // wait for no flush, only for the processors.
       const unsigned writers = std::min(options.jobs, kBookInfoThreads);
-      bookInfo_.emplace(platform::BatchFlushesWhole(directory) ? ThreadsFor(directory, writers)
-                                                               : writers);
+      bookInfo_.emplace(platform::FileSystemFlushedWhole(directory) ? ThreadsFor(directory, writers)
+                                                                    : writers);
     }
   }
 

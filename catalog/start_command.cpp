@@ -1,6 +1,7 @@
 #include "catalog/start_command.h"
 
-#include "formats/backups.h"
+#include "backups/durable_folder.h"
+#include "backups/replace.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
@@ -117,22 +118,30 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   // where both have a book, its record wins.
   std::vector<ReplacedCatalog> replaced = {ReadReplacedCatalog(outcome.catalogPath)};
   if (request.addToReader) {
-    replaced.push_back(ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory)));
+    const std::string readerCopy = RegisteredCatalogPath(request.readerDirectory);
+    // A catalog written into the reader's category folder is its copy too:
+    // one file, asked about and counted once.
+    if (!platform::SameFile(readerCopy, outcome.catalogPath)) {
+      replaced.push_back(ReadReplacedCatalog(readerCopy));
+    }
   }
 
-  bool keepEdits = request.keepEdits;
-  if (!keepEdits) {
+  CarriedOver carried = request.carriedOver;
+  if (!carried.edits) {
     std::vector<CatalogEdits> edits = EditsIn(replaced);
     const EditsChoice choice = edits.empty() || !request.confirmDroppingEdits
                                    ? EditsChoice::kDrop
                                    : request.confirmDroppingEdits(edits);
     if (choice == EditsChoice::kCancel) return outcome;
-    keepEdits = choice == EditsChoice::kKeep;
-    if (!keepEdits) outcome.droppedEdits = std::move(edits);
+    if (choice == EditsChoice::kKeep) {
+      carried = request.keptOnYes;
+    } else {
+      outcome.droppedEdits = std::move(edits);
+    }
   }
   std::optional<CarryOver> carryOver;
-  if (keepEdits || request.bookInfoFields) {
-    carryOver.emplace(keepEdits, request.bookInfoFields);
+  if (carried.edits || carried.bookInfoFields) {
+    carryOver.emplace(carried.edits, carried.bookInfoFields);
     for (const ReplacedCatalog& catalog : replaced) carryOver->TakeReplacedCatalog(catalog.lines);
   }
 
@@ -170,7 +179,13 @@ StartOutcome RunStartCommand(const StartRequest& request) {
 
   // A rerun that finds the books as they were writes nothing.
   if (replaced.front().bytes != bytes) {
-    ReplaceKeepingBackups({{outcome.catalogPath, std::move(bytes)}}, WhenUnchanged::kLeaveAlone);
+    // The default place is made by the first catalog written there.
+    if (request.catalogPath.empty() && !request.catalogInBookDirectory) {
+      MakeDurableFolder(DefaultCatalogDirectory());
+    }
+    ReplaceKeepingBackups(
+        {{outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}},
+        WhenUnchanged::kLeaveAlone, BackupCause::kStart);
   }
 
   if (request.addToReader) {

@@ -8,19 +8,22 @@
 #include <string_view>
 #include <utility>
 
+#include "backups/backup_list.h"
+#include "backups/escaped_name.h"
+#include "backups/replace.h"
+#include "backups/restore.h"
 #include "catalog/collection_check.h"
 #include "catalog/start_command.h"
 #include "cli/counted.h"
 #include "cli/progress.h"
 #include "editor/catalog_csv.h"
-#include "formats/backups.h"
 #include "formats/line_file.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 #include "reader/reader_paths.h"
 #include "reader/registration.h"
 
@@ -73,9 +76,11 @@ constexpr std::string_view kUsageTail =
     "library \"书目整理\" and enters that library in liblist.dat.\n"
     "\n"
     "backups: lists the backups of CATALOG (default: of every file), newest\n"
-    "first: time, lines (books), original file, backup. A catalog or reader's\n"
-    "file replaced with other bytes is first copied into the backup folder\n"
-    "(the per-user data directory's backups/); the last 20 of each are kept.\n"
+    "first: time, what replaced the file (开始, 保存修改, 导入, 恢复,\n"
+    "加到阅读器, 移除), lines (books), original file, backup; a control\n"
+    "character in a path is written as %XX. A catalog or reader's file\n"
+    "replaced with other bytes is first copied into the backup folder (the\n"
+    "per-user data directory's backups/); the last 20 of each are kept.\n"
     "\n"
     "restore: puts BACKUP back in place of the file it was taken of, or of\n"
     "FILE; the file it replaces is backed up first.\n"
@@ -211,9 +216,9 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
     } else if (arg == "--bookinfo") {
       request.updateBookInfo = true;
     } else if (arg == "--keep-edits") {
-      request.keepEdits = true;
+      request.carriedOver.edits = true;
     } else if (arg == "--bookinfo-fields") {
-      request.bookInfoFields = true;
+      request.carriedOver.bookInfoFields = true;
     } else if (arg == "--catalog-in-book-dir") {
       request.catalogInBookDirectory = true;
     } else if (arg == "--output") {
@@ -253,14 +258,14 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
 // "3 new, 7 kept with their edits, 1 dropped, " as far as asked for.
 std::string CarryOverSummary(const StartRequest& request, const CarryOverCounts& counts) {
   std::string summary;
-  if (request.keepEdits) {
+  if (request.carriedOver.edits) {
     summary += std::to_string(counts.added) + " new, " + std::to_string(counts.kept) +
                " kept with their edits, ";
   }
-  if (request.bookInfoFields) {
+  if (request.carriedOver.bookInfoFields) {
     summary += std::to_string(counts.filled) + " filled from bookinfo.dat, ";
   }
-  if (request.keepEdits) summary += std::to_string(counts.dropped) + " dropped, ";
+  if (request.carriedOver.edits) summary += std::to_string(counts.dropped) + " dropped, ";
   return summary;
 }
 
@@ -422,9 +427,11 @@ std::string CatalogOperand(const std::vector<std::string>& args) {
 
 // backups [CATALOG]
 int Backups(const std::vector<std::string>& args, std::ostream& out) {
+  // A path's tab or line break would break the line into other fields.
   for (const Backup& backup : ListBackups(CatalogOperand(args))) {
-    out << backup.time << '\t' << backup.lines << '\t' << backup.originalPath << '\t' << backup.path
-        << '\n';
+    out << backup.time << '\t' << (backup.madeBy.empty() ? "-" : backup.madeBy) << '\t'
+        << backup.lines << '\t' << WithoutControlCharacters(backup.originalPath) << '\t'
+        << WithoutControlCharacters(backup.path) << '\n';
   }
   return kExitOk;
 }
@@ -447,7 +454,13 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
     }
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
-  out << "restored " << RestoreBackup(backup, to) << " from " << backup << '\n';
+  std::string restored;
+  try {
+    restored = RestoreBackup(backup, to);
+  } catch (const NotABackup& error) {
+    throw Error(std::string(error.what()) + "; --to FILE puts it in place of FILE");
+  }
+  out << "restored " << restored << " from " << backup << '\n';
   return kExitOk;
 }
 
@@ -459,7 +472,7 @@ int Remove(const std::vector<std::string>& args, std::ostream& out) {
   if (catalog.empty()) throw UsageError{"remove needs a catalog file"};
   if (!platform::FileExists(catalog)) throw Error("Cannot open file \"" + catalog + "\"");
   // Emptied first, which backs up its bytes; an empty file needs no backup.
-  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone);
+  ReplaceKeepingBackups({{catalog, ""}}, WhenUnchanged::kLeaveAlone, BackupCause::kRemoval);
   if (!platform::RemoveFile(catalog)) throw Error("Cannot remove file \"" + catalog + "\"");
   const std::vector<Backup> backups = ListBackups(catalog);
   out << "removed " << catalog;

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "editor/book_grid.h"
-#include "formats/string_list.h"
+#include "formats/catalog_record.h"
 
 namespace shelvix::editor {
 
 // The CSV file of a catalog's records, one row per record.
 std::string CatalogCsv(const CatalogRecords& records);
+// The same of a catalog file's decoded text, one row per line, for files
+// too large to make records of first.
+std::string CatalogCsvOfText(std::string_view catalogText);
 
 // True when `bytes` begin as CatalogCsv's files do, with the byte-order
 // mark and the titles, which no catalog does.
@@ -27,11 +30,11 @@ bool IsCatalogCsv(std::string_view bytes);
 // records in place of the spreadsheet's, or exported as a CSV of a CSV.
 void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path);
 
-// Writes CatalogCsv(records) to `csvPath`. Throws Error, writing nothing,
-// when `csvPath` leads to the catalog file itself, however spelt, or to an
-// existing file that is not a catalog's CSV file: a catalog or anything
-// else an export would destroy.
-void WriteCatalogCsv(const CatalogRecords& records, const std::string& catalogPath,
+// Writes `csv`, a catalog's CSV file, to `csvPath`. Throws Error, writing
+// nothing, when `csvPath` leads to the catalog file itself, however spelt,
+// or to an existing file that is not a catalog's CSV file: a catalog or
+// anything else an export would destroy.
+void WriteCatalogCsv(std::string_view csv, const std::string& catalogPath,
                      const std::string& csvPath);
 
 struct CsvUnmatched {
@@ -47,14 +50,15 @@ struct CsvImport {
   std::size_t otherPages = 0;
 };
 
-// Takes the CSV file's fields into `records`. Throws Error, leaving them as
-// they were, for a malformed file (editor/csv.h), a file without a 地址
-// column, and a field taken back that holds "|" or a line break, which a
-// record cannot hold.
-CsvImport ImportCsv(std::string_view csvBytes, CatalogRecords& records);
+// Takes the CSV file's fields into `records`, each changed in place. Throws
+// Error, leaving them as they were, for a malformed file (formats/csv.h), a
+// file without a 地址 column, and a field taken back that holds "|" or a
+// line break, which a record cannot hold.
+CsvImport ImportCsv(std::string csvBytes, CatalogRecords& records);
 
 // The same for files: the catalog is replaced only when a record changed,
-// and not at all when the CSV file is refused. A catalog file that is a
+// and not at all when the CSV file is refused; the lines of records that
+// did not change keep their bytes, and every line its line end. A catalog file that is a
 // CSV file is refused as RefuseCsvAsCatalog does, the export's CSV file as
 // WriteCatalogCsv does.
 void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/catalog_csv.h"
+#include "formats/fnv1a.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -11,13 +12,9 @@ namespace shelvix::editor {
 LoadedCatalog::LoadedCatalog() { shown_.Reset(grid_.Records()); }
 
 LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
-  // FNV-1a, 64 bits on every platform: a catalog changed to other bytes of
-  // the same size is told apart but for a chance of one in 2^64.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char byte : bytes) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
-  }
-  return {bytes.size(), hash};
+  // A catalog changed to other bytes of the same size is told apart but for
+  // a chance of one in 2^64.
+  return {bytes.size(), Fnv1a(bytes)};
 }
 
 void LoadedCatalog::Load(const std::string& path) {

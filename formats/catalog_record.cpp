@@ -16,17 +16,25 @@ CatalogRecord CatalogRecord::OfBook(std::string_view name, std::string_view url,
                        std::string(kUnknownSsNumber), "");
 }
 
-CatalogRecord CatalogRecord::Parse(std::string_view line) {
+CatalogLineFields CatalogLineFields::Of(std::string_view line) {
   // One pass over the line, for catalogs of many thousand records.
-  CatalogRecord record;
-  for (std::string& field : record.fields_) {
+  CatalogLineFields split;
+  for (std::string_view& field : split.fields) {
     const std::size_t end = line.find(kFieldSeparator);
-    field.assign(line.substr(0, end));
-    if (end == std::string_view::npos) return record;
+    field = line.substr(0, end);
+    if (end == std::string_view::npos) return split;
     line.remove_prefix(end + kFieldSeparator.size());
   }
-  record.rest_.assign(line);
-  return record;
+  split.rest = line;
+  return split;
+}
+
+CatalogRecord::CatalogRecord(const CatalogLineFields& line) : rest_(line.rest) {
+  for (std::size_t i = 0; i < kCatalogFieldCount; ++i) fields_[i].assign(line.fields[i]);
+}
+
+CatalogRecord CatalogRecord::Parse(std::string_view line) {
+  return CatalogRecord(CatalogLineFields::Of(line));
 }
 
 std::string_view CatalogRecord::FieldOf(std::string_view line, CatalogField field) {

@@ -21,6 +21,19 @@ inline constexpr std::array<CatalogField, kCatalogFieldCount> kCatalogFields = {
     CatalogField::bookName, CatalogField::url,      CatalogField::pages,
     CatalogField::author,   CatalogField::ssNumber, CatalogField::publicDate};
 
+// The six fields of a catalog line and the text behind the sixth field's
+// "|", as views into the line: a record read without a copy of it.
+struct CatalogLineFields {
+  std::array<std::string_view, kCatalogFieldCount> fields;
+  std::string_view rest;
+
+  std::string_view Field(CatalogField field) const {
+    return fields[static_cast<std::size_t>(field)];
+  }
+  // The fields of a line in order; fields the line lacks are empty.
+  static CatalogLineFields Of(std::string_view line);
+};
+
 class CatalogRecord {
  public:
   CatalogRecord() = default;
@@ -35,6 +48,7 @@ class CatalogRecord {
   // The fields of a line in order; fields the line lacks are empty, and the
   // text behind the sixth field's "|" is kept as it stands.
   static CatalogRecord Parse(std::string_view line);
+  explicit CatalogRecord(const CatalogLineFields& line);
   // One field of a line, as Parse reads it, without copying the others.
   static std::string_view FieldOf(std::string_view line, CatalogField field);
 

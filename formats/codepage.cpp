@@ -26,14 +26,14 @@ class Cp936Tables {
  public:
   // 0 when the single byte or byte pair is no code page 936 character.
   char16_t Decode(std::uint16_t code) const {
-    std::uint32_t entry = decode_[code].load(std::memory_order_relaxed);
+    std::uint16_t entry = decode_[code].load(std::memory_order_relaxed);
     if (entry == kUnknown) {
       entry = kNone;
       const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
       const std::string_view unit =
           code < 0x100 ? std::string_view(bytes + 1, 1) : std::string_view(bytes, 2);
       const long c = IsUnit(code) ? platform::DecodeCp936Unit(unit) : -1;
-      if (RoundTrips(c, unit)) entry = static_cast<std::uint32_t>(c);
+      if (RoundTrips(c, unit)) entry = static_cast<std::uint16_t>(c);
       decode_[code].store(entry, std::memory_order_relaxed);
     }
     return entry == kNone ? 0 : static_cast<char16_t>(entry);
@@ -42,7 +42,7 @@ class Cp936Tables {
   // 0 when code page 936 lacks the character; else 1 byte (< 0x100) or 2.
   std::uint16_t Encode(char32_t c) const {
     if (c < 0x80 || c >= 0x10000) return 0;
-    std::uint32_t entry = encode_[c].load(std::memory_order_relaxed);
+    std::uint16_t entry = encode_[c].load(std::memory_order_relaxed);
     if (entry == kUnknown) {
       entry = kNone;
       const std::string bytes = platform::EncodeCp936Unit(c);
@@ -50,12 +50,14 @@ class Cp936Tables {
       if (IsUnit(code) && platform::DecodeCp936Unit(bytes) == static_cast<long>(c)) entry = code;
       encode_[c].store(entry, std::memory_order_relaxed);
     }
-    return entry == kNone ? 0 : static_cast<std::uint16_t>(entry);
+    return entry == kNone ? 0 : entry;
   }
 
  private:
-  static constexpr std::uint32_t kUnknown = 0;
-  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  // No character the tables hold is 0 or U+FFFF, and no code is 0 or FFFF
+  // (FF is no lead byte).
+  static constexpr std::uint16_t kUnknown = 0;
+  static constexpr std::uint16_t kNone = 0xFFFF;
 
   // The single bytes 80 and FF, and lead bytes 81..FE with trail bytes
   // 40..FE: the code page's units.
@@ -75,11 +77,11 @@ class Cp936Tables {
   // Only mappings that survive the way back: a one-way mapping would
   // change the file on a save without edits.
   static bool RoundTrips(long c, std::string_view bytes) {
-    return c >= 0x80 && c <= 0xFFFF && platform::EncodeCp936Unit(static_cast<char32_t>(c)) == bytes;
+    return c >= 0x80 && c < kNone && platform::EncodeCp936Unit(static_cast<char32_t>(c)) == bytes;
   }
 
-  mutable std::array<std::atomic<std::uint32_t>, 0x10000> decode_{};
-  mutable std::array<std::atomic<std::uint32_t>, 0x10000> encode_{};
+  mutable std::array<std::atomic<std::uint16_t>, 0x10000> decode_{};
+  mutable std::array<std::atomic<std::uint16_t>, 0x10000> encode_{};
 };
 
 const Cp936Tables& Tables() {
@@ -158,6 +160,16 @@ std::string EncodeCp936(std::string_view utf8) {
     }
   }
   return out;
+}
+
+bool EndsWithLoneLeadByte(std::string_view utf8) {
+  if (utf8.size() < 3) return false;
+  const auto byte = [&](std::size_t back) {
+    return static_cast<unsigned char>(utf8[utf8.size() - back]);
+  };
+  if (byte(3) != 0xED) return false;
+  const unsigned code = 0xD000u | ((byte(2) & 0x3Fu) << 6) | (byte(1) & 0x3Fu);
+  return code >= 0xDC81 && code <= 0xDCFE;
 }
 
 }  // namespace shelvix

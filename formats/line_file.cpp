@@ -1,6 +1,7 @@
 #include "formats/line_file.h"
 
 #include "formats/codepage.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"
 

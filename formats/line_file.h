@@ -33,8 +33,4 @@ std::string EncodeLines(const StringList& lines);
 // Throws Error("Cannot open file ...").
 StringList LoadLines(const std::string& path);
 
-// Throws Error("Cannot create file ...") or Error("Cannot write file ..."); a
-// failed save leaves the old file as it was.
-void SaveLines(const StringList& lines, const std::string& path);
-
 }  // namespace shelvix

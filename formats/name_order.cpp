@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/ascii_case.h"
+#include "platform/fs.h"
 #include "platform/unicode.h"
 
 namespace shelvix {
@@ -82,6 +83,15 @@ void AppendNameKeyIgnoringCase(std::string& out, std::string_view name) {
   }
 }
 
+std::size_t NameHashIgnoringCase(std::string_view name) {
+  std::uint64_t hash = 0;
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    hash = (hash + platform::UpperCodePoint(name, pos)) * 0x9E3779B97F4A7C15ull;
+  }
+  return static_cast<std::size_t>(hash ^ hash >> 29);
+}
+
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries) {
   SortByNtfsKeys(entries,
                  [](const platform::DirEntry& entry) -> std::string_view { return entry.name; });
@@ -101,10 +111,8 @@ std::string SpellingIgnoringCase(std::string_view name, std::vector<std::string>
   return std::move(entries.front());
 }
 
-#ifdef _WIN32
-void SortInWalkOrder(std::vector<std::string>&) {}
-#else
-void SortInWalkOrder(std::vector<std::string>& names) { SortLikeNtfs(names); }
-#endif
+void SortInWalkOrder(std::vector<std::string>& names) {
+  if (!platform::ListsInNtfsOrder()) SortLikeNtfs(names);
+}
 
 }  // namespace shelvix

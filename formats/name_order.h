@@ -16,6 +16,11 @@ std::string NameKeyIgnoringCase(std::string_view name);
 // The same, appended to `out`.
 void AppendNameKeyIgnoringCase(std::string& out, std::string_view name);
 
+// A hash of the name that is the same for names that
+// platform::NamesEqualIgnoringCase holds for, without making their keys:
+// for tables of many names.
+std::size_t NameHashIgnoringCase(std::string_view name);
+
 // NTFS order: by the upper-cased UTF-16 code units, names equal but for case
 // by their bytes, so the order is total.
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries);

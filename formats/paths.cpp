@@ -1,5 +1,6 @@
 #include "formats/paths.h"
 
+#include "formats/message_texts.h"
 #include "platform/fs.h"
 
 namespace shelvix {
@@ -47,6 +48,9 @@ std::vector<std::string> SplitPathList(std::string_view list) {
   }
 }
 
-std::string DefaultCatalogDirectory() { return platform::UserDataDirectory("Shelvix"); }
+std::string DefaultCatalogDirectory() {
+  if (platform::ProgramKeepsFilesBesideIt()) return platform::ProgramDirectory();
+  return platform::DataDirectory(kApplicationTitle);
+}
 
 }  // namespace shelvix

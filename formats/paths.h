@@ -23,10 +23,10 @@ inline constexpr char kPathListSeparator = ';';
 std::vector<std::string> SplitPathList(std::string_view list);
 
 // Where a catalog goes when it is not written into the book directory,
-// ending with a separator: on Windows the program's own directory where it
-// is writable, else the user's local application data + "\Shelvix\"; the
-// per-user data directory on POSIX, where the program's directory is not
-// writable.
+// ending with a separator: the program's own directory where it keeps its
+// files beside it (a copy unzipped on Windows), else the user's own data
+// folder (platform::DataDirectory). Only computed: the folder is made when
+// a catalog is written there.
 std::string DefaultCatalogDirectory();
 
 }  // namespace shelvix

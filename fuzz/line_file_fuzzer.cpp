@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/atomic_save.h"
 #include "platform/fs.h"

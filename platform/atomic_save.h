@@ -35,11 +35,6 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes);
 class SaveSteps;
 class SaveBatch;
 
-// Whether a SaveBatch flushes the file system that holds `folder` whole, and
-// so writes its files there without a flush each: on Linux a local file
-// system of the kernel (OnLocalFileSystem).
-bool BatchFlushesWhole(const std::string& folder);
-
 // ReplaceFileContents in two steps, so that many saves can write and flush
 // side by side, on several threads, and still take the files' places one by
 // one in the order they must.

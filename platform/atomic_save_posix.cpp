@@ -17,22 +17,17 @@
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/path_names.h"
 #include "platform/temporary_files.h"
 #include "platform/unicode.h"
 
 namespace shelvix::platform {
 namespace {
 
+// The folder to open: "." for a bare name.
 std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string parent = ParentDirectory(path);
+  return parent.empty() ? "." : parent;
 }
 
 // The file that is really replaced: the final target of a chain of links.
@@ -120,17 +115,13 @@ std::string SaveSteps::FileSystemKey() const {
   return std::to_string(st.st_dev);
 }
 
-// syncfs(2) writes everything a local file system of the kernel holds to
-// the disk. Others are left out on purpose: FUSE, which passes no syncfs to
-// its daemon, and shares, whose servers it need not reach. (tmpfs holds
-// nothing a cut would keep.)
-bool SaveSteps::FileSystemFlushedWhole() const { return BatchFlushesWhole(Folder()); }
-
-bool BatchFlushesWhole(const std::string& folder) { return OnLocalFileSystem(folder); }
+bool SaveSteps::FileSystemFlushedWhole() const {
+  return platform::FileSystemFlushedWhole(Folder());
+}
 
 void SaveSteps::ExamineFolder() {
   const std::string folder = Folder();
-  const std::string name = BaseNameOf(state_->path);
+  const std::string name = BaseName(state_->path);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   bool listedAsIs = false;
@@ -165,7 +156,7 @@ int SaveSteps::Refusal() const {
 
 int SaveSteps::CreateTemporary() {
   std::string pattern =
-      DirectoryOf(state_->path) + "/" + TemporaryFileName(BaseNameOf(state_->path), "XXXXXX");
+      DirectoryOf(state_->path) + "/" + TemporaryFileName(BaseName(state_->path), "XXXXXX");
   if (const auto fault = CheckFault(FileOperation::kCreate, pattern); fault.error) {
     return fault.error;
   }

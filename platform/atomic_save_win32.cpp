@@ -146,9 +146,9 @@ std::string SaveSteps::Folder() const {
 // folder counts as a file system of its own.
 std::string SaveSteps::FileSystemKey() const { return Folder(); }
 
-bool SaveSteps::FileSystemFlushedWhole() const { return false; }
-
-bool BatchFlushesWhole(const std::string&) { return false; }
+bool SaveSteps::FileSystemFlushedWhole() const {
+  return platform::FileSystemFlushedWhole(Folder());
+}
 
 void SaveSteps::ExamineFolder() {
   const std::wstring folder = state_->path.substr(0, NameStart(state_->path));

@@ -12,11 +12,14 @@
 
 namespace shelvix::platform {
 
-// The native path separator.
+// The native path separator, and every character that separates a path's
+// names: on Windows "/" too.
 #ifdef _WIN32
 inline constexpr char kSeparator = '\\';
+inline constexpr std::string_view kSeparators = "\\/";
 #else
 inline constexpr char kSeparator = '/';
+inline constexpr std::string_view kSeparators = "/";
 #endif
 
 struct DirEntry {
@@ -65,6 +68,11 @@ using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
                                          ListFailure* failure = nullptr);
 
+// Whether a folder's listing already comes in the order of NTFS, the reader's
+// file system: on Windows, where NTFS keeps its names sorted; not on POSIX,
+// where file systems list names in no useful order.
+bool ListsInNtfsOrder();
+
 // The identity of a directory, then of the folder above it, and so on up to
 // the root, every link followed, so that two spellings of one folder, or a
 // link into a folder, are told apart from their spelling: a directory lies
@@ -79,11 +87,33 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path);
 // each request waits for, for network shares, and where unknown.
 bool OnLocalFileSystem(const std::string& path);
 
+// Whether one flush of the whole file system that holds `folder` makes
+// everything written there durable, so that a save batch writes its files
+// there without a flush each: on Linux a local file system of the kernel,
+// whose syncfs(2) writes all it holds (FUSE passes no syncfs to its daemon,
+// and a share's server it need not reach); never on Windows, where
+// flushing a volume needs administrator rights.
+bool FileSystemFlushedWhole(const std::string& folder);
+
+// What tells a file's content changed without reading it: its size, when it
+// was last written and, on POSIX, which file it is.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t written = 0;  // in the system's own units
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// None when no file is at `path` or the system cannot tell.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
-// Creates one directory; false when it cannot be created.
-bool MakeDirectory(const std::string& path);
+// Creates one directory; false when it cannot be created, and then, when
+// `failure` is given, the platform's error code there.
+bool MakeDirectory(const std::string& path, int* failure = nullptr);
 
 // Makes the entries of a directory durable, so that a file saved into a
 // folder made just before survives a power cut with the folder. Best effort.
@@ -108,21 +138,20 @@ std::optional<std::string> ResolvedPath(const std::string& path);
 // The directory that holds the running program, ending with a separator.
 std::string ProgramDirectory();
 
-// Where the program named `programName` ("Shelvix") keeps the files it
-// makes for the user, ending with a separator; created when missing. On
-// Windows the program's own directory where the user can create files in it
-// (a copy unzipped anywhere), else the user's local application data folder
-// + "\<programName>\" (an installed copy in Program Files); on POSIX the
-// per-user data directory $XDG_DATA_HOME/<programname>/, in lower case as
-// such directories are named, since there the program's directory is not
-// writable.
-std::string UserDataDirectory(std::string_view programName);
+// The user's own data folder for the program named `programName`
+// ("Shelvix"), never the program's directory where another user could reach
+// it, ending with a separator: $XDG_DATA_HOME/<programname>/ on POSIX (in
+// lower case, as such folders are named; ~/.local/share when the variable
+// is not set), %LOCALAPPDATA%\<programName>\ on Windows. Only computed: a
+// query makes no folder, the one who writes there does.
+std::string DataDirectory(std::string_view programName);
 
-// The user's own data folder for the program named `programName`, never the
-// program's directory where another user could reach it, ending with a
-// separator; created when missing: $XDG_DATA_HOME/<programName>/ on POSIX,
-// the user's local application data (%LOCALAPPDATA%) on Windows.
-std::string LocalDataDirectory(std::string_view programName);
+// Whether the program keeps the files it makes for the user beside itself:
+// on Windows a copy unzipped into a folder of the user's, where the user can
+// create files, as programs of the reader's own platform do (an installed
+// copy in Program Files cannot); never on POSIX, where the program's
+// directory is the system's.
+bool ProgramKeepsFilesBesideIt();
 
 // The whole content of a file. Throws Error("Cannot open file ...") when it
 // does not exist, is a directory or cannot be read.
@@ -136,5 +165,8 @@ std::string ReadFileStart(const std::string& path, std::size_t count);
 // there or it cannot be reached. Two paths name the same file or folder,
 // however they are spelt, when their identities are equal.
 std::optional<DirIdentity> IdentityOf(const std::string& path);
+
+// Whether both paths lead to one existing file or folder.
+bool SameFile(const std::string& one, const std::string& other);
 
 }  // namespace shelvix::platform

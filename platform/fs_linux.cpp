@@ -132,6 +132,8 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
   return lineage;
 }
 
+bool ListsInNtfsOrder() { return false; }
+
 bool OnLocalFileSystem(const std::string& path) {
   struct statfs fs;
   if (::statfs(path.empty() ? "/" : path.c_str(), &fs) != 0) return false;
@@ -150,6 +152,17 @@ bool OnLocalFileSystem(const std::string& path) {
   }
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                       static_cast<std::uint64_t>(st.st_mtim.tv_nsec),
+                   static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool FileSystemFlushedWhole(const std::string& folder) { return OnLocalFileSystem(folder); }
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -160,7 +173,11 @@ bool FileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool MakeDirectory(const std::string& path, int* failure) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (failure) *failure = errno;
+  return false;
+}
 
 void FlushDirectory(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -204,11 +221,7 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
   return std::string(resolved.get());
 }
 
-std::string UserDataDirectory(std::string_view programName) {
-  return LocalDataDirectory(programName);
-}
-
-std::string LocalDataDirectory(std::string_view programName) {
+std::string DataDirectory(std::string_view programName) {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
@@ -219,11 +232,10 @@ std::string LocalDataDirectory(std::string_view programName) {
   }
   std::string name(programName);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string directory = base + "/" + name;
-  std::error_code ignored;  // a failure shows when the catalog is saved there
-  std::filesystem::create_directories(directory, ignored);
-  return directory + "/";
+  return base + "/" + name + "/";
 }
+
+bool ProgramKeepsFilesBesideIt() { return false; }
 
 std::string ReadWholeFile(const std::string& path) {
   return ReadFileStart(path, std::string::npos);

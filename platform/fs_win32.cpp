@@ -147,18 +147,33 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.empty() || !::GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::nullopt;
+  }
+  return FileStamp{static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow,
+                   static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                       data.ftLastWriteTime.dwLowDateTime};
+}
+
 bool FileExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool MakeDirectory(const std::string& path) {
-  return ::CreateDirectoryW(Utf16(path).c_str(), nullptr) != 0;
+bool MakeDirectory(const std::string& path, int* failure) {
+  if (::CreateDirectoryW(Utf16(path).c_str(), nullptr)) return true;
+  if (failure) *failure = static_cast<int>(::GetLastError());
+  return false;
 }
 
 // NTFS journals its folders' entries itself, as the save's folder flush
 // relies on too.
 void FlushDirectory(const std::string&) {}
+
+bool ListsInNtfsOrder() { return true; }
 
 bool OnLocalFileSystem(const std::string& path) {
   wchar_t volume[MAX_PATH + 1];
@@ -166,6 +181,8 @@ bool OnLocalFileSystem(const std::string& path) {
   const UINT type = ::GetDriveTypeW(volume);
   return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
+
+bool FileSystemFlushedWhole(const std::string&) { return false; }
 
 bool RemoveFile(const std::string& path) {
   if (CheckFault(FileOperation::kRemove, path).error) return false;
@@ -254,23 +271,12 @@ std::string LocalAppDataDirectory() {
 
 }  // namespace
 
-// A copy unzipped into a folder of the user's keeps its files beside it, as
-// programs of the reader's own platform do; one installed into Program
-// Files, where an ordinary user can create nothing, keeps them per user.
-std::string UserDataDirectory(std::string_view programName) {
-  const std::string program = ProgramDirectory();
-  if (CanCreateFilesIn(program)) return program;
-  return LocalDataDirectory(programName);
-}
+bool ProgramKeepsFilesBesideIt() { return CanCreateFilesIn(ProgramDirectory()); }
 
-std::string LocalDataDirectory(std::string_view programName) {
+std::string DataDirectory(std::string_view programName) {
   const std::string local = LocalAppDataDirectory();
   if (local.empty()) return ProgramDirectory();  // a failure shows when a file is saved there
-  const std::string directory = local + "\\" + std::string(programName);
-  // A failure shows when a file is saved there.
-  ::CreateDirectoryW(Utf16(local).c_str(), nullptr);
-  ::CreateDirectoryW(Utf16(directory).c_str(), nullptr);
-  return directory + "\\";
+  return local + "\\" + std::string(programName) + "\\";
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -1,10 +1,11 @@
 #include "reader/registration.h"
 
-#include "formats/backups.h"
+#include "backups/replace.h"
 #include "formats/library_line.h"
 #include "formats/line_file.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "reader/reader_paths.h"
 
@@ -41,8 +42,9 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
   const std::string local = LocalLibrary(readerDirectory);
   if (!platform::DirectoryExists(local)) return {"目录：" + local + "不存在！"};
   const std::string category = ReaderFile(local, kOwnLibraryName);
-  if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category)) {
-    return {"不能创建目录：" + category};
+  int failure = 0;
+  if (!platform::DirectoryExists(category) && !platform::MakeDirectory(category, &failure)) {
+    return {"不能创建目录：" + category + "。" + platform::SystemErrorText(failure)};
   }
   std::vector<FileReplacement> files;
   files.push_back({CatalogCopyPath(category), EncodeLines(LoadLines(catalogPath))});
@@ -56,7 +58,7 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
   lines.emplace_back(kOwnLibraryLine);
   files.push_back({libraryList, EncodeLines(lines)});
   // Each of the reader's files that changes is kept before any is replaced.
-  ReplaceKeepingBackups(files, WhenUnchanged::kSave);
+  ReplaceKeepingBackups(files, WhenUnchanged::kSave, BackupCause::kRegistration);
   return {};
 }
 

@@ -7,7 +7,9 @@
 
 #include "formats/ascii_case.h"
 #include "formats/name_order.h"
+#include "formats/paths.h"
 #include "platform/fs.h"
+#include "platform/path_names.h"
 #include "platform/unicode.h"
 
 namespace shelvix {
@@ -16,12 +18,6 @@ namespace {
 using platform::DirectoryExists;
 using platform::FileExists;
 using platform::ResolvedPath;
-
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool IsDriveLink(std::string_view name) {
   return name.size() == 2 && name[1] == ':' &&
@@ -51,7 +47,7 @@ std::string EnclosingWinePrefix(const std::string& nativePath) {
     const std::string devices = candidate == "/" ? "/dosdevices" : candidate + "/dosdevices";
     if (DirectoryExists(devices)) return candidate;
     if (candidate == "/") break;
-    candidate = ParentOf(candidate);
+    candidate = platform::ParentDirectory(candidate);
   }
   return "";
 }

@@ -39,7 +39,7 @@ printf 'WINE REGISTRY Version 2\n\n[Software\\\\SuperStar\\\\SSReader] 170000000
 # Books, and the library "书目整理" the window registers, next to one of the
 # reader's own.
 books=$work/图书
-page() { mkdir -p "$books/$1"; for n in $(seq -w 1 "$2"); do : >"$books/$1/000$n.pdg"; done; }
+page() { mkdir -p "$books/$1"; for n in $(seq -w 1 "$2"); do printf x >"$books/$1/000$n.pdg"; done; }
 page 红楼梦 120
 page 三国演义 240
 page 水浒传 100
@@ -53,6 +53,12 @@ mv "$books/唐诗三百首" "$work/唐诗三百首"
 "$build/bin/shelvix-cli" generate --quiet --output "$local_dir/书目整理/bkList.dat" "$books" >/dev/null
 mv "$work/唐诗三百首" "$books/唐诗三百首"
 "$build/bin/shelvix-cli" generate --quiet --output "$local_dir/书目整理/bkList.dat" "$books" >/dev/null
+# What "检查书目…" finds in it: a page missing, an empty one, a book held
+# twice (one SS number), and a record whose folder is gone.
+rm "$books/水浒传/000050.pdg"
+: >"$books/红楼梦/000007.pdg"
+for book in 西游记 "史记/史记 卷一"; do printf '书名=%s\r\n页数=100\r\nSS号=10086\r\n' "${book##*/}" | gbk >"$books/$book/bookinfo.dat"; done
+mv "$books/唐诗三百首" "$work/唐诗三百首"
 printf '文学|\\文学\\||||\r\n书目整理|\\书目整理\\||||\r\n' | gbk >"$local_dir/liblist.dat"
 printf '小说||xs.dat||||\r\n诗词||sc.dat||||\r\n' | gbk >"$local_dir/文学/bktree.dat"
 printf '书目整理||bklist.dat||||\r\n' | gbk >"$local_dir/书目整理/bktree.dat"
@@ -92,6 +98,16 @@ dialog=$(xdotool search --sync --onlyvisible --name '^恢复备份$' | head -1)
 sleep 0.5
 import -frame -window "$dialog" "$out/6-restore.png"
 xdotool key Escape
+sleep 0.5
+# Its check of the books: the result dialog.
+xdotool key Menu
+sleep 0.5
+xdotool key c
+dialog=$(xdotool search --sync --onlyvisible --name '^检查书目$' | head -1)
+sleep 0.5
+import -frame -window "$dialog" "$out/7-check.png"
+xdotool key Escape
+sleep 0.5
 # The find bar, shown by Ctrl+F, narrowing the rows to the two volumes.
 xdotool key --window "$window" ctrl+f
 sleep 0.5

@@ -32,7 +32,7 @@ reader=$WINEPREFIX/drive_c/SSReader
 local_dir=$reader/local
 books=$WINEPREFIX/drive_c/图书
 mkdir -p "$local_dir/书目整理" "$local_dir/文学"
-page() { mkdir -p "$books/$1"; for n in $(seq -w 1 "$2"); do : >"$books/$1/000$n.pdg"; done; }
+page() { mkdir -p "$books/$1"; for n in $(seq -w 1 "$2"); do printf x >"$books/$1/000$n.pdg"; done; }
 page 红楼梦 120
 page 三国演义 240
 page 水浒传 100
@@ -43,6 +43,12 @@ wine "$build/bin/shelvix-cli.exe" generate --quiet --output 'C:\SSReader\local\�
 page 唐诗三百首 300
 wine "$build/bin/shelvix-cli.exe" generate --quiet --output 'C:\SSReader\local\书目整理\bkList.dat' \
   'C:\图书' >/dev/null 2>&1
+# What "检查书目…" finds in it: a page missing, an empty one, a book held
+# twice (one SS number), and a record whose folder is gone.
+rm "$books/水浒传/000050.pdg"
+: >"$books/红楼梦/000007.pdg"
+for book in 西游记 三国演义; do printf '书名=%s\r\n页数=100\r\nSS号=10086\r\n' "$book" | gbk >"$books/$book/bookinfo.dat"; done
+mv "$books/唐诗三百首" "$WINEPREFIX/drive_c/唐诗三百首"
 printf '文学|\\文学\\||||\r\n书目整理|\\书目整理\\||||\r\n' | gbk >"$local_dir/liblist.dat"
 printf '小说||xs.dat||||\r\n诗词||sc.dat||||\r\n' | gbk >"$local_dir/文学/bktree.dat"
 printf '书目整理||bklist.dat||||\r\n' | gbk >"$local_dir/书目整理/bktree.dat"
@@ -71,6 +77,15 @@ xdotool key Down Down Down Return  # the last item: 恢复备份…
 dialog=$(xdotool search --sync --name '^恢复备份$' | head -1)
 sleep 1
 import -window "$dialog" "$out/windows-6-restore.png"
+xdotool key Escape
+sleep 0.5
+# Its check of the books: the result dialog.
+xdotool mousemove --window "$window" 100 116 click 3
+sleep 1
+xdotool key c
+dialog=$(xdotool search --sync --name '^检查书目$' | head -1)
+sleep 1
+import -window "$dialog" "$out/windows-7-check.png"
 xdotool key Escape
 sleep 0.5
 # The find bar, shown by Ctrl+F, narrowing the rows to the two of 100 pages.

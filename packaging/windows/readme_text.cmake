@@ -39,3 +39,6 @@ while(README_TEXT MATCHES "(^|\n)## ([^\n]*)")
 endwhile()
 string(REGEX REPLACE "\n\n\n+" "\n\n" README_TEXT "${README_TEXT}")
 string(STRIP "${README_TEXT}" README_TEXT)
+# Its lines end in CR LF, for Notepad: configure_file gives that to the
+# template's lines only.
+string(REPLACE "\n" "\r\n" README_TEXT "${README_TEXT}")

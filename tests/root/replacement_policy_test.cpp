@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/temporary_files.h"
@@ -111,11 +112,11 @@ const PolicyRow kRows[] = {
          },
      .needsBindingPermissions = true,
      .content = "",
-     .errorText = SystemErrorText(EACCES)},
+     .errorText = platform::SystemErrorText(EACCES)},
     {.name = "ReadOnlyFileIsNotReplaced",
      .setUp = [](const TempDir& dir) { return Existing(dir, 0444); },
      .content = kOld,
-     .errorText = SystemErrorText(EACCES),
+     .errorText = platform::SystemErrorText(EACCES),
      .mode = 0444},
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The codes each platform reports for the failures tests provoke, so that an
-// expected message is SystemErrorText(code) on either platform.
+// expected message is platform::SystemErrorText(code) on either platform.
 
 #ifndef _WIN32
 #include <cerrno>
@@ -17,6 +17,7 @@ inline constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
 inline constexpr int kIsAFolder = kAccessDenied;
 inline constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
 inline constexpr int kDeviceError = 1117;     // ERROR_IO_DEVICE
+inline constexpr int kAlreadyExists = 183;    // ERROR_ALREADY_EXISTS
 inline constexpr int kDiskFull = 112;         // ERROR_DISK_FULL
 #else
 inline constexpr int kFileNotFound = ENOENT;
@@ -24,6 +25,7 @@ inline constexpr int kFolderNotFound = ENOENT;
 inline constexpr int kAccessDenied = EACCES;
 inline constexpr int kIsAFolder = EISDIR;
 inline constexpr int kDeviceError = EIO;
+inline constexpr int kAlreadyExists = EEXIST;
 inline constexpr int kDiskFull = ENOSPC;
 #endif
 

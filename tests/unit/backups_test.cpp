@@ -2,8 +2,6 @@
 // one, how many are kept, what happens when one cannot be written, and the
 // way back.
 
-#include "formats/backups.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +10,22 @@
 #include <map>
 #include <sstream>
 
+#include "backups/backup_folder.h"
+#include "backups/backup_list.h"
+#include "backups/pruning.h"
+#include "backups/replace.h"
+#include "backups/restore.h"
 #include "catalog/start_command.h"
 #include "cli/cli.h"
 #include "editor/book_grid.h"
 #include "formats/line_file.h"
+#include "formats/paths.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "reader/registration.h"
 #include "support/data_home.h"
 #include "support/error_message.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -64,8 +70,24 @@ class BackupsTest : public testing::Test {
 const std::string kOldCatalog = Gbk("旧书|D:\\旧书|3||0||\r\n");
 const std::string kOldLibraryList = Gbk("本地图书馆|\\本馆\\||||\r\n");
 
+struct CliResult {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// A CSV file giving the record of kOldCatalog the author 金庸.
+const std::string kCsvWithAuthor = "地址,作者\r\nD:\\旧书,金庸\r\n";
+
 // Each kind of replace keeps the old bytes of each file it changes, in the
-// user's data folder and nowhere beside the file.
+// user's data folder and nowhere beside the file, and says what made it.
 TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
   struct Row {
     std::string name;
@@ -73,6 +95,7 @@ TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
     std::function<void()> run;
     // Each replaced file, relative to the folder, and its old bytes.
     std::vector<std::pair<std::string, std::string>> replaced;
+    std::string madeBy;
   };
   const std::vector<Row> rows = {
       {"the Start command's catalog",
@@ -81,7 +104,8 @@ TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
          dir.Write("books/bkList.dat", kOldCatalog);
        },
        [&] { ASSERT_TRUE(RunStartCommand(Start()).completed); },
-       {{"books/bkList.dat", kOldCatalog}}},
+       {{"books/bkList.dat", kOldCatalog}},
+       "开始"},
       {"the registration's four files",
        [&] {
          dir.Write("catalog.dat", Gbk("新书|D:\\新书|250||0||\r\n"));
@@ -94,18 +118,32 @@ TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
        {{"reader/local/liblist.dat", kOldLibraryList},
         {"reader/local/书目整理/bkList.dat", kOldCatalog},
         {"reader/local/书目整理/bktree.dat", "old tree\r\n"},
-        {"reader/local/书目整理/name.lib", "old fields\r\n"}}},
+        {"reader/local/书目整理/name.lib", "old fields\r\n"}},
+       "加到阅读器"},
       {"a grid save",
        [&] { dir.Write("lib/wx.dat", kOldCatalog); },
        [&] { SaveGrid("新书", dir / "lib/wx.dat"); },
-       {{"lib/wx.dat", kOldCatalog}}},
+       {{"lib/wx.dat", kOldCatalog}},
+       "保存修改"},
+      {"a CSV import",
+       [&] {
+         dir.Write("lib/wx.dat", kOldCatalog);
+         dir.Write("wx.csv", kCsvWithAuthor);
+       },
+       [&] {
+         const CliResult imported = RunCli({"import", dir / "wx.csv", dir / "lib/wx.dat"});
+         ASSERT_EQ(imported.code, cli::kExitOk) << imported.err;
+       },
+       {{"lib/wx.dat", kOldCatalog}},
+       "导入"},
       {"a restore",
        [&] {
          dir.Write("lib/wx.dat", kOldCatalog);
          SaveGrid("新书", dir / "lib/wx.dat");
        },
        [&] { RestoreBackup(ListBackups(dir / "lib/wx.dat").front().path); },
-       {{"lib/wx.dat", Gbk("新书|D:\\新书|1||0||\r\n")}}},
+       {{"lib/wx.dat", Gbk("新书|D:\\新书|1||0||\r\n")}},
+       "恢复"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -127,6 +165,8 @@ TEST_F(BackupsTest, EachKindOfReplaceKeepsTheOldFile) {
       const std::vector<Backup> listed = ListBackups(dir / file);
       EXPECT_EQ(listed.front().originalPath, dir / file);
       EXPECT_TRUE(listed.front().path.starts_with(BackupDirectory())) << listed.front().path;
+      EXPECT_EQ(listed.front().madeBy, row.madeBy) << file;
+      EXPECT_EQ(listed.front().size, old.size()) << file;
     }
     for (const auto& [folder, names] : beside) {
       EXPECT_EQ(test::FileNames(folder), names) << "a file was left beside " << folder;
@@ -180,6 +220,11 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenLeavesTheOldFile) {
   const std::string message = test::ErrorMessageOf([&] { SaveGrid("新书", dir / "lib/wx.dat"); });
   EXPECT_TRUE(message.starts_with("不能备份文件\"" + (dir / "lib/wx.dat") + "\"")) << message;
   EXPECT_NE(message.find(BackupDirectory()), std::string::npos) << message;
+  // With the system's reason.
+  EXPECT_TRUE(message.ends_with("Cannot create directory \"" +
+                                StripTrailingSeparator(BackupDirectory()) + "\". " +
+                                platform::SystemErrorText(test::kAlreadyExists)))
+      << message;
   EXPECT_EQ(ReadBytes(dir / "lib/wx.dat"), kOldCatalog);
 
   // At registration the four files are kept before any is replaced.
@@ -188,6 +233,13 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenLeavesTheOldFile) {
   EXPECT_THROW(Register(), Error);
   EXPECT_EQ(ReadBytes(dir / "reader/local/liblist.dat"), kOldLibraryList);
   EXPECT_FALSE(fs::exists(FsPath(dir / "reader/local/书目整理/bkList.dat")));
+
+  // Nor does an import replace it, and the command line says so.
+  dir.Write("wx.csv", kCsvWithAuthor);
+  const CliResult imported = RunCli({"import", dir / "wx.csv", dir / "lib/wx.dat"});
+  EXPECT_EQ(imported.code, cli::kExitError);
+  EXPECT_TRUE(imported.err.starts_with("不能备份文件")) << imported.err;
+  EXPECT_EQ(ReadBytes(dir / "lib/wx.dat"), kOldCatalog);
 
   // A new file has nothing to keep.
   SaveGrid("新书", dir / "lib/new.dat");
@@ -218,7 +270,7 @@ TEST_F(BackupsTest, LongPathsThatEndAlikeAreKeptApart) {
   const std::string first = dir.Write("一/" + deep + "/" + deep + "/bkList.dat", "first\r\n");
   const std::string second = dir.Write("二/" + deep + "/" + deep + "/bkList.dat", "second\r\n");
   for (const std::string& path : {first, second}) {
-    ReplaceKeepingBackups({{path, "new\r\n"}}, WhenUnchanged::kSave);
+    ReplaceKeepingBackups({{path, "new\r\n"}}, WhenUnchanged::kSave, BackupCause::kGridSave);
   }
   ASSERT_EQ(ListBackups(first).size(), 1u);
   ASSERT_EQ(ListBackups(second).size(), 1u);
@@ -228,17 +280,24 @@ TEST_F(BackupsTest, LongPathsThatEndAlikeAreKeptApart) {
   EXPECT_EQ(ListBackups().size(), 2u);
 }
 
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
+// A name of 216 bytes leaves the copy's name too little room for the time
+// and the file's whole name: the copy keeps the name's end.
+TEST_F(BackupsTest, AFileWithANameNearTheLimitIsReplacedAgainAndAgain) {
+  std::string name;
+  for (int i = 0; i < 72; ++i) name += "书";
+  ASSERT_EQ(name.size(), 216u);
+  dir.MakeDirs("lib");
+  const std::string path = dir / ("lib/" + name);
+  for (int i = 0; i < 3; ++i) SaveGrid("书" + std::to_string(i), path);
+  const std::vector<std::string> backups = BackedUp(path);
+  ASSERT_EQ(backups.size(), 2u);
+  EXPECT_EQ(backups.front(), Gbk("书1|D:\\书1|1||0||\r\n"));
+  for (const Backup& backup : ListBackups(path)) {
+    const std::string copy = test::Utf8Path(FsPath(backup.path).filename());
+    EXPECT_LE(copy.size() + 16, 255u) << copy;
+    EXPECT_TRUE(copy.ends_with("书书书")) << copy;
+    EXPECT_EQ(backup.originalPath, path);
+  }
 }
 
 TEST_F(BackupsTest, TheCommandLineListsAndRestores) {
@@ -252,7 +311,7 @@ TEST_F(BackupsTest, TheCommandLineListsAndRestores) {
   EXPECT_EQ(listed.code, cli::kExitOk);
   std::string expected;
   for (const Backup& backup : backups) {
-    expected += backup.time + "\t1\t" + path + "\t" + backup.path + "\n";
+    expected += backup.time + "\t保存修改\t1\t" + path + "\t" + backup.path + "\n";
   }
   EXPECT_EQ(listed.out, expected);
   EXPECT_EQ(RunCli({"backups"}).out, expected);
@@ -266,7 +325,18 @@ TEST_F(BackupsTest, TheCommandLineListsAndRestores) {
   EXPECT_EQ(to.code, cli::kExitOk) << to.err;
   EXPECT_EQ(ReadBytes(dir / "copy.dat"), ReadBytes(backups.front().path));
 
-  EXPECT_EQ(RunCli({"restore", dir / "none.dat"}).code, cli::kExitError);
+  // A failed restore tells only its error; one of a file that is not a
+  // backup says how to put it in place all the same.
+  const CliResult missing = RunCli({"restore", dir / "none.dat"});
+  EXPECT_EQ(missing.code, cli::kExitError);
+  EXPECT_EQ(missing.out, "");
+  const CliResult notABackup = RunCli({"restore", dir / "copy.dat"});
+  EXPECT_EQ(notABackup.code, cli::kExitError);
+  EXPECT_EQ(notABackup.out, "");
+  EXPECT_EQ(notABackup.err, "\"" + (dir / "copy.dat") +
+                                "\" is not a backup: no original-path.txt " +
+                                "beside it names the file it was taken of; --to FILE puts it in " +
+                                "place of FILE.\n");
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"restore"},
                                              {"restore", "a", "b"},
@@ -275,6 +345,41 @@ TEST_F(BackupsTest, TheCommandLineListsAndRestores) {
                                              {"backups", "-x"}}) {
     EXPECT_EQ(RunCli(args).code, cli::kExitUsage) << testing::PrintToString(args);
   }
+}
+
+// A path holding a tab or a line break stays one field of its line.
+TEST_F(BackupsTest, TheListingWritesControlCharactersOfAPathEscaped) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names hold no control characters";
+#else
+  const std::string path = dir.Write("a\tb\nc.dat", kOldCatalog);
+  SaveGrid("新书", path);
+  const CliResult listed = RunCli({"backups", path});
+  ASSERT_EQ(listed.code, cli::kExitOk);
+  ASSERT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1);
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\t'), 4) << listed.out;
+  EXPECT_NE(listed.out.find("\t" + (dir / "a%09b%0Ac.dat") + "\t"), std::string::npos)
+      << listed.out;
+#endif
+}
+
+// The user's data folder is made by the first file written there, not by a
+// command that writes nothing.
+TEST_F(BackupsTest, OnlyAWriteMakesTheDataFolder) {
+  const test::ScopedDataHome fresh(dir / "fresh");
+  const std::string folder = dir / "fresh/shelvix";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"generate"}, {"backups"}, {"backups", dir / "wx.dat"}, {"nonsense"}}) {
+    RunCli(args);
+    EXPECT_FALSE(fs::exists(FsPath(folder))) << testing::PrintToString(args);
+  }
+  // A copy that keeps its catalog beside it writes no data folder at all.
+  if (platform::ProgramKeepsFilesBesideIt()) return;
+  dir.Pages("books/A", 1);
+  StartRequest request = Start();
+  request.catalogInBookDirectory = false;
+  ASSERT_TRUE(RunStartCommand(request).completed);
+  EXPECT_TRUE(fs::exists(FsPath(DefaultCatalogDirectory() + "bkList.dat")));
 }
 
 // "remove" takes a catalog away only once its bytes are in the backups, as

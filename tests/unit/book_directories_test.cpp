@@ -12,6 +12,7 @@
 #include "catalog/start_command.h"
 #include "cli/cli.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/message_texts.h"
 #include "formats/paths.h"
 #include "formats/record.h"
@@ -157,8 +158,8 @@ TEST_F(BookDirectoriesTest, KeptEditsAndJobsAcrossAllDirectories) {
     SCOPED_TRACE(jobs);
     SaveLines(records, dir / "bkList.dat");
     request.jobs = jobs;
-    request.keepEdits = true;
-    request.bookInfoFields = true;
+    request.carriedOver.edits = true;
+    request.carriedOver.bookInfoFields = true;
     const StartOutcome outcome = RunStartCommand(request);
     ASSERT_TRUE(outcome.completed);
     ASSERT_TRUE(outcome.carriedOver);

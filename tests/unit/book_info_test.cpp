@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 
 #ifdef _WIN32
 #include <fstream>
@@ -165,7 +166,7 @@ TEST(UpdateBook, AnExistingFileThatCannotBeOpenedIsAnError) {
   const int code = test::kAccessDenied;
 #endif
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
-            "Cannot open file \"" + path + "\". " + SystemErrorText(code));
+            "Cannot open file \"" + path + "\". " + platform::SystemErrorText(code));
 }
 
 TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
@@ -173,7 +174,28 @@ TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
   dir.MakeDirs("books/B/bookinfo.dat/inner");
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
             "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " +
-                SystemErrorText(test::kIsAFolder));
+                platform::SystemErrorText(test::kIsAFolder));
+}
+
+// The writer, which saves without a backup, writes a book's bookinfo.dat
+// and refuses any other file an update may name, a catalog above all.
+TEST(BookInfoWriter, WritesNoFileButABookInfoDat) {
+  TempDir dir;
+  const std::string catalog = dir.Write("books/bkList.dat", "old\r\n");
+  BookInfoWriter writer(1);
+  EXPECT_THROW(
+      {
+        writer.Write({catalog, {"new"}, std::string("new\r\n")});
+        writer.Finish();
+      },
+      std::invalid_argument);
+  EXPECT_EQ(ReadBytes(catalog), "old\r\n");
+
+  const std::string upper = dir.Write("books/A/BOOKINFO.DAT", "old\r\n");
+  BookInfoWriter other(1);
+  other.Write({upper, {"new"}, std::string("new\r\n")});
+  other.Finish();
+  EXPECT_EQ(ReadBytes(upper), "new\r\n");
 }
 
 }  // namespace

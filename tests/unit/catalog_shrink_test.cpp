@@ -10,10 +10,11 @@
 #include <sstream>
 
 #include "app/main_form.h"
+#include "backups/backup_list.h"
 #include "catalog/start_command.h"
 #include "cli/cli.h"
-#include "formats/backups.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/message_texts.h"
 #include "support/data_home.h"
 #include "support/fake_form_view.h"

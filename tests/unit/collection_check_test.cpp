@@ -70,7 +70,7 @@ TEST(PageNumberOf, NumbersOnlyZeroFollowedByDigits) {
 PageSurvey Survey(std::initializer_list<std::uint64_t> numbers) {
   PageSurveyor surveyor("", {.numbers = true, .sizes = false});
   for (const std::uint64_t number : numbers) {
-    surveyor.Add("0" + std::to_string(number) + ".pdg", false);
+    surveyor.Add("0" + std::to_string(number) + ".pdg");
   }
   return surveyor.Finish();
 }
@@ -95,7 +95,7 @@ TEST(PageSurveyor, AHugeNumberOrThousandsOfGapsCostOnlyTheListedRanges) {
 
   PageSurveyor surveyor("", {.numbers = true, .sizes = false});
   for (int number = 1; number <= 5000; number += 2) {
-    surveyor.Add("0" + std::to_string(number) + ".pdg", false);
+    surveyor.Add("0" + std::to_string(number) + ".pdg");
   }
   const PageSurvey gaps = surveyor.Finish();
   EXPECT_EQ(gaps.missingRanges, 2499u);
@@ -242,7 +242,7 @@ TEST(CollectionCheck, ADuplicateLineNamesTenTwinsAndCountsTheRest) {
   }
   const CollectionCheck check = CheckCollection(request);
   ASSERT_EQ(check.counts[static_cast<std::size_t>(ProblemKind::kDuplicate)], 13u);
-  EXPECT_TRUE(check.problems[0].detail.ends_with("/books/110 and 2 more"))
+  EXPECT_TRUE(check.problems[0].detail.ends_with((dir / "books/110") + " and 2 more"))
       << check.problems[0].detail;
   EXPECT_TRUE(check.problems[0].chineseDetail.ends_with("等12个"));
 }

@@ -117,6 +117,34 @@ TEST_F(CatalogCsvTest, ImportTakesBackFourFieldsOfMatchedRowsAndKeepsTheRest) {
   }
 }
 
+// An import changes the fields it takes back and nothing else: the lines of
+// other records keep their bytes, every line its line end, a changed line
+// what stands behind its sixth field. "億" is written with the byte of "|"
+// as its second; a lone \x81 before a line end is no character, and stays.
+TEST_F(CatalogCsvTest, ImportKeepsEveryByteItDoesNotChange) {
+  const std::string oddEnd = "\x81\r\n";
+  const std::string catalog = dir.Write("bkList.dat", Gbk("億|Z:\\a|1||0||\n"
+                                                          "B|Z:\\b|2||0||more|\r\n"
+                                                          "\n"
+                                                          "E|Z:\\e|5||0||") +
+                                                          oddEnd + Gbk("F|Z:\\f|6||0||") + oddEnd +
+                                                          Gbk("C|Z:\\c|3|||\r"
+                                                              "億D|Z:\\億|4"));
+  const Result result = Cli({"import",
+                             CsvFile("地址,作者\r\nZ:\\b,甲\r\nZ:\\c,\r\nZ:\\億,乙\r\nZ:\\a,\r\n"
+                                     "Z:\\e,\r\nZ:\\f,丙\r\n"),
+                             catalog});
+  EXPECT_EQ(result.code, cli::kExitOk) << result.err;
+  EXPECT_EQ(result.out, "3 records changed, 0 rows matched none, catalog " + catalog + "\n");
+  EXPECT_EQ(ReadBytes(catalog), Gbk("億|Z:\\a|1||0||\n"
+                                    "B|Z:\\b|2|甲|0||more|\r\n"
+                                    "\n"
+                                    "E|Z:\\e|5||0||") +
+                                    oddEnd + Gbk("F|Z:\\f|6|丙|0||") + oddEnd +
+                                    Gbk("C|Z:\\c|3|||\r"
+                                        "億D|Z:\\億|4|乙|||"));
+}
+
 TEST_F(CatalogCsvTest, ARefusedFileWritesNothing) {
   struct Case {
     std::string csv;

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "formats/backups.h"
+#include "backups/backup_list.h"
 #include "formats/line_file.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"

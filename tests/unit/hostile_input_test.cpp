@@ -10,6 +10,7 @@
 
 #include "catalog/scan.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/record.h"
 #include "reader/registration.h"
 #include "support/environment.h"

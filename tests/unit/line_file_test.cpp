@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/line_file_save.h"
 #include "platform/error.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
@@ -27,6 +28,18 @@ void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
 class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLinesTest, GivesTheLines) { EXPECT_EQ(SplitLines(GetParam().bytes), GetParam().lines); }
+
+// The same lines with their line ends, which give back every byte.
+TEST_P(SplitLinesTest, LinesWithEndsKeepTheLineEnds) {
+  StringList lines;
+  std::string bytes;
+  for (const std::string_view line : LinesWithEnds(GetParam().bytes)) {
+    lines.emplace_back(line.substr(0, line.size() - LineEndSize(line)));
+    bytes.append(line);
+  }
+  EXPECT_EQ(lines, GetParam().lines);
+  EXPECT_EQ(bytes, GetParam().bytes);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, SplitLinesTest,
@@ -114,21 +127,22 @@ TEST(LineFile, MissingFileCannotBeOpened) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "missing.dat"); }),
             "Cannot open file \"" + (dir / "missing.dat") + "\". " +
-                SystemErrorText(test::kFileNotFound));
+                platform::SystemErrorText(test::kFileNotFound));
 }
 
 TEST(LineFile, DirectoryCannotBeOpened) {
   TempDir dir;
   dir.MakeDirs("folder");
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "folder"); }),
-            "Cannot open file \"" + (dir / "folder") + "\". " + SystemErrorText(test::kIsAFolder));
+            "Cannot open file \"" + (dir / "folder") + "\". " +
+                platform::SystemErrorText(test::kIsAFolder));
 }
 
 TEST(LineFile, FileInAMissingFolderCannotBeCreated) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"a"}, dir / "no/such/file.dat"); }),
             "Cannot create file \"" + (dir / "no/such/file.dat") + "\". " +
-                SystemErrorText(test::kFolderNotFound));
+                platform::SystemErrorText(test::kFolderNotFound));
 }
 
 }  // namespace

@@ -246,8 +246,7 @@ TEST_F(MainFormFindTest, ExportGoesOverNoCatalogAndTheGridReadsNoCsvFileAsOne) {
 
   view.chosenCsvFile = dir / "正史.csv";
   form.ExportCsvClick();
-  std::filesystem::copy_file(test::FsPath(dir / "正史.csv"), test::FsPath(other),
-                             std::filesystem::copy_options::overwrite_existing);
+  dir.Write("local/ss/qt.dat", ReadBytes(dir / "正史.csv"));
   const CatalogRecords shown = *view.gridRows;
   Choose(2);
   ASSERT_EQ(view.errors.size(), 3u);
@@ -272,14 +271,47 @@ TEST_F(MainFormFindTest, AnImportThatDiffersOnlyIn页数ChangesNothingAndSaysWhy
   EXPECT_TRUE(view.errors.empty());
 }
 
-TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
+TEST_F(MainFormFindTest, ARefusedImportIsANoticeAndChangesNoRow) {
   const CatalogRecords before = form.GridRows();
   dir.Write("bad.csv", "地址,作者\r\nZ:\\b\\TongShi,\"甲|乙\"\r\n");
   view.chosenCsvFile = dir / "bad.csv";
   form.ImportCsvClick();
-  ASSERT_EQ(view.errors.size(), 1u);
-  EXPECT_EQ(view.errors[0], "CSV文件第2行的作者含有“|”或换行，书目不能保存它.");
+  EXPECT_TRUE(view.errors.empty());
+  // Titled 提示 and ending in a full-width mark, as the other notices.
+  EXPECT_EQ(view.notices,
+            std::vector<std::string>{"CSV文件第2行的作者含有“|”或换行，书目不能保存它。"});
   EXPECT_EQ(form.GridRows(), before);
+  // A file that cannot be read stays an error.
+  view.notices.clear();
+  view.chosenCsvFile = dir / "none.csv";
+  form.ImportCsvClick();
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_EQ(view.errors.size(), 1u);
+}
+
+// Closing the find bar, a new find text and a sort keep the current cell
+// on its book, where the rows under it change.
+TEST_F(MainFormFindTest, TheCurrentCellFollowsItsBook) {
+  const auto currentTitle = [&] { return Titles().at(view.currentRow.value()); };
+  form.FindBarShow();
+  Find("史");  // 中国通史, 史记
+  view.currentRow = 1;
+  ASSERT_EQ(currentTitle(), "史记");
+  Find("史 司马");
+  EXPECT_EQ(view.currentRow, 0u);
+  EXPECT_EQ(currentTitle(), "史记");
+  form.btnFindCloseClick();
+  EXPECT_EQ(view.currentRow, 2u);
+  EXPECT_EQ(currentTitle(), "史记");
+  form.sgBooksTitleClick(2);  // 页数: 9, 45, 300, 1200
+  EXPECT_EQ(currentTitle(), "史记");
+  form.sgBooksTitleClick(2);
+  EXPECT_EQ(currentTitle(), "史记");
+  EXPECT_EQ(view.currentRow, 3u);
+  // A book the filter hides leaves the current cell to the view.
+  Find("汉书");
+  EXPECT_EQ(view.currentRow, 3u);
+  EXPECT_TRUE(view.errors.empty());
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(MainFormTest, StartKeepingEditsTellsWhatItKept) {
   form.Button2Click();
   EXPECT_EQ(view.notices,
             std::vector<std::string>{
-                "书目整理完成！\n新增1本，保留编辑1本，从bookinfo.dat补充1本，移除1本"});
+                "书目整理完成！\n新增1本，保留编辑1本，\n从bookinfo.dat补充1本，移除1本"});
   EXPECT_TRUE(view.errors.empty());
   const StringList records = LoadLines(dir / "local/书目整理/bkList.dat");
   ASSERT_EQ(records.size(), 2u);
@@ -1037,6 +1037,117 @@ TEST_F(MainFormTest, AWindowClosedWhileStartRunsClosesWhenTheCommandIsOver) {
   Choose("武侠||wx.dat||||");
   EXPECT_EQ(form.GridRows().size(), 2u);
   EXPECT_EQ(view.closed, 2);
+}
+
+// Edits not saved are never dropped without a question: 是 saves them, 否
+// drops them, 取消 keeps the grid as it is.
+TEST_F(MainFormTest, ChoosingAnotherCategoryWithEditsAsksWhetherToSaveThem) {
+  const std::string wx = dir / "local/xs/wx.dat";
+  for (const Answer answer : {Answer::kYes, Answer::kNo, Answer::kCancel}) {
+    Apply(MakeLocalLibrary());
+    WriteLines(dir, "local/ls/gd.dat", {"史记|Z:\\b\\史记|9||0||"});
+    const std::string before = ReadBytes(wx);
+    Choose("武侠||wx.dat||||");
+    form.CellEdited(0, 3, "金庸");
+    view.answer = answer;
+    view.questions.clear();
+    Choose("古代||gd.dat||||");
+    EXPECT_EQ(view.questions, std::vector<std::string>{SaveEditsQuestion(wx)});
+    const bool saved = answer == Answer::kYes;
+    EXPECT_EQ(ReadBytes(wx) != before, saved);
+    if (answer == Answer::kCancel) {
+      EXPECT_EQ(form.GridRows()[0].Author(), "金庸");
+      EXPECT_TRUE(form.Catalog().Edited());
+      form.btnSaveClick();
+      EXPECT_NE(ReadBytes(wx), before);
+    } else {
+      EXPECT_EQ(form.GridRows()[0].BookName(), "史记");
+      EXPECT_FALSE(form.Catalog().Edited());
+    }
+  }
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// Choosing what leaves the grid as it is asks nothing: the same category
+// again, a library, a category without a file, nothing.
+TEST_F(MainFormTest, ChoosingWhatKeepsTheGridKeepsItsEditsWithoutAQuestion) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  form.CellEdited(0, 3, "金庸");
+  view.answer = Answer::kNo;
+  Choose("武侠||wx.dat||||");
+  Choose("小说|\\xs\\|a|b|c|d");
+  Choose("言情||yq.dat||||");
+  form.tvDirChange(std::nullopt);
+  EXPECT_TRUE(view.questions.empty());
+  EXPECT_EQ(form.GridRows()[0].Author(), "金庸");
+  EXPECT_TRUE(form.Catalog().Edited());
+}
+
+TEST_F(MainFormTest, ClosingWithEditsAsksWhetherToSaveThem) {
+  EXPECT_TRUE(form.FormCloseQuery());  // nothing loaded
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  EXPECT_TRUE(form.FormCloseQuery());  // nothing edited
+  EXPECT_TRUE(view.questions.empty());
+  const std::string wx = dir / "local/xs/wx.dat";
+  const std::string before = ReadBytes(wx);
+  form.CellEdited(0, 3, "金庸");
+  view.answer = Answer::kCancel;
+  EXPECT_FALSE(form.FormCloseQuery());
+  EXPECT_EQ(view.questions, std::vector<std::string>{SaveEditsQuestion(wx)});
+  view.answer = Answer::kNo;
+  EXPECT_TRUE(form.FormCloseQuery());
+  EXPECT_EQ(ReadBytes(wx), before);
+  view.answer = Answer::kYes;
+  EXPECT_TRUE(form.FormCloseQuery());
+  EXPECT_EQ(ReadBytes(wx), Gbk("射雕|Z:\\b\\射雕|300|金庸|0||\r\n天龙|Z:\\b\\天龙|420||0||\r\n"));
+  EXPECT_TRUE(form.FormCloseQuery());  // saved: nothing more to ask
+  EXPECT_EQ(view.questions.size(), 3u);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+// A save that cannot be written keeps the window open with its edits.
+TEST_F(MainFormTest, ClosingWhenTheSaveFailsKeepsTheWindow) {
+  Apply(MakeLocalLibrary());
+  Choose("武侠||wx.dat||||");
+  form.CellEdited(0, 3, "金庸");
+  std::filesystem::remove(test::FsPath(dir / "local/xs/wx.dat"));
+  dir.MakeDirs("local/xs/wx.dat");
+  view.answer = Answer::kYes;
+  EXPECT_FALSE(form.FormCloseQuery());
+  EXPECT_EQ(view.errors.size(), 1u);
+  EXPECT_TRUE(form.Catalog().Edited());
+}
+
+// The tree's menu acts on the category it was opened on, not on the rows
+// the grid happens to show.
+TEST_F(MainFormTest, TheTreesMenuActsOnItsOwnCategoryOrSaysWhyNot) {
+  Apply(MakeLocalLibrary());
+  WriteLines(dir, "local/ls/gd.dat", {"史记|Z:\\b\\史记|9||0||"});
+  Choose("武侠||wx.dat||||");
+  Choose("言情||yq.dat||||");  // no such file: the grid keeps 武侠
+  view.chosenCsvFile = dir / "out.csv";
+  form.ExportCsvClick();
+  form.ImportCsvClick();
+  EXPECT_EQ(view.notices,
+            (std::vector<std::string>(2, MissingCatalogNotice(dir / "local/xs/yq.dat"))));
+  EXPECT_TRUE(view.csvDialogs.empty());
+  EXPECT_FALSE(std::filesystem::exists(test::FsPath(dir / "out.csv")));
+
+  // Chosen while the grid kept its edits (取消), the category is loaded
+  // when its menu is used, after the question.
+  form.CellEdited(0, 3, "金庸");
+  view.answer = Answer::kCancel;
+  Choose("古代||gd.dat||||");
+  EXPECT_EQ(form.GridRows()[0].BookName(), "射雕");
+  view.answer = Answer::kNo;
+  form.ExportCsvClick();
+  EXPECT_EQ(view.questions.size(), 2u);
+  EXPECT_EQ(form.GridRows()[0].BookName(), "史记");
+  EXPECT_NE(ReadBytes(dir / "out.csv").find("史记"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "out.csv").find("射雕"), std::string::npos);
+  EXPECT_TRUE(view.errors.empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "catalog/start_command.h"
 #include "formats/catalog_record.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/paths.h"
 #include "formats/record.h"
 #include "platform/error.h"
@@ -180,8 +181,8 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
     request.bookDirectories = {{root, {}}};
     request.catalogInBookDirectory = true;
     request.addToReader = false;
-    request.keepEdits = true;
-    request.bookInfoFields = true;
+    request.carriedOver.edits = true;
+    request.carriedOver.bookInfoFields = true;
     request.jobs = jobs;
     const StartOutcome outcome = RunStartCommand(request);
     ASSERT_TRUE(outcome.carriedOver);

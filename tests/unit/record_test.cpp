@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/paths.h"
+#include "platform/path_names.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -66,6 +67,28 @@ TEST(Paths, StripsOneTrailingSeparator) {
   EXPECT_EQ(StripTrailingSeparator(Native("/")), "");
   EXPECT_EQ(JoinPath(StripTrailingSeparator(Native("/")), "A"), Native("/A"));
   EXPECT_EQ(JoinPath(Native("/books"), "A"), Native("/books/A"));
+}
+
+// One answer for each: a root keeps its separator, a bare name has no
+// parent and is its own base name.
+TEST(Paths, ParentDirectoryAndBaseName) {
+  using test::Native;
+  struct Case {
+    std::string path, parent, base;
+  };
+  std::vector<Case> cases = {{Native("/a/b.dat"), Native("/a"), "b.dat"},
+                             {Native("/x"), Native("/"), "x"},
+                             {Native("/"), Native("/"), ""},
+                             {"b.dat", "", "b.dat"},
+                             {"", "", ""}};
+#ifdef _WIN32
+  cases.push_back({"C:\\x", "C:\\", "x"});
+  cases.push_back({"C:/a/b", "C:/a", "b"});
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ParentDirectory(c.path), c.parent) << c.path;
+    EXPECT_EQ(platform::BaseName(c.path), c.base) << c.path;
+  }
 }
 
 #ifdef _WIN32

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "support/system_errors.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -136,7 +137,9 @@ TEST_F(Registration, MissingLocalLibraryIsANoticeAndWritesNothing) {
 TEST_F(Registration, UncreatableCategoryFolderIsANoticeAndWritesNothing) {
   // A file in its place stops the folder for any user, root included.
   dir.Write("reader/local/书目整理", "a file");
-  EXPECT_EQ(AddToReader(dir / "reader", catalog).notice, "不能创建目录：" + Local("书目整理"));
+  EXPECT_EQ(AddToReader(dir / "reader", catalog).notice,
+            "不能创建目录：" + Local("书目整理") + "。" +
+                platform::SystemErrorText(test::kAlreadyExists));
   EXPECT_EQ(ReadBytes(Local("书目整理")), "a file");
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }

@@ -7,10 +7,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "backups/backup_list.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "support/data_home.h"
 #include "support/default_catalog.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
@@ -207,12 +210,12 @@ TEST_F(StartCommandTest, AFolderThatCannotBeReadEndsTheRunBeforeTheCatalogAndThe
   StartRequest request = Request(dir / "books");
   request.addToReader = true;
   request.readerDirectory = dir / "reader";
-  request.keepEdits = true;
+  request.carriedOver.edits = true;
   platform::ArmFault({.kind = platform::FileOperation::kListFolder,
                       .error = test::kDeviceError,
                       .path = dir / "books/Lost"});
   EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
-            CannotReadFolderError(dir / "books/Lost", test::kDeviceError).what());
+            platform::CannotReadFolderError(dir / "books/Lost", test::kDeviceError).what());
   platform::DisarmFault();
   EXPECT_EQ(ReadBytes(dir / "books/bkList.dat"), catalog);
   EXPECT_EQ(ReadBytes(dir / "reader/local/书目整理/bkList.dat"), catalog);
@@ -244,7 +247,7 @@ TEST_F(StartCommandTest, AFolderInThePlaceOfTheCatalogEndsTheRunBeforeAnythingIs
   request.readerDirectory = dir / "reader";
   EXPECT_EQ(ErrorMessageOf([&] { (void)RunStartCommand(request); }),
             "Cannot open file \"" + (dir / "books/bkList.dat") + "\". " +
-                SystemErrorText(test::kIsAFolder));
+                platform::SystemErrorText(test::kIsAFolder));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "books/A/bookinfo.dat")));
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "reader/local/书目整理")));
 }
@@ -259,6 +262,32 @@ TEST_F(StartCommandTest, ARegistrationNoticeIsFollowedByTheCompletionMessage) {
   EXPECT_EQ(outcome.Messages(),
             (std::vector<std::string>{"目录：" + (dir / "no-reader/local") + "不存在！",
                                       "书目整理完成！"}));
+}
+
+// The catalog replaced is read once, before the walk; when another program
+// changes it during the walk, its backup keeps what it holds then, not the
+// bytes read before.
+TEST_F(StartCommandTest, ACatalogChangedDuringTheWalkIsBackedUpAsItIsThen) {
+  test::ScopedDataHome dataHome{dir / "data"};
+  dir.Pages("books/A", 1);
+  dir.Write("books/bkList.dat", "old|x|1||0||\r\n");
+  struct ChangesTheCatalog : ScanObserver {
+    explicit ChangesTheCatalog(std::string catalog) : path(std::move(catalog)) {}
+    void FolderVisited(const ScanTotals&, const std::string&) override {
+      if (std::exchange(changed, true)) return;
+      std::ofstream(test::FsPath(path), std::ios::binary) << "written meanwhile|y|2||0||\r\n";
+    }
+    std::string path;
+    bool changed = false;
+  } observer(dir / "books/bkList.dat");
+  StartRequest request = Request(dir / "books");
+  request.observer = &observer;
+  request.jobs = 1;
+  ASSERT_TRUE(RunStartCommand(request).completed);
+  ASSERT_TRUE(observer.changed);
+  const std::vector<Backup> backups = ListBackups(dir / "books/bkList.dat");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(test::ReadBytes(backups.front().path), "written meanwhile|y|2||0||\r\n");
 }
 
 }  // namespace

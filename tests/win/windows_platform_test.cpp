@@ -10,6 +10,7 @@
 
 #include "catalog/scan.h"
 #include "formats/line_file.h"
+#include "formats/line_file_save.h"
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
@@ -62,17 +63,19 @@ TEST(WindowsRegistry, AValueThatIsNoStringIsAnError) {
 
 // An installed copy in Program Files, where an ordinary user can create
 // nothing, keeps the catalog in the user's local application data; a copy
-// unzipped into a folder of the user's keeps it beside the program.
-TEST(WindowsFileSystem, TheUserDataDirectoryIsBesideTheProgramOnlyWhereThatIsWritable) {
-  EXPECT_EQ(UserDataDirectory("Shelvix"), ProgramDirectory());
+// unzipped into a folder of the user's keeps it beside the program. Asking
+// makes no folder.
+TEST(WindowsFileSystem, TheCatalogIsBesideTheProgramOnlyWhereThatIsWritable) {
+  EXPECT_EQ(DefaultCatalogDirectory(), ProgramDirectory());
 
-  const std::optional<std::string> local = test::GetEnvironment("LOCALAPPDATA");
-  ASSERT_TRUE(local);
+  TempDir dir;
+  const test::ScopedEnvironment local("LOCALAPPDATA", dir / "local");
   ArmFault({.kind = FileOperation::kCreate, .error = test::kAccessDenied});
-  const std::string directory = UserDataDirectory("Shelvix");
+  const std::string directory = DefaultCatalogDirectory();
   DisarmFault();
-  EXPECT_EQ(directory, *local + "\\Shelvix\\");
-  EXPECT_TRUE(DirectoryExists(directory));
+  EXPECT_EQ(directory, (dir / "local") + "\\Shelvix\\");
+  EXPECT_EQ(DataDirectory("Shelvix"), directory);
+  EXPECT_FALSE(std::filesystem::exists(test::FsPath(dir / "local")));
   // The program's directory was only tried.
   const auto log = FileOperationLog();
   ASSERT_EQ(log.size(), 1u);

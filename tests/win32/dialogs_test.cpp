@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/form_texts.h"
+#include "app/win32/check_dialog.h"
 #include "app/win32/dpi.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_boxes.h"
@@ -206,6 +207,31 @@ TEST_F(Win32DialogTest, TheQuestionBoxSaysYesOrNoWithNoTheDefault) {
   }
 }
 
+// "提示" with 是, 否 and 取消, 是 the default; each answers as itself.
+TEST_F(Win32DialogTest, TheThreeWayQuestionBoxAnswersEachButton) {
+  for (const auto& [button, answer] : {std::pair{IDYES, Answer::kYes}, std::pair{IDNO, Answer::kNo},
+                                       std::pair{IDCANCEL, Answer::kCancel}}) {
+    Seen question;
+    std::string cancelCaption;
+    bool yesIsDefault = false;
+    OnNextTimer([&, button = button] {
+      for (HWND dialog : ThreadWindows(L"#32770")) {
+        if (!IsWindowVisible(dialog)) continue;
+        cancelCaption = WindowText(GetDlgItem(dialog, IDCANCEL));
+        yesIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDYES ||
+                       GetFocus() == GetDlgItem(dialog, IDYES);
+      }
+      AnswerDialog(window->handle(), question, static_cast<WPARAM>(button));
+    });
+    EXPECT_EQ(window->AskYesNoCancel("是否保留这些编辑？"), answer);
+    EXPECT_EQ(question.title, kNoticeTitle);
+    EXPECT_EQ(question.text, "是否保留这些编辑？");
+    EXPECT_FALSE(question.icon);
+    EXPECT_EQ(cancelCaption, kCancelCaption);
+    EXPECT_TRUE(yesIsDefault);
+  }
+}
+
 // The restore dialog lists the rows, the first chosen, and answers the row
 // chosen for "恢复", none for "取消".
 TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
@@ -248,6 +274,56 @@ TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(window->handle()));
   }
+}
+
+// The check's result dialog lists the result's rows, and reports the row
+// chosen and its buttons to the form until "关闭".
+TEST_F(Win32DialogTest, TheCheckDialogReportsTheChosenRowAndItsButtons) {
+  CollectionCheck check;
+  check.totals.books = 2;
+  check.problems.push_back(
+      {ProblemKind::kMissingPages, "C:\\b\\A", "甲", "missing 2", "缺2", std::nullopt});
+  check.counts[0] = 1;
+  const CheckResult result(std::move(check));
+  struct Recorder : CheckResultEvents {
+    void RowChosen(std::size_t row) override { events.push_back("chosen " + std::to_string(row)); }
+    void ExportClick() override { events.push_back("export"); }
+    void OpenFolderClick(std::optional<std::size_t> row) override {
+      events.push_back("open " + (row ? std::to_string(*row) : std::string("none")));
+    }
+    std::vector<std::string> events;
+  } recorder;
+  std::string title;
+  std::vector<std::string> rows;
+  bool ownerDisabled = false;
+  OnNextTimer([&] {
+    for (HWND dialog : ThreadWindows(CheckDialog::kClassName)) {
+      if (!IsWindowVisible(dialog)) continue;
+      title = WindowText(dialog);
+      HWND list = GetDlgItem(dialog, CheckDialog::kListId);
+      for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+        std::wstring row(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                         L'\0');
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()));
+        rows.push_back(platform::Utf8(row.c_str()));
+      }
+      ownerDisabled = !IsWindowEnabled(window->handle());
+      SendMessageW(dialog, WM_COMMAND, CheckDialog::kOpenFolderId, 0);  // nothing chosen
+      SendMessageW(list, LB_SETCURSEL, 1, 0);
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CheckDialog::kListId, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+      SendMessageW(dialog, WM_COMMAND, CheckDialog::kOpenFolderId, 0);
+      SendMessageW(dialog, WM_COMMAND, CheckDialog::kExportId, 0);
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
+  window->ShowCheckResult(result, recorder);
+  EXPECT_EQ(title, kCheckDialogDesign.caption);
+  EXPECT_EQ(rows, (std::vector<std::string>{"缺页（1）", "    甲：缺2"}));
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"open none", "chosen 1", "open 1", "export"}));
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(IsWindowEnabled(window->handle()));
 }
 
 TEST_F(Win32DialogTest, ABoxInAFontLargerThanTheSystemsGrowsToShowAllOfItsText) {
