@@ -19,6 +19,7 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "platform/handle_win32.h"
 #include "platform/temporary_files.h"
 #include "platform/utf16_win32.h"
