@@ -13,18 +13,18 @@ using enum ControlKind;
 
 // One maker per kind of row, so that the table reads like the window.
 constexpr ControlDesign Sheet(std::string_view name, std::string_view caption) {
-  return {.name = name, .kind = tabSheet, .parent = "pcMain", .caption = caption};
+  return {.name = name, .kind = kTabSheet, .parent = "pcMain", .caption = caption};
 }
 
 constexpr ControlDesign Label(std::string_view parent, std::string_view caption, Place place,
                               FontDesign font = {}) {
-  return {.kind = label, .parent = parent, .caption = caption, .place = place, .font = font};
+  return {.kind = kLabel, .parent = parent, .caption = caption, .place = place, .font = font};
 }
 
 constexpr ControlDesign Edit(std::string_view name, std::string_view parent, std::string_view text,
                              Place place, int tabOrder, ClickHandler enter = nullptr) {
   return {.name = name,
-          .kind = edit,
+          .kind = kEdit,
           .parent = parent,
           .caption = text,
           .place = place,
@@ -36,7 +36,7 @@ constexpr ControlDesign Button(std::string_view name, std::string_view parent,
                                std::string_view caption, Place place, int tabOrder,
                                ClickHandler click) {
   return {.name = name,
-          .kind = button,
+          .kind = kButton,
           .parent = parent,
           .caption = caption,
           .place = place,
@@ -47,7 +47,7 @@ constexpr ControlDesign Button(std::string_view name, std::string_view parent,
 constexpr ControlDesign Check(std::string_view name, std::string_view caption, Place place,
                               int tabOrder, bool checked) {
   return {.name = name,
-          .kind = checkBox,
+          .kind = kCheckBox,
           .parent = "tsCatalog",
           .caption = caption,
           .place = place,
@@ -58,7 +58,7 @@ constexpr ControlDesign Check(std::string_view name, std::string_view caption, P
 constexpr ControlDesign Link(std::string_view name, std::string_view address, Place place,
                              ClickHandler click) {
   return {.name = name,
-          .kind = link,
+          .kind = kLink,
           .parent = "tsAbout",
           .caption = address,
           .place = place,
@@ -66,7 +66,7 @@ constexpr ControlDesign Link(std::string_view name, std::string_view address, Pl
 }
 
 constexpr ControlDesign Filling(std::string_view name, ControlKind kind, std::string_view parent,
-                                Align align = Align::client, Place place = {}, int tabOrder = -1) {
+                                Align align = Align::kClient, Place place = {}, int tabOrder = -1) {
   return {.name = name,
           .kind = kind,
           .parent = parent,
@@ -76,7 +76,7 @@ constexpr ControlDesign Filling(std::string_view name, ControlKind kind, std::st
 }
 
 constexpr ControlDesign kControls[] = {
-    Filling("pcMain", pageControl, ""),
+    Filling("pcMain", kPageControl, ""),
 
     // The fields and options of the Start command.
     Sheet("tsCatalog", "书目整理"),
@@ -94,7 +94,7 @@ constexpr ControlDesign kControls[] = {
 
     // The tool bar above the library tree and the catalog grid.
     Sheet("tsDirEdit", "书目编辑"),
-    Filling("ToolBar1", toolBar, "tsDirEdit", Align::top, {0, 0, 0, 29}),
+    Filling("ToolBar1", kToolBar, "tsDirEdit", Align::kTop, {0, 0, 0, 29}),
     Label("ToolBar1", "书目地址", {0, 2, 48, 20}),
     Edit("edtAddr", "ToolBar1", kDesignTimeAddress, {48, 2, 229, 20}, 0,
          &TMainForm::btnApplyAddressClick),
@@ -103,29 +103,29 @@ constexpr ControlDesign kControls[] = {
     Button("btnSave", "ToolBar1", "保存修改", {352, 2, 75, 20}, 2, &TMainForm::btnSaveClick),
     Button("btnCancel", "ToolBar1", "取消修改", {427, 2, 75, 20}, 3, &TMainForm::btnCancelClick),
     Label("ToolBar1", "敬告：请编辑前先备份原书目", {502, 2, 221, 20}, {16, true}),
-    Filling("Splitter1", splitter, "tsDirEdit"),
-    Filling("tvDir", treeView, "Splitter1", Align::left, {0, 0, 161, 0}, 4),
-    Filling("sgBooks", grid, "Splitter1", Align::client, {}, 5),
+    Filling("Splitter1", kSplitter, "tsDirEdit"),
+    Filling("tvDir", kTreeView, "Splitter1", Align::kLeft, {0, 0, 161, 0}, 4),
+    Filling("sgBooks", kGrid, "Splitter1", Align::kClient, {}, 5),
     // The find bar under the grid.
     {.name = kFindBarName,
-     .kind = toolBar,
+     .kind = kToolBar,
      .parent = "tsDirEdit",
      .place = {0, 0, 0, 24},
-     .align = Align::bottom,
+     .align = Align::kBottom,
      .hidden = true},
     Label(kFindBarName, "查找：", {4, 6, 36, 12}),
     Edit("edtFind", kFindBarName, "", {40, 2, 229, 20}, 6, &TMainForm::edtFindEnter),
-    {.name = "lblFindCount", .kind = label, .parent = kFindBarName, .place = {277, 6, 180, 12}},
+    {.name = "lblFindCount", .kind = kLabel, .parent = kFindBarName, .place = {277, 6, 180, 12}},
     Button("btnFindClose", kFindBarName, "×", {460, 2, 20, 20}, 7, &TMainForm::btnFindCloseClick),
 
     Sheet("tsHelp", "帮助"),
     {.name = "memHelp",
-     .kind = memo,
+     .kind = kMemo,
      .parent = "tsHelp",
-     .align = Align::client,
+     .align = Align::kClient,
      .verticalScrollBar = true},
     Sheet("tsHistory", "修订历史"),
-    Filling("memHistory", memo, "tsHistory"),
+    Filling("memHistory", kMemo, "tsHistory"),
 
     // Product, version, author, terms and the two links.
     Sheet("tsAbout", "关于"),
@@ -229,7 +229,7 @@ std::vector<const ControlDesign*> ChildrenOf(std::string_view parent) {
 std::string_view SheetOf(const ControlDesign& control) {
   for (const ControlDesign* parent = FindControl(control.parent); parent;
        parent = FindControl(parent->parent)) {
-    if (parent->kind == tabSheet) return parent->name;
+    if (parent->kind == kTabSheet) return parent->name;
   }
   return {};
 }

@@ -41,25 +41,25 @@ std::string_view NameOf(CheckBox box);
 std::string_view NameOf(Page page);
 
 enum class ControlKind {
-  pageControl,  // its tab sheets are its children, in their order
-  tabSheet,     // the caption is the tab's text
-  label,
-  link,  // a label in blue, underlined, with a hand cursor; a click runs its handler
-  edit,
-  button,
-  checkBox,
-  memo,  // read-only, lines broken at CR LF
-  toolBar,
-  treeView,  // read-only entries, indented by kTreeIndent
-  splitter,  // divides its two children; the user drags the border between them
-  grid,      // sgBooks: kGridDesign
+  kPageControl,  // its tab sheets are its children, in their order
+  kTabSheet,     // the caption is the tab's text
+  kLabel,
+  kLink,  // a label in blue, underlined, with a hand cursor; a click runs its handler
+  kEdit,
+  kButton,
+  kCheckBox,
+  kMemo,  // read-only, lines broken at CR LF
+  kToolBar,
+  kTreeView,  // read-only entries, indented by kTreeIndent
+  kSplitter,  // divides its two children; the user drags the border between them
+  kGrid,      // sgBooks: kGridDesign
 };
 
 // How a control takes its room in its parent: at its place, along the top,
 // bottom or left edge (only the height or the width of its place counts), or
 // all the room the others leave. A control along the bottom edge takes its
 // room before the one that fills the rest, wherever it is described.
-enum class Align { none, top, left, client, bottom };
+enum class Align { kNone, kTop, kLeft, kClient, kBottom };
 
 struct Place {
   int left = 0;
@@ -85,7 +85,7 @@ struct ControlDesign {
   // The caption, or for an edit its design-time text.
   std::string_view caption = {};
   Place place = {};
-  Align align = Align::none;
+  Align align = Align::kNone;
   // The place in the tab order of its tab sheet, from 0, the controls of a
   // tool bar counting as the sheet's; -1 for none.
   int tabOrder = -1;

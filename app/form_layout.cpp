@@ -7,7 +7,7 @@ namespace {
 
 // A control with a place of its own, not one along an edge or filling.
 bool Placed(const ControlDesign& control) {
-  return control.align == Align::none && control.kind != ControlKind::tabSheet;
+  return control.align == Align::kNone && control.kind != ControlKind::kTabSheet;
 }
 
 Rect Intersection(const Rect& a, const Rect& b) {
@@ -30,7 +30,7 @@ void LeaveCoveredRoom(std::vector<ControlLayout>& children) {
       const Rect own = {overlap.left - below.place.left, overlap.top - below.place.top,
                         overlap.right - below.place.left, overlap.bottom - below.place.top};
       below.covered.push_back(own);
-      if (below.control->kind == ControlKind::edit) {
+      if (below.control->kind == ControlKind::kEdit) {
         below.rightMargin = std::max(below.rightMargin, below.place.Width() - own.left);
       }
     }
@@ -59,24 +59,24 @@ Rect ScaledPlace(const Place& place, int dpi) {
 std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size size, int dpi,
                                           SplitterPanes panes, const ShownControl& shown) {
   const ControlDesign* container = FindControl(parent);
-  const bool split = container && container->kind == ControlKind::splitter;
+  const bool split = container && container->kind == ControlKind::kSplitter;
   std::vector<ControlLayout> children;
   for (const ControlDesign* child : ChildrenOf(parent)) {
     children.push_back({.control = child, .place = {}, .covered = {}});
   }
   Rect room = {0, 0, size.width, size.height};
-  for (const Align edge : {Align::top, Align::bottom, Align::left}) {
+  for (const Align edge : {Align::kTop, Align::kBottom, Align::kLeft}) {
     for (ControlLayout& child : children) {
       if (child.control->align != edge) continue;
       // One that does not show stands where it will when shown, over the
       // room it leaves to the others.
       Rect left = room;
       Rect& place = child.place = room;
-      if (edge == Align::top) {
+      if (edge == Align::kTop) {
         place.bottom =
             std::min(room.bottom, room.top + ScaleToDpi(child.control->place.height, dpi));
         left.top = place.bottom;
-      } else if (edge == Align::bottom) {
+      } else if (edge == Align::kBottom) {
         place.top = std::max(room.top, room.bottom - ScaleToDpi(child.control->place.height, dpi));
         left.bottom = place.top;
       } else {
@@ -89,8 +89,8 @@ std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size size, in
     }
   }
   for (ControlLayout& child : children) {
-    if (child.control->align == Align::none) child.place = ScaledPlace(child.control->place, dpi);
-    if (child.control->align == Align::client) child.place = room;  // what the others left
+    if (child.control->align == Align::kNone) child.place = ScaledPlace(child.control->place, dpi);
+    if (child.control->align == Align::kClient) child.place = room;  // what the others left
   }
   LeaveCoveredRoom(children);
   return children;
@@ -110,29 +110,29 @@ Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling,
   int across = 0;
   int left = 0;
   for (const ControlDesign* child : children) {
-    if (child->align == Align::top || child->align == Align::bottom) {
+    if (child->align == Align::kTop || child->align == Align::kBottom) {
       across += ScaleToDpi(child->place.height, dpi);
-    } else if (child->align == Align::left) {
+    } else if (child->align == Align::kLeft) {
       left += ScaleToDpi(child->place.width, dpi);
     }
   }
   Size least = {left, across};
   for (const ControlDesign* child : children) {
     switch (child->align) {
-      case Align::none: {
+      case Align::kNone: {
         const Rect place = ScaledPlace(child->place, dpi);
         least.width = std::max(least.width, place.right);
         least.height = std::max(least.height, place.bottom);
         break;
       }
-      case Align::top:
-      case Align::bottom:
+      case Align::kTop:
+      case Align::kBottom:
         least.width = std::max(least.width, inner(*child).width);
         break;
-      case Align::left:
+      case Align::kLeft:
         least.height = std::max(least.height, across + inner(*child).height);
         break;
-      case Align::client: {
+      case Align::kClient: {
         const Size needed = filling ? filling(*child) : inner(*child);
         least.width = std::max(least.width, left + needed.width);
         least.height = std::max(least.height, across + needed.height);

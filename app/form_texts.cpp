@@ -1,10 +1,13 @@
 #include "app/form_texts.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "formats/paths.h"
 #include "platform/fs.h"
+#include "platform/local_time.h"
 
 namespace shelvix::app {
 namespace {
@@ -38,8 +41,9 @@ std::string DefaultCatalogPlace() {
 }  // namespace
 
 std::string CarryOverLine(const CarryOverCounts& counts) {
+  // Two lines, each short enough that no box breaks a count from its word.
   return "新增" + std::to_string(counts.added) + "本，保留编辑" + std::to_string(counts.kept) +
-         "本，从bookinfo.dat补充" + std::to_string(counts.filled) + "本，移除" +
+         "本，\n从bookinfo.dat补充" + std::to_string(counts.filled) + "本，移除" +
          std::to_string(counts.dropped) + "本";
 }
 
@@ -78,12 +82,52 @@ std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits) {
   return question + "是否保留这些编辑？";
 }
 
-std::string BackupRow(const Backup& backup) {
-  const std::string madeBy = backup.madeBy.empty() ? "" : backup.madeBy + "    ";
-  return backup.time + "    " + madeBy + std::to_string(backup.lines) + "本书";
+namespace {
+
+std::string LocalTimeOf(const Backup& backup) {
+  return platform::LocalTimeText(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(backup.taken));
 }
 
-std::string NoBackupsNotice(const std::string& path) { return "书目" + path + "还没有备份。"; }
+}  // namespace
+
+std::string SizeText(std::size_t bytes) {
+  if (bytes < 1024) return std::to_string(bytes) + " 字节";
+  const auto tenths = [](std::size_t value, std::size_t unit) {
+    const std::size_t scaled = (value * 10 + unit / 2) / unit;
+    return std::to_string(scaled / 10) + "." + std::to_string(scaled % 10);
+  };
+  if (bytes < 1024 * 1024) return tenths(bytes, 1024) + " KB";
+  return tenths(bytes, 1024 * 1024) + " MB";
+}
+
+std::vector<std::string> BackupRows(const std::vector<Backup>& backups) {
+  std::vector<std::string> rows;
+  std::map<std::string, int> seen;
+  for (const Backup& backup : backups) {
+    const std::string madeBy = backup.madeBy.empty() ? "" : backup.madeBy + "    ";
+    std::string row = LocalTimeOf(backup) + "    " + madeBy + std::to_string(backup.lines) +
+                      "本书    " + SizeText(backup.size);
+    // Taken within one second, by the same command, with the same books and
+    // size.
+    if (const int earlier = seen[row]++; earlier > 0) {
+      row += "（" + std::to_string(earlier + 1) + "）";
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string RestoreQuestion(const Backup& backup, const std::string& path) {
+  return "是否用" + LocalTimeOf(backup) + "的备份（" + std::to_string(backup.lines) +
+         "本书）替换书目“" + path + "”？\n替换前的书目也会留下备份。";
+}
+
+std::string RestoredNotice(const Backup& backup, const std::string& path) {
+  return "已用" + LocalTimeOf(backup) + "的备份恢复书目“" + path + "”。";
+}
+
+std::string NoBackupsNotice(const std::string& path) { return "书目“" + path + "”还没有备份。"; }
 
 namespace {
 
@@ -167,6 +211,8 @@ std::string HistoryText() {
 std::string FindCountText(std::size_t shown, std::size_t records) {
   return "显示 " + std::to_string(shown) + " / " + std::to_string(records) + " 本";
 }
+
+std::string CsvRefusedNotice(std::string_view reason) { return std::string(reason) + "。"; }
 
 std::string CsvImportNotice(const editor::CsvImport& outcome) {
   std::string notice = outcome.changed.empty()

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backups/backup_list.h"
 #include "catalog/carry_over.h"
@@ -45,9 +46,16 @@ std::string ShrinkDeclinedNotice(bool updateBookInfo, std::size_t bookInfoWritte
 // replaces catalogs that hold edits of the user's.
 std::string KeepEditsQuestion(const std::vector<CatalogEdits>& edits);
 
-// A row of the restore dialog: when the backup was taken, what made it, and
-// its books.
-std::string BackupRow(const Backup& backup);
+// The rows of the restore dialog, one a backup: when it was taken in the
+// local time, what made it, its books and its size. Two rows never read
+// the same: a row like one before it is numbered "（2）", "（3）"….
+std::vector<std::string> BackupRows(const std::vector<Backup>& backups);
+// A size as a file list shows it: "812 字节", "1.4 KB", "2.0 MB".
+std::string SizeText(std::size_t bytes);
+// The question before the chosen backup replaces the catalog, naming both.
+std::string RestoreQuestion(const Backup& backup, const std::string& path);
+// The notice once it has.
+std::string RestoredNotice(const Backup& backup, const std::string& path);
 // The notice in place of the dialog when the catalog has no backup.
 std::string NoBackupsNotice(const std::string& path);
 
@@ -87,6 +95,8 @@ std::string FindCountText(std::size_t shown, std::size_t records);
 // kUnmatchedRowsShown of the rows whose 地址 named no record.
 inline constexpr std::size_t kUnmatchedRowsShown = 10;
 std::string CsvImportNotice(const editor::CsvImport& outcome);
+// The notice when "从CSV导入…" refuses the file: why, as a sentence.
+std::string CsvRefusedNotice(std::string_view reason);
 
 // memHelp: lines ending with CR LF, paragraphs indented by four blanks.
 std::string HelpText();

@@ -8,7 +8,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_translations.h"
 #include "formats/message_texts.h"
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 
 namespace {
 

@@ -19,6 +19,13 @@
 #include "reader/reader_paths.h"
 
 namespace shelvix::app {
+namespace {
+
+// One box for both: what the user typed is kept, and what the books know
+// fills the rest.
+constexpr CarriedOver kKeepEditsBox{.edits = true, .bookInfoFields = true};
+
+}  // namespace
 
 TMainForm::TMainForm(MainFormView& view, ReaderPathSource readerPath,
                      std::function<StartProgress::Clock::time_point()> now)
@@ -107,10 +114,12 @@ void TMainForm::Button2Click() {
     request.catalogInBookDirectory = view_.Checked(CheckBox::cbxBKList);
     request.addToReader = view_.Checked(CheckBox::cbxSSReader);
     request.readerDirectory = NativePathIn(TextControl::edtSSReader);
-    // One box for both: what the user typed is kept, and what the books
-    // know fills the rest.
-    request.keepEdits = request.bookInfoFields = view_.Checked(CheckBox::cbxKeepEdits);
-    request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
+    if (view_.Checked(CheckBox::cbxKeepEdits)) request.carriedOver = kKeepEditsBox;
+    // 是 to the question runs as the box would have.
+    request.keptOnYes = kKeepEditsBox;
+    request.registrar = [this](CatalogToRegister catalog) {
+      return AddToReader(std::move(catalog));
+    };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
     request.confirmDroppingEdits = [&](const std::vector<CatalogEdits>& edits) {
@@ -159,9 +168,9 @@ void TMainForm::Button2Click() {
   });
 }
 
-RegistrationOutcome TMainForm::AddToReader(const std::string& catalogPath) {
+RegistrationOutcome TMainForm::AddToReader(CatalogToRegister catalog) {
   // The reader directory as the field holds it when the catalog is done.
-  return shelvix::AddToReader(NativePathIn(TextControl::edtSSReader), catalogPath);
+  return shelvix::AddToReader(NativePathIn(TextControl::edtSSReader), std::move(catalog));
 }
 
 std::string TMainForm::NativePathIn(TextControl field) const {
@@ -291,14 +300,15 @@ void TMainForm::mnuRestoreBackupClick() {
       view_.ShowNotice(NoBackupsNotice(path));
       return;
     }
-    std::vector<std::string> rows;
-    for (const Backup& backup : backups) rows.push_back(BackupRow(backup));
-    const std::optional<std::size_t> chosen = view_.ChooseBackup(rows);
+    const std::optional<std::size_t> chosen = view_.ChooseBackup(BackupRows(backups));
     if (!chosen || *chosen >= backups.size()) return;
+    const Backup& backup = backups[*chosen];
+    if (!view_.AskYesNo(RestoreQuestion(backup, path))) return;
     // The grid shows the restored file next, in place of its edits.
     if (!MayReplaceGrid()) return;
-    RestoreBackup(backups[*chosen].path, path);
+    RestoreBackup(backup.path, path);
     LoadBookGrid(path);
+    view_.ShowNotice(RestoredNotice(backup, path));
   });
 }
 
@@ -438,9 +448,18 @@ void TMainForm::ImportCsvClick() {
     if (!ChosenCatalogInGrid()) return;
     const std::string csvPath = view_.BrowseForCsvFile(std::string(kImportCsvTitle), "");
     if (csvPath.empty()) return;
+    const std::string csv = platform::ReadWholeFile(csvPath);
     // Into the rows the grid holds, as edits that "保存修改" writes.
     CatalogRecords records = catalog_.Records();
-    const editor::CsvImport outcome = editor::ImportCsv(platform::ReadWholeFile(csvPath), records);
+    editor::CsvImport outcome;
+    try {
+      outcome = editor::ImportCsv(csv, records);
+    } catch (const Error& refused) {
+      // A file that is no catalog's CSV is the user's choice to tell of,
+      // as the other notices do; the rows stay as they were.
+      view_.ShowNotice(CsvRefusedNotice(refused.what()));
+      return;
+    }
     catalog_.TakeRecords(records, outcome.changed);
     ShowRows();
     view_.ShowNotice(CsvImportNotice(outcome));

@@ -1,8 +1,8 @@
 #pragma once
 // The main window as TMainForm sees it: controls it shows things in and
 // reads the user's input from. The form holds the tree, its selection and the
-// grid's rows; a view only shows them. The Qt window is one view; the form's
-// tests use a fake one.
+// grid's rows; a view only shows them. The Qt window (app/qt/) and the Win32
+// window (app/win32/) are its views; the form's tests use a fake one.
 //
 // What a view must guarantee:
 // - It builds its controls from the form design (app/form_design.h), with

@@ -4,6 +4,7 @@
 
 #include "backups/escaped_name.h"
 #include "formats/paths.h"
+#include "platform/path_names.h"
 
 namespace shelvix {
 namespace {
@@ -38,7 +39,7 @@ std::string_view BackupCauseWord(BackupCause cause) {
 
 std::string CopyName(BackupTime time, BackupCause cause, std::string_view originalPath) {
   return BackupStamp(time) + "_" + std::string(BackupCauseWord(cause)) + "_" +
-         EscapedTail(BaseName(originalPath), kNameTail);
+         EscapedTail(platform::BaseName(originalPath), kNameTail);
 }
 
 std::optional<CopyNameParts> ParseCopyName(std::string_view name) {

@@ -3,18 +3,19 @@
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/path_names.h"
 
 namespace shelvix {
 namespace {
 
 void MakeMissing(const std::string& folder) {
   if (folder.empty() || platform::DirectoryExists(folder)) return;
-  const std::string parent = ParentDirectory(folder);
+  const std::string parent = platform::ParentDirectory(folder);
   if (parent != folder) MakeMissing(parent);
   int failure = 0;
   // Another program may have made it meanwhile.
   if (!platform::MakeDirectory(folder, &failure) && !platform::DirectoryExists(folder)) {
-    throw CannotCreateDirectoryError(folder, failure);
+    throw platform::CannotCreateDirectoryError(folder, failure);
   }
 }
 
@@ -24,9 +25,10 @@ void MakeDurableFolder(const std::string& folder) {
   const std::string made = StripTrailingSeparator(folder);
   if (platform::DirectoryExists(made)) return;
   MakeMissing(made);
-  for (std::string above = ParentDirectory(made); !above.empty(); above = ParentDirectory(above)) {
+  for (std::string above = platform::ParentDirectory(made); !above.empty();
+       above = platform::ParentDirectory(above)) {
     platform::FlushDirectory(above);
-    if (ParentDirectory(above) == above) break;  // the root
+    if (platform::ParentDirectory(above) == above) break;  // the root
   }
 }
 

@@ -5,6 +5,7 @@
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/path_names.h"
 
 namespace shelvix {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The file a backup was taken of, as recorded beside it.
 std::string OriginalOf(const std::string& backupPath) {
   const std::string record =
-      OriginalPathFileIn(ParentDirectory(platform::AbsolutePath(backupPath)));
+      OriginalPathFileIn(platform::ParentDirectory(platform::AbsolutePath(backupPath)));
   if (!platform::FileExists(record)) {
     throw NotABackup("\"" + backupPath + "\" is not a backup: no " +
                      std::string(kOriginalPathFile) + " beside it names the file it was taken of");

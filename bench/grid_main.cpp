@@ -56,13 +56,11 @@ int main(int argc, char** argv) {
         const double load =
             MedianMilliseconds(repeats, [&] { grid = shelvix::editor::LoadBookGrid(catalog); });
         if (grid.size() != static_cast<std::size_t>(count)) throw std::runtime_error("rows lost");
-        // Every record edited: the save writes each line anew.
-        for (std::size_t i = 0; i < grid.size(); ++i) {
-          grid.SetField(i, shelvix::CatalogField::author, "某人");
-        }
+        // One cell typed before each save, as a user saves.
+        int edits = 0;
         const double save = MedianMilliseconds(repeats, [&] {
-          shelvix::editor::BookGrid edited = grid;
-          shelvix::editor::SaveBookGrid(edited, catalog);
+          grid.SetField(0, shelvix::CatalogField::author, std::to_string(++edits));
+          shelvix::editor::SaveBookGrid(grid, catalog);
         });
         const double registration = MedianMilliseconds(repeats, [&] {
           const auto outcome = shelvix::AddToReader((dir / "reader").string(), catalog);

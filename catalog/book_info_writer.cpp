@@ -9,6 +9,7 @@
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "platform/atomic_save.h"
+#include "platform/path_names.h"
 
 namespace shelvix {
 namespace {
@@ -35,7 +36,7 @@ struct BookInfoWriter::Job {
       if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
       // The one raw writer above the backups writes a book's own file and
       // nothing else, whatever an update names.
-      if (!EqualsIgnoringAsciiCase(BaseName(update->path), kBookInfoFileName)) {
+      if (!EqualsIgnoringAsciiCase(platform::BaseName(update->path), kBookInfoFileName)) {
         throw std::invalid_argument("not a bookinfo.dat: " + update->path);
       }
       if (update->bytes) save.emplace(update->path, *update->bytes, &batch);

@@ -59,7 +59,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   std::vector<std::string> temporaries;
   std::optional<FolderRead> read = List(path, failure, temporaries, survey);
   if (!read) {
-    if (!failure.refused) throw CannotReadFolderError(path, failure.code);
+    if (!failure.refused) throw platform::CannotReadFolderError(path, failure.code);
     FolderRead refused;
     refused.kind = FolderRead::Kind::kRefused;
     return refused;
@@ -79,7 +79,7 @@ FolderRead ReadBookDirectory(const std::string& path) {
   platform::ListFailure failure;
   std::vector<std::string> temporaries;  // those of a catalog here go with the catalog
   std::optional<FolderRead> read = List(path, failure, temporaries);
-  if (!read) throw CannotReadFolderError(path, failure.code);
+  if (!read) throw platform::CannotReadFolderError(path, failure.code);
   read->pages = 0;
   return DescendInto(std::move(*read));
 }

@@ -118,22 +118,30 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   // where both have a book, its record wins.
   std::vector<ReplacedCatalog> replaced = {ReadReplacedCatalog(outcome.catalogPath)};
   if (request.addToReader) {
-    replaced.push_back(ReadReplacedCatalog(RegisteredCatalogPath(request.readerDirectory)));
+    const std::string readerCopy = RegisteredCatalogPath(request.readerDirectory);
+    // A catalog written into the reader's category folder is its copy too:
+    // one file, asked about and counted once.
+    if (!platform::SameFile(readerCopy, outcome.catalogPath)) {
+      replaced.push_back(ReadReplacedCatalog(readerCopy));
+    }
   }
 
-  bool keepEdits = request.keepEdits;
-  if (!keepEdits) {
+  CarriedOver carried = request.carriedOver;
+  if (!carried.edits) {
     std::vector<CatalogEdits> edits = EditsIn(replaced);
     const EditsChoice choice = edits.empty() || !request.confirmDroppingEdits
                                    ? EditsChoice::kDrop
                                    : request.confirmDroppingEdits(edits);
     if (choice == EditsChoice::kCancel) return outcome;
-    keepEdits = choice == EditsChoice::kKeep;
-    if (!keepEdits) outcome.droppedEdits = std::move(edits);
+    if (choice == EditsChoice::kKeep) {
+      carried = request.keptOnYes;
+    } else {
+      outcome.droppedEdits = std::move(edits);
+    }
   }
   std::optional<CarryOver> carryOver;
-  if (keepEdits || request.bookInfoFields) {
-    carryOver.emplace(keepEdits, request.bookInfoFields);
+  if (carried.edits || carried.bookInfoFields) {
+    carryOver.emplace(carried.edits, carried.bookInfoFields);
     for (const ReplacedCatalog& catalog : replaced) carryOver->TakeReplacedCatalog(catalog.lines);
   }
 
@@ -175,15 +183,20 @@ StartOutcome RunStartCommand(const StartRequest& request) {
     if (request.catalogPath.empty() && !request.catalogInBookDirectory) {
       MakeDurableFolder(DefaultCatalogDirectory());
     }
-    ReplaceKeepingBackups(
-        {{outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}},
-        WhenUnchanged::kLeaveAlone, BackupCause::kStart);
+    std::vector<FileReplacement> catalog{
+        {outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}};
+    ReplaceKeepingBackups(catalog, WhenUnchanged::kLeaveAlone, BackupCause::kStart);
+    bytes = std::move(catalog.front().bytes);  // for the registration, without a copy
   }
 
   if (request.addToReader) {
+    // Read before the walk; when it is the catalog just written, its stamp
+    // tells it no longer holds those bytes.
+    const ReplacedCatalog& readerCopy = replaced.back();
+    CatalogToRegister registered{std::move(bytes), readerCopy.path, readerCopy.BytesIfUnchanged()};
     const RegistrationOutcome registration =
-        request.registrar ? request.registrar(outcome.catalogPath)
-                          : AddToReader(request.readerDirectory, outcome.catalogPath);
+        request.registrar ? request.registrar(std::move(registered))
+                          : AddToReader(request.readerDirectory, std::move(registered));
     if (registration.notice) outcome.notices.push_back(*registration.notice);
   }
   // A save that finds a catalog unchanged writes nothing, and so would never

@@ -24,9 +24,19 @@ struct CatalogEdits {
 };
 
 enum class EditsChoice {
-  kKeep,    // the new catalog keeps them, as keepEdits does
+  kKeep,    // the run goes on with StartRequest::keptOnYes
   kDrop,    // the catalogs are replaced as the scan writes them
   kCancel,  // nothing is written
+};
+
+// What the new catalog takes over from the catalogs it replaces.
+struct CarriedOver {
+  // A book found in the catalog being replaced (and, when it is registered,
+  // in the reader's copy, which the grid edits and which wins) keeps its
+  // edited title, author, SS number and date.
+  bool edits = false;
+  // A book's bookinfo.dat gives the author and SS number not kept so.
+  bool bookInfoFields = false;
 };
 
 struct StartRequest {
@@ -38,21 +48,19 @@ struct StartRequest {
   std::string readerDirectory;
   // How the catalog is registered when addToReader is set; by default
   // AddToReader with readerDirectory.
-  std::function<RegistrationOutcome(const std::string& catalogPath)> registrar;
+  std::function<RegistrationOutcome(CatalogToRegister catalog)> registrar;
   // When not empty, the catalog is written here instead (the command line's
   // --output).
   std::string catalogPath;
   ScanObserver* observer = nullptr;
   unsigned jobs = kDefaultScanJobs;  // folders read in parallel by the scan
-  // A book found in the catalog being replaced (and, when it is registered,
-  // in the reader's copy, which the grid edits and which wins) keeps its
-  // edited title, author, SS number and date.
-  bool keepEdits = false;
-  // A book's bookinfo.dat gives the author and SS number not kept so.
-  bool bookInfoFields = false;
-  // Asked once, before the walk, when keepEdits is not set and catalogs to
-  // be replaced hold edits. None: they are dropped.
+  CarriedOver carriedOver;
+  // Asked once, before the walk, when carriedOver.edits is not set and
+  // catalogs to be replaced hold edits. None: they are dropped.
   std::function<EditsChoice(const std::vector<CatalogEdits>&)> confirmDroppingEdits;
+  // What the run carries over instead of carriedOver when the user chose to
+  // keep the edits.
+  CarriedOver keptOnYes{.edits = true};
   // Asked once, after the walk, when catalogs (the destination, or the
   // reader's copy) would be replaced with one that drops most of their
   // books; false ends the command with no catalog written. None: they are
@@ -69,7 +77,7 @@ struct StartOutcome {
   bool completed = false;
   ScanTotals totals;
   std::string catalogPath;
-  // With keepEdits or bookInfoFields: the new catalog against the replaced.
+  // When anything was carried over: the new catalog against the replaced.
   std::optional<CarryOverCounts> carriedOver;
   // The shrinks that confirmShrink declined, which ended the command.
   std::vector<CatalogShrink> declinedShrinks;

@@ -23,7 +23,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 #include "reader/reader_paths.h"
 #include "reader/registration.h"
 
@@ -216,9 +216,9 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
     } else if (arg == "--bookinfo") {
       request.updateBookInfo = true;
     } else if (arg == "--keep-edits") {
-      request.keepEdits = true;
+      request.carriedOver.edits = true;
     } else if (arg == "--bookinfo-fields") {
-      request.bookInfoFields = true;
+      request.carriedOver.bookInfoFields = true;
     } else if (arg == "--catalog-in-book-dir") {
       request.catalogInBookDirectory = true;
     } else if (arg == "--output") {
@@ -258,14 +258,14 @@ GenerateArguments ParseGenerate(const std::vector<std::string>& args) {
 // "3 new, 7 kept with their edits, 1 dropped, " as far as asked for.
 std::string CarryOverSummary(const StartRequest& request, const CarryOverCounts& counts) {
   std::string summary;
-  if (request.keepEdits) {
+  if (request.carriedOver.edits) {
     summary += std::to_string(counts.added) + " new, " + std::to_string(counts.kept) +
                " kept with their edits, ";
   }
-  if (request.bookInfoFields) {
+  if (request.carriedOver.bookInfoFields) {
     summary += std::to_string(counts.filled) + " filled from bookinfo.dat, ";
   }
-  if (request.keepEdits) summary += std::to_string(counts.dropped) + " dropped, ";
+  if (request.carriedOver.edits) summary += std::to_string(counts.dropped) + " dropped, ";
   return summary;
 }
 

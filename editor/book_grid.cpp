@@ -14,14 +14,21 @@ constexpr std::string_view kNewLineEnd = "\r\n";
 }  // namespace
 
 BookGrid BookGrid::FromBytes(std::string_view bytes) {
-  const std::vector<std::string_view> lines = LinesWithEnds(bytes);
   BookGrid grid;
+  grid.file_ = bytes;
+  // The text has the bytes' line ends, one line for one: no byte of a code
+  // page 936 character but CR and LF decodes to CR or LF.
+  const std::string text = DecodeCp936(grid.file_);
+  const std::vector<std::string_view> lines = LinesWithEnds(text);
+  const std::vector<std::string_view> lineBytes = LinesWithEnds(grid.file_);
   grid.records_.reserve(lines.size());
   grid.sources_.reserve(lines.size());
-  for (const std::string_view line : lines) {
-    const std::size_t end = LineEndSize(line);
-    grid.records_.push_back(CatalogRecord::Parse(DecodeCp936(line.substr(0, line.size() - end))));
-    grid.sources_.push_back({std::string(line), static_cast<std::uint8_t>(end), false});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    grid.records_.push_back(CatalogRecord::Parse(line.substr(0, line.size() - LineEndSize(line))));
+    const std::string_view read = lineBytes[i];
+    grid.sources_.push_back({static_cast<std::size_t>(read.data() - grid.file_.data()), read.size(),
+                             static_cast<std::uint8_t>(LineEndSize(read)), false});
   }
   return grid;
 }
@@ -44,42 +51,62 @@ void BookGrid::RestoreField(std::size_t record, CatalogField field, std::string 
   sources_[record].edited = edited;
 }
 
-std::string BookGrid::EditedLine(std::size_t record) const {
-  const Source& source = sources_[record];
-  std::string line = EncodeCp936(records_[record].Line());
+std::string_view BookGrid::LineEnd(const Source& source) const {
   // A record the last save left out and the user gave a 书名 again comes
   // back as a line of its own.
-  if (source.bytes.empty()) return line.append(kNewLineEnd);
-  return line.append(std::string_view(source.bytes).substr(source.bytes.size() - source.endSize));
+  if (source.size == 0) return kNewLineEnd;
+  return std::string_view(file_).substr(source.offset + source.size - source.endSize,
+                                        source.endSize);
+}
+
+std::string BookGrid::EditedLine(std::size_t record) const {
+  CatalogRecord written = records_[record];
+  // A field that ends in a broken character, a lone lead byte the file held
+  // at the end of its line, loses that byte: before the "|" that now follows
+  // it, it would take the "|" into a character and shift the fields.
+  for (const CatalogField field : kCatalogFields) {
+    std::string& text = written.Field(field);
+    if (EndsWithLoneLeadByte(text)) text.resize(text.size() - 3);
+  }
+  return EncodeCp936(written.Line()).append(LineEnd(sources_[record]));
 }
 
 std::string BookGrid::Bytes() const {
   std::string bytes;
+  bytes.reserve(file_.size());
+  const auto append = [&bytes](std::string_view line) {
+    // With the records between them left out, a line ended by a lone CR
+    // and an empty one ended by LF would read back as one line: the CR gets
+    // an LF of its own.
+    if (bytes.ends_with('\r') && line.starts_with('\n')) bytes += '\n';
+    bytes += line;
+  };
   for (std::size_t i = 0; i < records_.size(); ++i) {
     const Source& source = sources_[i];
     if (!source.edited) {
-      bytes += source.bytes;
+      append(std::string_view(file_).substr(source.offset, source.size));
     } else if (!records_[i].BookName().empty()) {
-      bytes += EditedLine(i);
+      append(EditedLine(i));
     }
   }
   return bytes;
 }
 
-void BookGrid::Written() {
+void BookGrid::Written(std::string bytes) {
+  file_ = std::move(bytes);
+  // Bytes() gave each record it wrote one line, in order.
+  const std::vector<std::string_view> lines = LinesWithEnds(file_);
+  std::size_t line = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
     Source& source = sources_[i];
-    if (!source.edited) continue;
-    if (records_[i].BookName().empty()) {
+    if (source.edited && records_[i].BookName().empty()) {
       // Out of the file; written again only once it has a 书名.
-      source.bytes.clear();
-      source.endSize = 0;
+      source = {0, 0, 0, true};
       continue;
     }
-    std::string line = EditedLine(i);
-    source.endSize = static_cast<std::uint8_t>(LineEndSize(line));
-    source.bytes = std::move(line);
-    source.edited = false;
+    const std::string_view written = lines.at(line++);
+    source = {static_cast<std::size_t>(written.data() - file_.data()), written.size(),
+              static_cast<std::uint8_t>(LineEndSize(written)), false};
   }
 }
 
@@ -92,7 +119,7 @@ BookGrid LoadBookGrid(const std::string& path) {
 std::string SaveBookGrid(BookGrid& grid, const std::string& path) {
   std::string bytes = grid.Bytes();
   ReplaceKeepingBackups({{path, bytes}}, WhenUnchanged::kSave, BackupCause::kGridSave);
-  grid.Written();
+  grid.Written(bytes);
   return bytes;
 }
 

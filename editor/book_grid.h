@@ -66,20 +66,23 @@ class BookGrid {
 
   // The bytes a save writes.
   std::string Bytes() const;
-  // Bytes() were written: they are the file's from now on, and no record
-  // counts as edited any more.
-  void Written();
+  // `bytes`, which Bytes() gave, were written: they are the file's from now
+  // on, and no record counts as edited any more.
+  void Written(std::string bytes);
 
  private:
+  // Where a record's line, with its line end, stands in file_; none, size
+  // 0, for an edited record that the last save left out.
   struct Source {
-    // The record's line as the file holds it, with its line end; empty
-    // for an edited record that the last save left out.
-    std::string bytes;
+    std::size_t offset = 0;
+    std::size_t size = 0;
     std::uint8_t endSize = 0;
     bool edited = false;
   };
+  std::string_view LineEnd(const Source& source) const;
   std::string EditedLine(std::size_t record) const;
 
+  std::string file_;  // the bytes as last read or written
   CatalogRecords records_;
   std::vector<Source> sources_;
 };

@@ -198,8 +198,7 @@ void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
 
 void WriteCatalogCsv(std::string_view csv, const std::string& catalogPath,
                      const std::string& csvPath) {
-  const std::optional<platform::DirIdentity> destination = platform::IdentityOf(csvPath);
-  if (destination && destination == platform::IdentityOf(catalogPath)) {
+  if (platform::SameFile(csvPath, catalogPath)) {
     throw Error("“" + csvPath + "”就是要导出的书目，不能把CSV写在它上面");
   }
   ReplaceExportFile(csvPath, csv, CatalogCsvKindStart(),

@@ -162,4 +162,14 @@ std::string EncodeCp936(std::string_view utf8) {
   return out;
 }
 
+bool EndsWithLoneLeadByte(std::string_view utf8) {
+  if (utf8.size() < 3) return false;
+  const auto byte = [&](std::size_t back) {
+    return static_cast<unsigned char>(utf8[utf8.size() - back]);
+  };
+  if (byte(3) != 0xED) return false;
+  const unsigned code = 0xD000u | ((byte(2) & 0x3Fu) << 6) | (byte(1) & 0x3Fu);
+  return code >= 0xDC81 && code <= 0xDCFE;
+}
+
 }  // namespace shelvix

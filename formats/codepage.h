@@ -19,4 +19,9 @@ namespace shelvix {
 std::string DecodeCp936(std::string_view bytes);
 std::string EncodeCp936(std::string_view utf8);
 
+// True when `utf8` ends with the escape of a lone lead byte (0x81..0xFE):
+// encoded, that byte and a byte written after it, such as "|", decode as
+// one character.
+bool EndsWithLoneLeadByte(std::string_view utf8);
+
 }  // namespace shelvix

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/ascii_case.h"
+#include "platform/fs.h"
 #include "platform/unicode.h"
 
 namespace shelvix {
@@ -100,10 +101,8 @@ void SortLikeNtfs(std::vector<std::string>& names) {
   SortByNtfsKeys(names, [](const std::string& name) -> std::string_view { return name; });
 }
 
-#ifdef _WIN32
-void SortInWalkOrder(std::vector<std::string>&) {}
-#else
-void SortInWalkOrder(std::vector<std::string>& names) { SortLikeNtfs(names); }
-#endif
+void SortInWalkOrder(std::vector<std::string>& names) {
+  if (!platform::ListsInNtfsOrder()) SortLikeNtfs(names);
+}
 
 }  // namespace shelvix

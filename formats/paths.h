@@ -14,14 +14,6 @@ std::string StripTrailingSeparator(std::string path);
 // directory + separator + name.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
-// The path up to its last separator: "/a/b" gives "/a", "/a" gives "/" (a
-// root keeps its separator, "C:\\a" gives "C:\\"), and a bare name "".
-// On Windows "/" separates too.
-std::string ParentDirectory(std::string_view path);
-
-// The name after the last separator; a bare name is its own.
-std::string BaseName(std::string_view path);
-
 // The separator of a Windows path list ("D:\\图书;E:\\图书").
 inline constexpr char kPathListSeparator = ';';
 

@@ -17,22 +17,17 @@
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/path_names.h"
 #include "platform/temporary_files.h"
 #include "platform/unicode.h"
 
 namespace shelvix::platform {
 namespace {
 
+// The folder to open: "." for a bare name.
 std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string parent = ParentDirectory(path);
+  return parent.empty() ? "." : parent;
 }
 
 // The file that is really replaced: the final target of a chain of links.
@@ -124,7 +119,7 @@ bool SaveSteps::FileSystemFlushedWhole() const { return OnLocalFileSystem(Folder
 
 void SaveSteps::ExamineFolder() {
   const std::string folder = Folder();
-  const std::string name = BaseNameOf(state_->path);
+  const std::string name = BaseName(state_->path);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   bool listedAsIs = false;
@@ -159,7 +154,7 @@ int SaveSteps::Refusal() const {
 
 int SaveSteps::CreateTemporary() {
   std::string pattern =
-      DirectoryOf(state_->path) + "/" + TemporaryFileName(BaseNameOf(state_->path), "XXXXXX");
+      DirectoryOf(state_->path) + "/" + TemporaryFileName(BaseName(state_->path), "XXXXXX");
   if (const auto fault = CheckFault(FileOperation::kCreate, pattern); fault.error) {
     return fault.error;
   }

@@ -4,7 +4,7 @@
 
 #include "platform/fs.h"
 
-namespace shelvix {
+namespace shelvix::platform {
 
 std::string TrimSystemText(std::string text) {
   while (!text.empty()) {
@@ -19,8 +19,7 @@ namespace {
 
 // "<what> "%s". %s": the absolute path and the system's text.
 Error PathError(std::string_view what, const std::string& path, int code) {
-  return Error(std::string(what) + " \"" + platform::AbsolutePath(path) + "\". " +
-               SystemErrorText(code));
+  return Error(std::string(what) + " \"" + AbsolutePath(path) + "\". " + SystemErrorText(code));
 }
 
 }  // namespace
@@ -45,4 +44,4 @@ Error CannotWriteFileError(const std::string& path, int code) {
   return PathError("Cannot write file", path, code);
 }
 
-}  // namespace shelvix
+}  // namespace shelvix::platform

@@ -4,7 +4,7 @@
 
 #include "platform/error.h"
 
-namespace shelvix {
+namespace shelvix::platform {
 
 std::string SystemErrorText(int code) {
   char buffer[256];
@@ -13,4 +13,4 @@ std::string SystemErrorText(int code) {
   return TrimSystemText(text);
 }
 
-}  // namespace shelvix
+}  // namespace shelvix::platform

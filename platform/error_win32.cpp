@@ -6,7 +6,7 @@
 #include "platform/error.h"
 #include "platform/utf16_win32.h"
 
-namespace shelvix {
+namespace shelvix::platform {
 
 std::string SystemErrorText(int code) {
   wchar_t* text = nullptr;
@@ -15,9 +15,9 @@ std::string SystemErrorText(int code) {
       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   // A code without a text leaves the part after the path empty.
   if (length == 0 || text == nullptr) return {};
-  std::string message = platform::Utf8(std::wstring_view(text, length));
+  std::string message = Utf8(std::wstring_view(text, length));
   ::LocalFree(text);
   return TrimSystemText(std::move(message));
 }
 
-}  // namespace shelvix
+}  // namespace shelvix::platform

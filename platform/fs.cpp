@@ -13,4 +13,9 @@ std::optional<DirListing> ReadDirectory(const std::string& path) {
   return listing;
 }
 
+bool SameFile(const std::string& one, const std::string& other) {
+  const std::optional<DirIdentity> identity = IdentityOf(one);
+  return identity && identity == IdentityOf(other);
+}
+
 }  // namespace shelvix::platform

@@ -68,6 +68,11 @@ using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
                                          ListFailure* failure = nullptr);
 
+// Whether a folder's listing already comes in the order of NTFS, the reader's
+// file system: on Windows, where NTFS keeps its names sorted; not on POSIX,
+// where file systems list names in no useful order.
+bool ListsInNtfsOrder();
+
 // The identity of a directory, then of the folder above it, and so on up to
 // the root, every link followed, so that two spellings of one folder, or a
 // link into a folder, are told apart from their spelling: a directory lies
@@ -152,5 +157,8 @@ std::string ReadFileStart(const std::string& path, std::size_t count);
 // there or it cannot be reached. Two paths name the same file or folder,
 // however they are spelt, when their identities are equal.
 std::optional<DirIdentity> IdentityOf(const std::string& path);
+
+// Whether both paths lead to one existing file or folder.
+bool SameFile(const std::string& one, const std::string& other);
 
 }  // namespace shelvix::platform

@@ -132,6 +132,8 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path) {
   return lineage;
 }
 
+bool ListsInNtfsOrder() { return false; }
+
 bool OnLocalFileSystem(const std::string& path) {
   struct statfs fs;
   if (::statfs(path.empty() ? "/" : path.c_str(), &fs) != 0) return false;

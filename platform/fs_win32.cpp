@@ -173,6 +173,8 @@ bool MakeDirectory(const std::string& path, int* failure) {
 // relies on too.
 void FlushDirectory(const std::string&) {}
 
+bool ListsInNtfsOrder() { return true; }
+
 bool OnLocalFileSystem(const std::string& path) {
   wchar_t volume[MAX_PATH + 1];
   if (!::GetVolumePathNameW(Utf16(path).c_str(), volume, MAX_PATH + 1)) return false;

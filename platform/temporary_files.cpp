@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fs.h"
+#include "platform/path_names.h"
 #include "platform/unicode.h"
 
 namespace shelvix::platform {
@@ -47,13 +48,16 @@ std::size_t RemoveStaleTemporaryFiles(const std::vector<std::string>& paths) {
 }
 
 std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of(kSeparators);
-  const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator);
-  const std::string_view name = std::string_view(path).substr(separator + 1);
+  const std::string parent = ParentDirectory(path);
+  const std::string folder = parent.empty() ? "." : parent;
+  // A root ends with its separator already.
+  const bool root = kSeparators.find(folder.back()) != std::string_view::npos;
+  const std::string prefix = root ? folder : folder + kSeparator;
+  const std::string name = BaseName(path);
   std::vector<std::string> temporaries;
   ListDirectory(folder, [&](std::string_view entry, bool isDirectory) {
     if (!isDirectory && IsTemporaryFileOf(entry, name)) {
-      temporaries.push_back(folder + kSeparator + std::string(entry));
+      temporaries.push_back(prefix + std::string(entry));
     }
   });
   return RemoveStaleTemporaryFiles(temporaries);

@@ -9,6 +9,7 @@
 #include "formats/name_order.h"
 #include "formats/paths.h"
 #include "platform/fs.h"
+#include "platform/path_names.h"
 #include "platform/unicode.h"
 
 namespace shelvix {
@@ -46,7 +47,7 @@ std::string EnclosingWinePrefix(const std::string& nativePath) {
     const std::string devices = candidate == "/" ? "/dosdevices" : candidate + "/dosdevices";
     if (DirectoryExists(devices)) return candidate;
     if (candidate == "/") break;
-    candidate = ParentDirectory(candidate);
+    candidate = platform::ParentDirectory(candidate);
   }
   return "";
 }

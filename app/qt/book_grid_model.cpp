@@ -1,5 +1,7 @@
 #include "app/qt/book_grid_model.h"
 
+#include "app/qt/qt_text.h"
+
 namespace shelvix::app {
 
 BookGridModel::BookGridModel(const CatalogRecords& rows, std::span<const std::size_t> shown,
@@ -12,7 +14,7 @@ BookGridModel::BookGridModel(const CatalogRecords& rows, std::span<const std::si
 
 void BookGridModel::SetTitles(std::span<const std::string_view> titles) {
   for (std::size_t c = 0; c < titles_.size() && c < titles.size(); ++c) {
-    titles_[c] = QString::fromUtf8(titles[c].data(), static_cast<qsizetype>(titles[c].size()));
+    titles_[c] = Q(titles[c]);
   }
   emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(editor::kGridColumns) - 1);
 }
@@ -52,12 +54,12 @@ int BookGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BookGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString(Cell(index));
+  return Q(Cell(index));
 }
 
 bool BookGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || IsBlank(index)) return false;
-  const std::string text = value.toString().toStdString();
+  const std::string text = Utf8(value.toString());
   const auto row = static_cast<std::size_t>(index.row());
   const auto column = static_cast<std::size_t>(index.column());
   if (Cell(index) == text) return true;

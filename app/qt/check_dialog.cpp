@@ -8,15 +8,9 @@
 #include <QPushButton>
 
 #include "app/form_design.h"
+#include "app/qt/qt_text.h"
 
 namespace shelvix::app {
-namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 void ShowCheckResultIn(QWidget* owner, const CheckResult& result, CheckResultEvents& events) {
   QDialog dialog(owner);

@@ -34,6 +34,7 @@
 #include "app/qt/check_dialog.h"
 #include "app/qt/design_layout.h"
 #include "app/qt/link_label.h"
+#include "app/qt/qt_text.h"
 #include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
@@ -42,10 +43,6 @@
 
 namespace shelvix::app {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The design's font where the system has it ("宋体", also known as SimSun);
 // elsewhere a CJK font that the build's packages install, so that Chinese
@@ -87,7 +84,7 @@ QMessageBox::StandardButton ShowMessageBox(
     QWidget* owner, QMessageBox::Icon icon, std::string_view title, const std::string& text,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
     QMessageBox::StandardButton preset = QMessageBox::NoButton) {
-  QMessageBox box(icon, Q(title), QString::fromStdString(text), buttons, owner);
+  QMessageBox box(icon, Q(title), Q(text), buttons, owner);
   if (preset != QMessageBox::NoButton) box.setDefaultButton(preset);
   box.setWindowModality(Qt::ApplicationModal);
   MakeRoomForTitle(box);
@@ -112,8 +109,7 @@ QMessageBox::StandardButton Ask(QWidget* owner, const std::string& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton,
                                 QMessageBox::StandardButton escapeButton) {
-  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), QString::fromStdString(text), buttons,
-                  owner);
+  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), Q(text), buttons, owner);
   box.setObjectName("dlgQuestion");
   for (const auto& [button, caption] :
        {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption},
@@ -136,7 +132,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath, QWidget* parent)
   setFont(WindowFont());
   BuildChildren({}, this);
   for (const ControlDesign& sheet : FormControls()) {
-    if (sheet.kind != ControlKind::tabSheet) continue;
+    if (sheet.kind != ControlKind::kTabSheet) continue;
     const std::vector<const ControlDesign*> chain = TabOrderOf(sheet.name);
     for (std::size_t i = 1; i < chain.size(); ++i) {
       QWidget::setTabOrder(Control(chain[i - 1]->name), Control(chain[i]->name));
@@ -170,7 +166,7 @@ void MainWindow::AddShortcuts() {
     if (design.control) modifiers |= Qt::ControlModifier;
     if (design.shift) modifiers |= Qt::ShiftModifier;
     QWidget* scope = Control(design.scope);
-    const bool sheet = FindControl(design.scope)->kind == ControlKind::tabSheet;
+    const bool sheet = FindControl(design.scope)->kind == ControlKind::kTabSheet;
     // A tab sheet's key works while the sheet is in front, wherever the
     // focus is in the window (also on the tabs); another's inside it.
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, QtKey(design.key))),
@@ -224,7 +220,7 @@ void MainWindow::SizePanes(const ControlDesign& control, QSplitter* splitter) {
   QList<int> sizes;
   int left = 0;
   for (const ControlDesign* pane : ChildrenOf(control.name)) {
-    const bool fixed = pane->align == Align::left;
+    const bool fixed = pane->align == Align::kLeft;
     splitter->setStretchFactor(static_cast<int>(sizes.size()), fixed ? 0 : 1);
     sizes << (fixed ? pane->place.width : kWindowDesign.width - left);
     if (fixed) left += pane->place.width;
@@ -239,12 +235,12 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
     if (click) (form_.*click)();
   };
   switch (control.kind) {
-    case ControlKind::pageControl:
+    case ControlKind::kPageControl:
       return new QTabWidget;
-    case ControlKind::tabSheet:
-    case ControlKind::toolBar:
+    case ControlKind::kTabSheet:
+    case ControlKind::kToolBar:
       return new QWidget;
-    case ControlKind::label: {
+    case ControlKind::kLabel: {
       auto* label = new QLabel(caption);
       if (control.font.pixelHeight) {
         QFont font;  // the family follows the window's
@@ -254,38 +250,38 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
       }
       return label;
     }
-    case ControlKind::link:
+    case ControlKind::kLink:
       return new LinkLabel(caption, run);
-    case ControlKind::edit: {
+    case ControlKind::kEdit: {
       auto* edit = new QLineEdit(caption);
       if (const ClickHandler enter = control.enter) {
         connect(edit, &QLineEdit::returnPressed, this, [this, enter] { (form_.*enter)(); });
       }
       return edit;
     }
-    case ControlKind::button: {
+    case ControlKind::kButton: {
       auto* button = new QPushButton(caption);
       // Enter presses the focused button, as on Windows.
       button->setAutoDefault(true);
       connect(button, &QPushButton::clicked, this, run);
       return button;
     }
-    case ControlKind::checkBox: {
+    case ControlKind::kCheckBox: {
       auto* box = new QCheckBox(caption);
       box->setChecked(control.checked);
       return box;
     }
-    case ControlKind::memo: {
+    case ControlKind::kMemo: {
       auto* memo = new QPlainTextEdit;
       memo->setReadOnly(true);
       if (control.verticalScrollBar) memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       return memo;
     }
-    case ControlKind::treeView:
+    case ControlKind::kTreeView:
       return CreateTree();
-    case ControlKind::splitter:
+    case ControlKind::kSplitter:
       return new QSplitter(Qt::Horizontal);
-    case ControlKind::grid:
+    case ControlKind::kGrid:
       return CreateGrid();
   }
   return new QWidget;
@@ -339,7 +335,7 @@ void MainWindow::ShowMenu(std::span<const MenuItemDesign> items, const char* nam
   menu.setObjectName(name);
   for (const MenuItemDesign& entry : items) {
     const ClickHandler click = entry.click;
-    connect(menu.addAction(QString::fromStdString(MenuText(entry))), &QAction::triggered, this,
+    connect(menu.addAction(Q(MenuText(entry))), &QAction::triggered, this,
             [this, click] { (form_.*click)(); });
   }
   menu.exec(at);
@@ -394,15 +390,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 std::string MainWindow::Text(TextControl control) const {
   QWidget* widget = Control(NameOf(control));
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return Utf8(edit->text());
+  if (auto* label = qobject_cast<QLabel*>(widget)) return Utf8(label->text());
   // A memo's lines end with CR LF, as the form wrote them.
-  return qobject_cast<QPlainTextEdit*>(widget)->toPlainText().replace('\n', "\r\n").toStdString();
+  return Utf8(qobject_cast<QPlainTextEdit*>(widget)->toPlainText().replace('\n', "\r\n"));
 }
 
 void MainWindow::SetText(TextControl control, const std::string& text) {
   QWidget* widget = Control(NameOf(control));
-  const QString qtext = QString::fromStdString(text);
+  const QString qtext = Q(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(qtext);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -430,7 +426,7 @@ void MainWindow::ShowTree(const editor::LibraryTree& tree) {
   for (editor::TreeNode node = 0; node < tree.size(); ++node) {
     const std::optional<editor::TreeNode> parent = tree.Parent(node);
     auto* item = parent ? new QTreeWidgetItem(items[*parent]) : new QTreeWidgetItem(tvDir);
-    item->setText(0, QString::fromStdString(tree.Text(node)));
+    item->setText(0, Q(tree.Text(node)));
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(node));
     items[node] = item;
   }
@@ -493,30 +489,30 @@ void MainWindow::ShowFindBar(bool shown) {
 
 std::string MainWindow::BrowseForCsvFile(const std::string& title,
                                          const std::string& suggestedName) {
-  QFileDialog dialog(this, QString::fromStdString(title), FolderDialogStart(), Q(kCsvFilter));
+  QFileDialog dialog(this, Q(title), FolderDialogStart(), Q(kCsvFilter));
   if (!suggestedName.empty()) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("csv");
-    dialog.selectFile(QString::fromStdString(suggestedName));
+    dialog.selectFile(Q(suggestedName));
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+  return Utf8(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
 std::string MainWindow::BrowseForFolder(const std::string& prompt) {
   // Qt's own dialog, whose texts are Chinese as the window's are: a
   // desktop's (GNOME's GTK chooser) would speak the system's language.
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QString::fromStdString(prompt), FolderDialogStart(),
+      this, Q(prompt), FolderDialogStart(),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  return QDir::toNativeSeparators(folder).toStdString();
+  return Utf8(QDir::toNativeSeparators(folder));
 }
 
 void MainWindow::OpenLink(const std::string& address) {
   // A failure is not reported: the user sees no mail program open.
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  QDesktopServices::openUrl(QUrl(Q(address)));
 }
 
 void MainWindow::OpenFolder(const std::string& nativePath) {
@@ -571,9 +567,9 @@ void MainWindow::ShowProgress(const std::string& summary, const std::string& fol
     progress_->setAutoReset(false);
     progress_->show();
   }
-  const QString shownFolder = fontMetrics().elidedText(
-      QString::fromStdString(folder), Qt::ElideMiddle, kProgressDialogDesign.folderWidth);
-  progress_->setLabelText(QString::fromStdString(summary) + '\n' + shownFolder);
+  const QString shownFolder =
+      fontMetrics().elidedText(Q(folder), Qt::ElideMiddle, kProgressDialogDesign.folderWidth);
+  progress_->setLabelText(Q(summary) + '\n' + shownFolder);
   // The command runs inside its handler; letting events through keeps the
   // window painted and lets the cancel button be pressed.
   QCoreApplication::processEvents();

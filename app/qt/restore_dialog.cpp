@@ -7,15 +7,10 @@
 #include <QPushButton>
 
 #include "app/form_design.h"
+#include "app/qt/qt_text.h"
 
 namespace shelvix::app {
-namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::size_t> ChooseBackupIn(QWidget* owner, const std::vector<std::string>& rows) {
   QDialog dialog(owner);
@@ -24,7 +19,7 @@ std::optional<std::size_t> ChooseBackupIn(QWidget* owner, const std::vector<std:
   dialog.setWindowModality(Qt::ApplicationModal);
   auto* list = new QListWidget(&dialog);
   list->setObjectName("lstBackups");
-  for (const std::string& row : rows) list->addItem(QString::fromStdString(row));
+  for (const std::string& row : rows) list->addItem(Q(row));
   list->setCurrentRow(0);
   list->setMinimumSize(kRestoreDialogDesign.width, kRestoreDialogDesign.height);
   auto* buttons = new QDialogButtonBox(&dialog);

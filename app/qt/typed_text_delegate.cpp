@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "app/qt/qt_text.h"
 #include "editor/book_grid.h"
 
 namespace shelvix::app {
@@ -16,12 +17,11 @@ class CellTextValidator : public QValidator {
   using QValidator::QValidator;
 
   State validate(QString& input, int& pos) const override {
-    const std::string typed = input.toStdString();
+    const std::string typed = Utf8(input);
     const std::string kept = editor::CellText(typed);
     if (kept.size() != typed.size()) {
-      pos = static_cast<int>(
-          QString::fromStdString(editor::CellText(input.left(pos).toStdString())).size());
-      input = QString::fromStdString(kept);
+      pos = static_cast<int>(Q(editor::CellText(Utf8(input.left(pos)))).size());
+      input = Q(kept);
     }
     return Acceptable;
   }

@@ -11,6 +11,13 @@
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
+namespace {
+
+// Beside a title, at 96 dpi: the arrow and the margins around it and the
+// title.
+constexpr int kSortArrowRoom = 36;
+
+}  // namespace
 
 BookGridView::BookGridView(HWND parent, int id, HFONT font, std::span<const int> widths,
                            int rowHeight, UINT dpi, Cells cells)
@@ -112,6 +119,20 @@ void BookGridView::ShowSortArrow(std::optional<std::size_t> column, bool descend
     item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
     if (column == c) item.fmt |= descending ? HDF_SORTDOWN : HDF_SORTUP;
     if (item.fmt != format) Header_SetItem(header, static_cast<int>(c), &item);
+  }
+  if (!column) return;
+  // The arrow stands beside the title: a column as narrow as 页数 would cut
+  // the title to "..", so it widens to show both.
+  wchar_t title[64] = {};
+  HDITEMW item{};
+  item.mask = HDI_TEXT;
+  item.pszText = title;
+  item.cchTextMax = 64;
+  Header_GetItem(header, static_cast<int>(*column), &item);
+  const int needed = ListView_GetStringWidth(list_, title) + Scale(kSortArrowRoom, dpi_);
+  if (ListView_GetColumnWidth(list_, static_cast<int>(*column)) < needed) {
+    ListView_SetColumnWidth(list_, static_cast<int>(*column), needed);
+    PlaceEditor();
   }
 }
 

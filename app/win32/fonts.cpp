@@ -20,7 +20,7 @@ HFONT FontSet::For(const ControlDesign& control) {
   FontStyle style;
   if (control.font.pixelHeight) style.height = control.font.pixelHeight;
   style.bold = control.font.bold;
-  style.underline = control.kind == ControlKind::link;
+  style.underline = control.kind == ControlKind::kLink;
   for (const auto& [made, font] : fonts_) {
     if (made == style) return font.get();
   }

@@ -25,7 +25,7 @@ std::size_t IndexOf(const ControlDesign& control) {
 }
 
 const ControlDesign& PageControl() {
-  return *std::ranges::find(FormControls(), ControlKind::pageControl, &ControlDesign::kind);
+  return *std::ranges::find(FormControls(), ControlKind::kPageControl, &ControlDesign::kind);
 }
 
 std::vector<const ControlDesign*> Sheets() { return ChildrenOf(PageControl().name); }
@@ -45,7 +45,7 @@ void LeaveCoveredRoom(HWND window, const ControlLayout& layout) {
     }
   }
   SetWindowRgn(window, visible, TRUE);  // the window owns the region now
-  if (layout.control->kind == ControlKind::edit) {
+  if (layout.control->kind == ControlKind::kEdit) {
     EditControl(window).SetRightMargin(layout.rightMargin);
   }
 }
@@ -106,32 +106,32 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
   const int id = ControlId(control);
   HFONT font = fonts_->For(control);
   switch (control.kind) {
-    case ControlKind::pageControl:
+    case ControlKind::kPageControl:
       return TabControl::Create(parent, id, font).handle();
-    case ControlKind::tabSheet:
+    case ControlKind::kTabSheet:
       TabControl(parent).AddTab(control.caption);
       // Beside the tab control rather than in it, so that their controls'
       // notifications come to the window; shown by ShowPage.
       return CreatePanel(GetParent(parent), id, false);
-    case ControlKind::label:
+    case ControlKind::kLabel:
       return CreateLabel(parent, id, control.caption, font);
-    case ControlKind::link:
+    case ControlKind::kLink:
       return CreateLinkLabel(parent, id, control.caption, font);
-    case ControlKind::edit:
+    case ControlKind::kEdit:
       return EditControl::Create(parent, id, control.caption, font).handle();
-    case ControlKind::button:
+    case ControlKind::kButton:
       return ButtonControl::Create(parent, id, control.caption, font).handle();
-    case ControlKind::checkBox:
+    case ControlKind::kCheckBox:
       return CheckBoxControl::Create(parent, id, control.caption, control.checked, font).handle();
-    case ControlKind::memo:
+    case ControlKind::kMemo:
       return EditControl::CreateMemo(parent, id, control.verticalScrollBar, font).handle();
-    case ControlKind::toolBar:
+    case ControlKind::kToolBar:
       return CreatePanel(parent, id, !control.hidden);
-    case ControlKind::treeView:
+    case ControlKind::kTreeView:
       return TreeControl::Create(parent, id, Scale(kTreeIndent, dpi_), font).handle();
-    case ControlKind::splitter:
+    case ControlKind::kSplitter:
       return CreateSplitter(control, parent, id);
-    case ControlKind::grid:
+    case ControlKind::kGrid:
       grid_ = std::make_unique<BookGridView>(parent, id, fonts_->Window(), kGridDesign.columnWidths,
                                              kGridDesign.rowHeight, dpi_, cells_);
       return grid_->handle();
@@ -141,7 +141,7 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
 
 HWND FormWindows::CreateSplitter(const ControlDesign& design, HWND parent, int id) {
   for (const ControlDesign* pane : ChildrenOf(design.name)) {
-    if (pane->align == Align::left) leftPaneWidth_ = pane->place.width;
+    if (pane->align == Align::kLeft) leftPaneWidth_ = pane->place.width;
   }
   HWND panes = CreatePanel(parent, id, true);
   splitter_ = std::make_unique<Splitter>(panes, kSplitterBarId, [this, &design, panes](int left) {
@@ -192,8 +192,8 @@ void FormWindows::LayOutChildren(std::string_view parent, Size room) {
   for (const ControlLayout& child : children) {
     HWND window = Control(*child.control);
     Place(window, ToRect(child.place));
-    if (child.control->align == Align::none) LeaveCoveredRoom(window, child);
-    if (child.control->kind == ControlKind::pageControl) {
+    if (child.control->align == Align::kNone) LeaveCoveredRoom(window, child);
+    if (child.control->kind == ControlKind::kPageControl) {
       // The sheets stand beside the tab control, over its display area.
       const RECT display = TabControl(window).DisplayArea(ToRect(child.place));
       for (const ControlDesign* sheet : ChildrenOf(child.control->name)) {
@@ -205,7 +205,7 @@ void FormWindows::LayOutChildren(std::string_view parent, Size room) {
     }
   }
   const ControlDesign* container = FindControl(parent);
-  if (container && container->kind == ControlKind::splitter && children.size() == 2) {
+  if (container && container->kind == ControlKind::kSplitter && children.size() == 2) {
     // The bar the user drags, between the panes.
     Place(splitter_->handle(),
           {children[0].place.right, 0, children[1].place.left, children[0].place.bottom});

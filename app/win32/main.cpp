@@ -6,7 +6,7 @@
 #include <objbase.h>
 
 #include "app/win32/main_window.h"
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // The folder dialog is a COM object of the window's thread.

@@ -58,7 +58,7 @@ MainWindow::MainWindow(ReaderPathSource readerPath,
           .text = [this](std::size_t row, std::size_t column) -> std::string_view {
             // The blank rows below the records show nothing.
             if (row >= shownRecords_.size()) return {};
-            return (*shownRows_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
+            return (*records_)[shownRecords_[row]].Field(editor::FieldOfColumn(column));
           },
           .edited = [this](std::size_t row, std::size_t column,
                            const std::string& text) { form_.CellEdited(row, column, text); },
@@ -197,7 +197,7 @@ bool MainWindow::Within(HWND window, std::string_view scope) const {
   if (!IsWindowVisible(control)) return false;
   // A tab sheet's keys work while it is in front, wherever the focus is in
   // the window: also on the tabs, or on the window itself.
-  if (FindControl(scope)->kind == ControlKind::tabSheet) return true;
+  if (FindControl(scope)->kind == ControlKind::kTabSheet) return true;
   return window == control || IsChild(control, window);
 }
 
@@ -267,7 +267,7 @@ void MainWindow::ShowGridTitles(std::span<const std::string_view> titles) {
 
 void MainWindow::ShowGridRows(const CatalogRecords& rows, std::span<const std::size_t> shown,
                               std::size_t blankRows) {
-  shownRows_ = &rows;
+  records_ = &rows;
   shownRecords_ = shown;
   Grid().SetRowCount(shown.size() + blankRows);
 }

@@ -99,8 +99,9 @@ class MainWindow : public MainFormView {
   TMainForm form_;
   HWND window_ = nullptr;
   std::unique_ptr<FormWindows> controls_;
-  // The form's rows the grid shows; it reads their cells as it paints.
-  const CatalogRecords* shownRows_ = &form_.GridRows();
+  // The form's records, all of them, and which of them the grid shows, in
+  // its order; the grid reads their cells as it paints.
+  const CatalogRecords* records_ = &form_.GridRows();
   std::span<const std::size_t> shownRecords_ = form_.ShownRows().Records();
   bool settingText_ = false;  // a text the form sets is no edit of the user's
   bool fillingTree_ = false;

@@ -182,7 +182,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find<QPlainTextEdit>("memHelp")->toPlainText(), Q(HelpText()).replace("\r\n", "\n"));
     QVERIFY(Find<QPlainTextEdit>("memHelp")->isReadOnly());
     for (const ControlDesign& control : FormControls()) {
-      if (control.kind != ControlKind::link) continue;
+      if (control.kind != ControlKind::kLink) continue;
       auto* link = Find<QLabel>(control.name.data());
       QVERIFY(link->font().underline());
       QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
@@ -213,25 +213,25 @@ class MainWindowTest : public QObject {
       QWidget* widget = WidgetOf(control);
       const QString caption = Q(control.caption);
       switch (control.kind) {
-        case ControlKind::tabSheet:
+        case ControlKind::kTabSheet:
           QCOMPARE(pages->tabText(pages->indexOf(widget)), caption);
           break;
-        case ControlKind::label:
+        case ControlKind::kLabel:
           // The find bar's count is the form's text from the first show on.
           if (control.name == NameOf(TextControl::lblFindCount)) {
             QCOMPARE(widget->property("text").toString(), QString("显示 0 / 0 本"));
             break;
           }
           [[fallthrough]];
-        case ControlKind::link:
-        case ControlKind::button:
+        case ControlKind::kLink:
+        case ControlKind::kButton:
           QCOMPARE(widget->property("text").toString(), caption);
           break;
-        case ControlKind::checkBox:
+        case ControlKind::kCheckBox:
           QCOMPARE(widget->property("text").toString(), caption);
           QCOMPARE(qobject_cast<QCheckBox*>(widget)->isChecked(), control.checked);
           break;
-        case ControlKind::memo:
+        case ControlKind::kMemo:
           QVERIFY(qobject_cast<QPlainTextEdit*>(widget)->isReadOnly());
           QCOMPARE(qobject_cast<QPlainTextEdit*>(widget)->verticalScrollBarPolicy(),
                    control.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
@@ -239,16 +239,16 @@ class MainWindowTest : public QObject {
         default:
           break;
       }
-      if (control.align == Align::none && control.kind != ControlKind::tabSheet) {
+      if (control.align == Align::kNone && control.kind != ControlKind::kTabSheet) {
         QCOMPARE(widget->geometry(), QRect(control.place.left, control.place.top,
                                            control.place.width, control.place.height));
       }
-      if (control.align == Align::top || control.align == Align::bottom) {
+      if (control.align == Align::kTop || control.align == Align::kBottom) {
         QCOMPARE(widget->height(), control.place.height);
       }
       // Tab sheets other than the front one are hidden by their tab control.
-      if (control.kind != ControlKind::tabSheet) QCOMPARE(widget->isHidden(), control.hidden);
-      if (control.align == Align::left) QCOMPARE(widget->width(), control.place.width);
+      if (control.kind != ControlKind::kTabSheet) QCOMPARE(widget->isHidden(), control.hidden);
+      if (control.align == Align::kLeft) QCOMPARE(widget->width(), control.place.width);
       if (control.font.pixelHeight) {
         QCOMPARE(widget->font().pixelSize(), control.font.pixelHeight);
         QCOMPARE(widget->font().bold(), control.font.bold);
@@ -515,7 +515,7 @@ class MainWindowTest : public QObject {
       QWidget* room = pages->currentWidget();
       QApplication::processEvents();
       for (const ControlDesign& control : FormControls()) {
-        if (SheetOf(control) != sheet->name || control.kind == ControlKind::tabSheet) continue;
+        if (SheetOf(control) != sheet->name || control.kind == ControlKind::kTabSheet) continue;
         QWidget* widget = WidgetOf(control);
         const QRect place(widget->mapTo(room, QPoint()), widget->size());
         QVERIFY2(room->rect().contains(place),
@@ -581,12 +581,16 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(dialog->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
     });
     poll.start(10);
+    const std::vector<std::string> listed = BackupRows(ListBackups(catalog));
+    window_->answerYes = true;  // the question before the file is replaced
     emit tree->customContextMenuRequested(tree->visualItemRect(category).center());
 
+    QCOMPARE(window_->questions.size(), std::size_t{1});
+    QCOMPARE(window_->notices.size(), std::size_t{1});  // the word when it is done
     QCOMPARE(menuItem, Q(kRestoreMenuCaption));
     QCOMPARE(tree->currentItem(), category);
     QCOMPARE(title, QString("恢复备份"));
-    QCOMPARE(rows, QStringList{Q(BackupRow(ListBackups(catalog).back()))});
+    QCOMPARE(rows, QStringList{Q(listed.front())});
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"取消", "恢复"}));
     QCOMPARE(test::ReadBytes(catalog), first);
@@ -721,8 +725,11 @@ class MainWindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->currentIndex().row(), 1);  // 天龙 stays the current book
     QTest::keyClick(field, Qt::Key_F3);
     QCOMPARE(FocusedControl(), field);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 1);
     QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(grid->currentIndex().row(), 0);

@@ -359,8 +359,8 @@ TEST(PowerCutScan, ADeadShareEndsGenerateBeforeTheCatalog) {
   const ProgramRun run = mount.Run(
       {SHELVIX_CLI, "generate", "--quiet", "--output", local / "bkList.dat", local / "books"});
   EXPECT_EQ(run.exitStatus, 2) << run.output;
-  EXPECT_EQ(run.output,
-            "Cannot read folder \"" + local / "books" + "\". " + SystemErrorText(EIO) + ".\n");
+  EXPECT_EQ(run.output, "Cannot read folder \"" + local / "books" + "\". " +
+                            platform::SystemErrorText(EIO) + ".\n");
   EXPECT_EQ(test::ReadBytes(local / "bkList.dat"), "old catalog\r\n");
 }
 

@@ -64,7 +64,7 @@ const StringList kLargeList(4000, std::string(60, 'x'));  // about 250 KB
 TEST_F(MountEnvironmentTest, AFullDiskKeepsTheOldFile) {
   const std::string disk = Tmpfs("disk", "size=64k");
   const std::string path = dir_.Write("disk/list.dat", "old\r\n");
-  EXPECT_EQ(Save(kLargeList, path), CannotWriteFileError(path, ENOSPC).what());
+  EXPECT_EQ(Save(kLargeList, path), platform::CannotWriteFileError(path, ENOSPC).what());
   EXPECT_EQ(ReadBytes(path), "old\r\n");
   ExpectNoTemporaryFile();
   // What fits is still saved.
@@ -92,7 +92,7 @@ TEST_F(MountEnvironmentTest, OutOfInodesAndSpaceTheOldFileStays) {
   const std::string disk = Tmpfs("disk", "size=64k,nr_inodes=16");
   const std::string path = dir_.Write("disk/list.dat", "old\r\n");
   UseAllInodes(disk);
-  EXPECT_EQ(Save(kLargeList, path), CannotWriteFileError(path, ENOSPC).what());
+  EXPECT_EQ(Save(kLargeList, path), platform::CannotWriteFileError(path, ENOSPC).what());
   EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
@@ -100,10 +100,11 @@ TEST_F(MountEnvironmentTest, AReadOnlyMountRefusesWithTheSystemsText) {
   const std::string path = dir_.Write("source/list.dat", "old\r\n");
   const std::string readOnly = Mount("--bind '" + dir_ / "source" + "'", "readonly");
   ASSERT_TRUE(Shell("mount -o remount,bind,ro '" + readOnly + "'"));
-  EXPECT_EQ(Save({"new"}, readOnly + "/list.dat"),
-            "Cannot create file \"" + readOnly + "/list.dat\". " + SystemErrorText(EROFS));
+  EXPECT_EQ(
+      Save({"new"}, readOnly + "/list.dat"),
+      "Cannot create file \"" + readOnly + "/list.dat\". " + platform::SystemErrorText(EROFS));
   EXPECT_EQ(Save({"new"}, readOnly + "/new.dat"),
-            "Cannot create file \"" + readOnly + "/new.dat\". " + SystemErrorText(EROFS));
+            "Cannot create file \"" + readOnly + "/new.dat\". " + platform::SystemErrorText(EROFS));
   EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
@@ -140,7 +141,7 @@ TEST_F(MountEnvironmentTest, ARegistrationOnAFullDiskStopsAtTheCatalog) {
     ADD_FAILURE() << "no error; notice: " << outcome.notice.value_or("none");
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
-              CannotWriteFileError(local + "/书目整理/bkList.dat", ENOSPC).what());
+              platform::CannotWriteFileError(local + "/书目整理/bkList.dat", ENOSPC).what());
   }
   EXPECT_EQ(ReadBytes(libraryList), "lib|\\lib\\||||\r\n");
   EXPECT_FALSE(fs::exists(local + "/书目整理/bkList.dat"));

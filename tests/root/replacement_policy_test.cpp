@@ -112,11 +112,11 @@ const PolicyRow kRows[] = {
          },
      .needsBindingPermissions = true,
      .content = "",
-     .errorText = SystemErrorText(EACCES)},
+     .errorText = platform::SystemErrorText(EACCES)},
     {.name = "ReadOnlyFileIsNotReplaced",
      .setUp = [](const TempDir& dir) { return Existing(dir, 0444); },
      .content = kOld,
-     .errorText = SystemErrorText(EACCES),
+     .errorText = platform::SystemErrorText(EACCES),
      .mode = 0444},
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The codes each platform reports for the failures tests provoke, so that an
-// expected message is SystemErrorText(code) on either platform.
+// expected message is platform::SystemErrorText(code) on either platform.
 
 #ifndef _WIN32
 #include <cerrno>

@@ -223,7 +223,7 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenLeavesTheOldFile) {
   // With the system's reason.
   EXPECT_TRUE(message.ends_with("Cannot create directory \"" +
                                 StripTrailingSeparator(BackupDirectory()) + "\". " +
-                                SystemErrorText(test::kAlreadyExists)))
+                                platform::SystemErrorText(test::kAlreadyExists)))
       << message;
   EXPECT_EQ(ReadBytes(dir / "lib/wx.dat"), kOldCatalog);
 

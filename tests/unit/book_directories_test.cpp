@@ -158,8 +158,8 @@ TEST_F(BookDirectoriesTest, KeptEditsAndJobsAcrossAllDirectories) {
     SCOPED_TRACE(jobs);
     SaveLines(records, dir / "bkList.dat");
     request.jobs = jobs;
-    request.keepEdits = true;
-    request.bookInfoFields = true;
+    request.carriedOver.edits = true;
+    request.carriedOver.bookInfoFields = true;
     const StartOutcome outcome = RunStartCommand(request);
     ASSERT_TRUE(outcome.completed);
     ASSERT_TRUE(outcome.carriedOver);

@@ -87,6 +87,20 @@ TEST(BookGrid, AnEditedRecordIsSixFieldsWhatFollowedThemAndItsOwnLineEnd) {
   }
 }
 
+// A lone lead byte closing a short line would pair with the "|" an edit
+// writes after it: the broken byte goes, the fields stay where they are.
+TEST(BookGrid, AnEditedRecordEndingInABrokenCharacterKeepsItsFields) {
+  BookGrid grid = BookGrid::FromBytes("A|u|1||0|\xD2\r\nB|v|\xD2\xD2\xC4\r\n");
+  EXPECT_EQ(grid.Bytes(), "A|u|1||0|\xD2\r\nB|v|\xD2\xD2\xC4\r\n");
+  grid.SetField(0, CatalogField::author, "Au");
+  grid.SetField(1, CatalogField::author, "Bu");
+  const std::string written = grid.Bytes();
+  EXPECT_EQ(written, "A|u|1|Au|0||\r\nB|v|\xD2\xD2|Bu|||\r\n");
+  const BookGrid read = BookGrid::FromBytes(written);
+  EXPECT_EQ(read.Records()[0].Author(), "Au");
+  EXPECT_EQ(read.Records()[1].Author(), "Bu");
+}
+
 TEST(BookGrid, TheSameTextIsNoEdit) {
   BookGrid grid = BookGrid::FromBytes("three|fields|3\r\n");
   EXPECT_FALSE(grid.SetField(0, CatalogField::url, "fields"));
@@ -113,6 +127,20 @@ TEST(BookGrid, ASaveIsTheFileTheNextSaveStartsFrom) {
   grid.SetField(1, CatalogField::bookName, "B");
   SaveBookGrid(grid, path);
   EXPECT_EQ(ReadBytes(path), Gbk("A|u|1|甲|||\nB|v|2||||\r\nC|w|30||||"));
+}
+
+// "A\r", "X\n", "\n" without X would read back as "A\r\n", one line.
+TEST(BookGrid, ARecordLeftOutJoinsNoLinesAroundIt) {
+  TempDir dir;
+  const std::string path = dir.Write("bklist.dat", "A|u|1\rX|v|2\n\nB|w|3");
+  BookGrid grid = LoadBookGrid(path);
+  grid.SetField(1, CatalogField::bookName, "");
+  SaveBookGrid(grid, path);
+  EXPECT_EQ(ReadBytes(path), "A|u|1\r\n\nB|w|3");
+  EXPECT_EQ(LoadBookGrid(path).size(), 3u);
+  grid.SetField(3, CatalogField::pages, "30");
+  SaveBookGrid(grid, path);
+  EXPECT_EQ(ReadBytes(path), "A|u|1\r\n\nB|w|30||||");
 }
 
 TEST(BookGrid, ACellKeepsAllButFieldSeparatorsAndLineBreaks) {

@@ -166,7 +166,7 @@ TEST(UpdateBook, AnExistingFileThatCannotBeOpenedIsAnError) {
   const int code = test::kAccessDenied;
 #endif
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
-            "Cannot open file \"" + path + "\". " + SystemErrorText(code));
+            "Cannot open file \"" + path + "\". " + platform::SystemErrorText(code));
 }
 
 TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
@@ -174,7 +174,7 @@ TEST(UpdateBook, AFolderInItsPlaceCannotBeCreated) {
   dir.MakeDirs("books/B/bookinfo.dat/inner");
   EXPECT_EQ(ErrorMessageOf([&] { UpdateBook(dir / "books", "B", 1); }),
             "Cannot create file \"" + (dir / "books/B/bookinfo.dat") + "\". " +
-                SystemErrorText(test::kIsAFolder));
+                platform::SystemErrorText(test::kIsAFolder));
 }
 
 // The writer, which saves without a backup, writes a book's bookinfo.dat

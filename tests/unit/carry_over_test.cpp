@@ -114,8 +114,8 @@ class CarryOverRunTest : public testing::Test {
     request.catalogInBookDirectory = true;
     request.addToReader = c.readerCopy.has_value();
     request.readerDirectory = dir / "reader";
-    request.keepEdits = c.keepEdits;
-    request.bookInfoFields = c.bookInfoFields;
+    request.carriedOver.edits = c.keepEdits;
+    request.carriedOver.bookInfoFields = c.bookInfoFields;
     return request;
   }
 
@@ -310,7 +310,7 @@ TEST_F(CarryOverRunTest, WithBothOptionsOffTheRecordsAreTheScansOwn) {
   const Case c = Books({{"A", 2, std::string(kAuthorAndSs)}}, {"Edited|@A|1|Au|1|2000|"});
   Build(c);
   StartRequest request = Request(c);
-  request.keepEdits = false;
+  request.carriedOver.edits = false;
   const StartOutcome outcome = RunStartCommand(request);
   EXPECT_FALSE(outcome.carriedOver);
   EXPECT_EQ(LoadLines(dir / "books/bkList.dat"), WithUrls({"A|@A|2||0||"}));
@@ -323,8 +323,8 @@ TEST_F(CarryOverRunTest, ABookInfoUpdatedInTheSameRunIsReadOnce) {
   Build(c);
   StartRequest request = Request(c);
   request.updateBookInfo = true;
-  request.bookInfoFields = true;
-  request.keepEdits = false;
+  request.carriedOver.bookInfoFields = true;
+  request.carriedOver.edits = false;
   platform::ArmFault({.kind = platform::FileOperation::kOpenForReading, .nth = 1000000});
   const StartOutcome outcome = RunStartCommand(request);
   const std::vector<platform::FileOperationRecord> log = platform::FileOperationLog();
@@ -349,8 +349,8 @@ TEST_F(CarryOverRunTest, AnUnreadableBookInfo) {
   const Case c = Books({{"A", 1, std::string(kAuthorAndSs)}});
   Build(c);
   StartRequest request = Request(c);
-  request.bookInfoFields = true;
-  request.keepEdits = false;
+  request.carriedOver.bookInfoFields = true;
+  request.carriedOver.edits = false;
   const platform::FaultPlan unreadable{
       .kind = platform::FileOperation::kOpenForReading, .error = EACCES, .persistent = true};
   platform::ArmFault(unreadable);

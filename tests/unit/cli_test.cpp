@@ -165,9 +165,10 @@ TEST_F(CliTest, AnErrorIsShownAsTheErrorBoxShowsIt) {
   dir.Pages("books/A", 1);
   const Result result = RunCli({"generate", "--output", dir / "no/such/out.dat", dir / "books"});
   EXPECT_EQ(result.code, kExitError);
-  EXPECT_EQ(result.err, FormatErrorBoxText("Cannot create file \"" + (dir / "no/such/out.dat") +
-                                           "\". " + SystemErrorText(test::kFolderNotFound)) +
-                            "\n");
+  EXPECT_EQ(result.err,
+            FormatErrorBoxText("Cannot create file \"" + (dir / "no/such/out.dat") + "\". " +
+                               platform::SystemErrorText(test::kFolderNotFound)) +
+                "\n");
   EXPECT_EQ(result.out, "");
 }
 
@@ -239,9 +240,10 @@ TEST_F(CliTest, AFolderThatMayNotBeReadIsNamedAndAFailingOneIsAnError) {
   const Result failed = RunCli({"generate", "--output", dir / "again.dat", dir / "books"});
   platform::DisarmFault();
   EXPECT_EQ(failed.code, kExitError);
-  EXPECT_EQ(
-      failed.err,
-      FormatErrorBoxText(CannotReadFolderError(dir / "books/B", test::kDeviceError).what()) + "\n");
+  EXPECT_EQ(failed.err,
+            FormatErrorBoxText(
+                platform::CannotReadFolderError(dir / "books/B", test::kDeviceError).what()) +
+                "\n");
   EXPECT_EQ(failed.out, "");
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir / "again.dat")));
 }

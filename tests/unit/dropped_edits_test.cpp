@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -102,6 +103,40 @@ TEST_F(DroppedEditsTest, TheWindowAsksBeforeAnythingIsWritten) {
   EXPECT_EQ(ReadBytes(ListBackups(copy).front().path), edited);
 }
 
+// 是 is the run with 保留已编辑的书目信息 checked, byte for byte: the edits
+// are kept and bookinfo.dat fills in the rest; 否 is the run without it.
+TEST_F(DroppedEditsTest, TheAnswersRunAsTheOptionWouldAndWouldNot) {
+  dir.Write("books/丙/bookinfo.dat",
+            EncodeLines({"[General Information]", "作者=Author C", "SS号=123"}));
+  const std::string catalogBefore = ReadBytes(catalog);
+  const auto runWith = [&](bool keepEditsChecked, app::Answer answer) {
+    dir.Write("books/bkList.dat", catalogBefore);
+    dir.Write("reader/local/书目整理/bkList.dat", edited);
+    view.checks[app::CheckBox::cbxKeepEdits] = keepEditsChecked;
+    view.answer = answer;
+    view.questions.clear();
+    form.Button2Click();
+    EXPECT_TRUE(view.errors.empty());
+    return std::pair{ReadBytes(catalog), ReadBytes(copy)};
+  };
+
+  const auto checked = runWith(true, app::Answer::kCancel);
+  EXPECT_TRUE(view.questions.empty());
+  const StringList records = DecodeLines(checked.second);
+  const auto holds = [&records](std::string_view text) {
+    return std::ranges::any_of(records, [text](const std::string& record) {
+      return record.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(holds("|Author C|123|"));
+  EXPECT_TRUE(holds("|鲁迅|"));
+
+  EXPECT_EQ(runWith(false, app::Answer::kYes), checked);
+  EXPECT_EQ(view.questions.size(), 1u);
+  EXPECT_EQ(runWith(false, app::Answer::kNo), std::pair(scanned, scanned));
+  EXPECT_EQ(view.questions.size(), 1u);
+}
+
 // Nothing to ask: the option keeps the edits, or there are none.
 TEST_F(DroppedEditsTest, TheWindowDoesNotAskWhenNoEditIsLost) {
   view.checks[app::CheckBox::cbxKeepEdits] = true;
@@ -117,6 +152,48 @@ TEST_F(DroppedEditsTest, TheWindowDoesNotAskWhenNoEditIsLost) {
   form.Button2Click();  // the copy is as the scan writes it now
   EXPECT_TRUE(view.questions.empty());
   EXPECT_EQ(ReadBytes(copy), scanned);
+}
+
+// A catalog written into the reader's category folder is the reader's copy:
+// both questions name that one file once.
+TEST(ReadersCopyAsTheCatalogTest, IsNamedOnceInTheQuestions) {
+  TempDir dir;
+  test::ScopedDataHome dataHome{dir / "data"};
+  for (int book = 0; book < 20; ++book) {
+    dir.Pages("reader/local/书目整理/书" + std::to_string(book), 1);
+  }
+  dir.Write("reader/local/liblist.dat", "");
+  test::FakeFormView view;
+  view.texts[app::TextControl::edtBook] = dir / "reader/local/书目整理";
+  view.texts[app::TextControl::edtSSReader] = dir / "reader";
+  view.checks[app::CheckBox::cbxBKList] = true;
+  view.checks[app::CheckBox::cbxBookinfo] = false;
+  view.checks[app::CheckBox::cbxSSReader] = true;
+  view.checks[app::CheckBox::cbxKeepEdits] = false;
+  app::TMainForm form{view, [] { return std::string(); }};
+  form.Button2Click();
+  ASSERT_TRUE(view.questions.empty());
+  const std::string copy = dir / "reader/local/书目整理/bkList.dat";
+  StringList records = LoadLines(copy);
+  records[0] = "改|" + GetField(records[0], kFieldSeparator, 2) + "|1|鲁迅|0||";
+  SaveLines(records, copy);
+  const std::string edited = ReadBytes(copy);
+  for (int book = 0; book < 15; ++book) {
+    fs::remove_all(FsPath(dir / ("reader/local/书目整理/书" + std::to_string(book))));
+  }
+
+  view.answer = app::Answer::kNo;
+  view.answerYes = false;
+  form.Button2Click();
+  ASSERT_EQ(view.questions.size(), 2u);
+  EXPECT_EQ(view.questions[0], "“" + copy +
+                                   "”中有1本书的书名、作者、SS号或日期是编辑过的，新的书目里没有"
+                                   "这些编辑。是否保留这些编辑？");
+  const std::string& shrink = view.questions[1];
+  EXPECT_NE(shrink.find(copy), std::string::npos) << shrink;
+  EXPECT_EQ(shrink.find(copy), shrink.rfind(copy)) << shrink;
+  EXPECT_TRUE(shrink.ends_with("仍要替换这个书目吗？")) << shrink;
+  EXPECT_EQ(ReadBytes(copy), edited);
 }
 
 TEST_F(DroppedEditsTest, TheCommandLineTellsWhatItDropped) {

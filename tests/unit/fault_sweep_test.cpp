@@ -110,17 +110,17 @@ StringList AcceptedMessages(const platform::FileOperationRecord& failed, int err
   switch (failed.kind) {
     case FileOperation::kOpenForReading:
     case FileOperation::kRead:
-      return {CannotOpenFileError(target, error).what()};
+      return {platform::CannotOpenFileError(target, error).what()};
     case FileOperation::kWrite:
     case FileOperation::kFlush:
     case FileOperation::kClose:
-      return {CannotWriteFileError(target, error).what()};
+      return {platform::CannotWriteFileError(target, error).what()};
     case FileOperation::kCreate:
     case FileOperation::kCopyPermissions:
     case FileOperation::kRename:
-      return {CannotCreateFileError(target, error).what()};
+      return {platform::CannotCreateFileError(target, error).what()};
     case FileOperation::kListFolder:
-      return {CannotReadFolderError(failed.path, error).what()};
+      return {platform::CannotReadFolderError(failed.path, error).what()};
     case FileOperation::kFlushFileSystem:
     case FileOperation::kRemove:
       // Worked around, by each file's own flush, or ignored: a file that
@@ -457,7 +457,7 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
         {{.kind = FileOperation::kCreate, .nth = 1, .error = kDenied.code},
          {.kind = FileOperation::kWrite, .error = kDiskFull.code, .persistent = true}});
     EXPECT_EQ(test::ErrorMessageOf([&] { platform::ReplaceFileContents(path, bytes); }),
-              CannotWriteFileError(path, kDiskFull.code).what());
+              platform::CannotWriteFileError(path, kDiskFull.code).what());
     platform::DisarmFault();
     const auto log = platform::FileOperationLog();
     ASSERT_GE(log.size(), 2u);
@@ -471,11 +471,11 @@ TEST(WriteInPlace, AFullDiskLeavesTheOldBytes) {
 // `kind` failing with each row's error, and checks the outcome the row asks;
 // a refused save ends with `refusal`'s message.
 std::string CannotCreate(const std::string& path, int code) {
-  return CannotCreateFileError(path, code).what();
+  return platform::CannotCreateFileError(path, code).what();
 }
 
 std::string CannotWrite(const std::string& path, int code) {
-  return CannotWriteFileError(path, code).what();
+  return platform::CannotWriteFileError(path, code).what();
 }
 
 void CheckFallback(FileOperation kind, std::span<const FallbackRow> rows,

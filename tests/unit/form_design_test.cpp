@@ -22,7 +22,7 @@ TEST(FormDesign, TheTabSheetsAreThePagesInTheirOrder) {
   const std::vector<const ControlDesign*> sheets = ChildrenOf("pcMain");
   ASSERT_EQ(sheets.size(), static_cast<std::size_t>(Page::tsAbout) + 1);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    EXPECT_EQ(sheets[i]->kind, tabSheet);
+    EXPECT_EQ(sheets[i]->kind, kTabSheet);
     EXPECT_EQ(sheets[i]->name, NameOf(static_cast<Page>(i)));
   }
 }
@@ -31,7 +31,7 @@ TEST(FormDesign, TheFindBarStandsUnderTheGridHidden) {
   const ControlDesign* bar = FindControl(kFindBarName);
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->parent, "tsDirEdit");
-  EXPECT_EQ(bar->align, Align::bottom);
+  EXPECT_EQ(bar->align, Align::kBottom);
   EXPECT_TRUE(bar->hidden);
   const std::vector<const ControlDesign*> sheet = ChildrenOf("tsDirEdit");
   EXPECT_EQ(sheet.back(), bar);
@@ -66,12 +66,12 @@ TEST(FormDesign, TheGridsMenuOpensTheFindBarWithItsKeyAndMenuItemsHaveAccessKeys
 TEST(FormDesign, EachLinkStandsRightBehindItsCaptionOnItsLine) {
   int links = 0;
   for (const ControlDesign& control : FormControls()) {
-    if (control.kind != link) continue;
+    if (control.kind != kLink) continue;
     ++links;
     SCOPED_TRACE(control.name);
     const std::vector<const ControlDesign*> siblings = ChildrenOf(control.parent);
     const auto caption = std::ranges::find_if(siblings, [&](const ControlDesign* c) {
-      return c->kind == label && c->place.top == control.place.top &&
+      return c->kind == kLabel && c->place.top == control.place.top &&
              c->place.left + c->place.width == control.place.left;
     });
     EXPECT_NE(caption, siblings.end());
@@ -84,7 +84,7 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
   for (const ControlDesign& control : FormControls()) {
     SCOPED_TRACE(control.name.empty() ? control.caption : control.name);
     EXPECT_TRUE(seen.contains(control.parent));
-    if (control.kind == tabSheet) {
+    if (control.kind == kTabSheet) {
       EXPECT_EQ(control.parent, "pcMain");
     }
     if (!control.name.empty()) {
@@ -92,9 +92,9 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
     }
     // Labels have no name but the one whose text the form sets.
     EXPECT_NE(control.name.empty(),
-              control.kind != label || control.name == NameOf(TextControl::lblFindCount));
+              control.kind != kLabel || control.name == NameOf(TextControl::lblFindCount));
     // What a click runs: buttons and links, all of them.
-    EXPECT_EQ(control.click != nullptr, control.kind == button || control.kind == link);
+    EXPECT_EQ(control.click != nullptr, control.kind == kButton || control.kind == kLink);
     // Enter runs a command in two fields: the address field applies the
     // address, the find field goes to the first row found.
     EXPECT_EQ(control.enter, control.name == "edtAddr"   ? &TMainForm::btnApplyAddressClick
@@ -106,13 +106,13 @@ TEST(FormDesign, NamesAreUniqueAndEachParentComesBeforeItsChildren) {
         TextControl::memHistory, TextControl::edtFind, TextControl::lblFindCount}) {
     const ControlDesign* control = FindControl(NameOf(text));
     ASSERT_TRUE(control) << NameOf(text);
-    EXPECT_TRUE(control->kind == edit || control->kind == memo || control->kind == label)
+    EXPECT_TRUE(control->kind == kEdit || control->kind == kMemo || control->kind == kLabel)
         << NameOf(text);
   }
   for (const CheckBox box : {CheckBox::cbxSSReader, CheckBox::cbxBookinfo, CheckBox::cbxBKList,
                              CheckBox::cbxKeepEdits}) {
     ASSERT_TRUE(FindControl(NameOf(box))) << NameOf(box);
-    EXPECT_EQ(FindControl(NameOf(box))->kind, checkBox);
+    EXPECT_EQ(FindControl(NameOf(box))->kind, kCheckBox);
   }
   EXPECT_EQ(FindControl("nothing"), nullptr);
   EXPECT_EQ(FindControl(""), nullptr);
@@ -123,8 +123,8 @@ TEST(FormDesign, EachTabSheetHasOneTabOrderWithoutGaps) {
   for (const ControlDesign& control : FormControls()) {
     if (control.tabOrder >= 0) orders[SheetOf(control)].push_back(control.tabOrder);
     // Every control a user types into or clicks can be reached by Tab.
-    if (control.kind == edit || control.kind == button || control.kind == checkBox ||
-        control.kind == treeView || control.kind == grid) {
+    if (control.kind == kEdit || control.kind == kButton || control.kind == kCheckBox ||
+        control.kind == kTreeView || control.kind == kGrid) {
       EXPECT_GE(control.tabOrder, 0) << control.name;
     }
   }

@@ -127,21 +127,22 @@ TEST(LineFile, MissingFileCannotBeOpened) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "missing.dat"); }),
             "Cannot open file \"" + (dir / "missing.dat") + "\". " +
-                SystemErrorText(test::kFileNotFound));
+                platform::SystemErrorText(test::kFileNotFound));
 }
 
 TEST(LineFile, DirectoryCannotBeOpened) {
   TempDir dir;
   dir.MakeDirs("folder");
   EXPECT_EQ(ErrorMessageOf([&] { LoadLines(dir / "folder"); }),
-            "Cannot open file \"" + (dir / "folder") + "\". " + SystemErrorText(test::kIsAFolder));
+            "Cannot open file \"" + (dir / "folder") + "\". " +
+                platform::SystemErrorText(test::kIsAFolder));
 }
 
 TEST(LineFile, FileInAMissingFolderCannotBeCreated) {
   TempDir dir;
   EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"a"}, dir / "no/such/file.dat"); }),
             "Cannot create file \"" + (dir / "no/such/file.dat") + "\". " +
-                SystemErrorText(test::kFolderNotFound));
+                platform::SystemErrorText(test::kFolderNotFound));
 }
 
 }  // namespace

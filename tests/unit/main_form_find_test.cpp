@@ -271,14 +271,22 @@ TEST_F(MainFormFindTest, AnImportThatDiffersOnlyIn页数ChangesNothingAndSaysWhy
   EXPECT_TRUE(view.errors.empty());
 }
 
-TEST_F(MainFormFindTest, ARefusedImportIsAnErrorAndChangesNoRow) {
+TEST_F(MainFormFindTest, ARefusedImportIsANoticeAndChangesNoRow) {
   const CatalogRecords before = form.GridRows();
   dir.Write("bad.csv", "地址,作者\r\nZ:\\b\\TongShi,\"甲|乙\"\r\n");
   view.chosenCsvFile = dir / "bad.csv";
   form.ImportCsvClick();
-  ASSERT_EQ(view.errors.size(), 1u);
-  EXPECT_EQ(view.errors[0], "CSV文件第2行的作者含有“|”或换行，书目不能保存它.");
+  EXPECT_TRUE(view.errors.empty());
+  // Titled 提示 and ending in a full-width mark, as the other notices.
+  EXPECT_EQ(view.notices,
+            std::vector<std::string>{"CSV文件第2行的作者含有“|”或换行，书目不能保存它。"});
   EXPECT_EQ(form.GridRows(), before);
+  // A file that cannot be read stays an error.
+  view.notices.clear();
+  view.chosenCsvFile = dir / "none.csv";
+  form.ImportCsvClick();
+  EXPECT_TRUE(view.notices.empty());
+  EXPECT_EQ(view.errors.size(), 1u);
 }
 
 // Closing the find bar, a new find text and a sort keep the current cell

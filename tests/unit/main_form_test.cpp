@@ -379,7 +379,7 @@ TEST_F(MainFormTest, StartKeepingEditsTellsWhatItKept) {
   form.Button2Click();
   EXPECT_EQ(view.notices,
             std::vector<std::string>{
-                "书目整理完成！\n新增1本，保留编辑1本，从bookinfo.dat补充1本，移除1本"});
+                "书目整理完成！\n新增1本，保留编辑1本，\n从bookinfo.dat补充1本，移除1本"});
   EXPECT_TRUE(view.errors.empty());
   const StringList records = LoadLines(dir / "local/书目整理/bkList.dat");
   ASSERT_EQ(records.size(), 2u);

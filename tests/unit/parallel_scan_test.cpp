@@ -181,8 +181,8 @@ TEST(ParallelScan, CarriedOverRecordsAreTheSameForAnyNumberOfJobs) {
     request.bookDirectories = {{root, {}}};
     request.catalogInBookDirectory = true;
     request.addToReader = false;
-    request.keepEdits = true;
-    request.bookInfoFields = true;
+    request.carriedOver.edits = true;
+    request.carriedOver.bookInfoFields = true;
     request.jobs = jobs;
     const StartOutcome outcome = RunStartCommand(request);
     ASSERT_TRUE(outcome.carriedOver);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/paths.h"
+#include "platform/path_names.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -85,8 +86,8 @@ TEST(Paths, ParentDirectoryAndBaseName) {
   cases.push_back({"C:/a/b", "C:/a", "b"});
 #endif
   for (const Case& c : cases) {
-    EXPECT_EQ(ParentDirectory(c.path), c.parent) << c.path;
-    EXPECT_EQ(BaseName(c.path), c.base) << c.path;
+    EXPECT_EQ(platform::ParentDirectory(c.path), c.parent) << c.path;
+    EXPECT_EQ(platform::BaseName(c.path), c.base) << c.path;
   }
 }
 

@@ -138,7 +138,8 @@ TEST_F(Registration, UncreatableCategoryFolderIsANoticeAndWritesNothing) {
   // A file in its place stops the folder for any user, root included.
   dir.Write("reader/local/书目整理", "a file");
   EXPECT_EQ(AddToReader(dir / "reader", catalog).notice,
-            "不能创建目录：" + Local("书目整理") + "。" + SystemErrorText(test::kAlreadyExists));
+            "不能创建目录：" + Local("书目整理") + "。" +
+                platform::SystemErrorText(test::kAlreadyExists));
   EXPECT_EQ(ReadBytes(Local("书目整理")), "a file");
   EXPECT_EQ(ReadBytes(Local("liblist.dat")), kOldLibraryList);
 }

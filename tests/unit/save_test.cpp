@@ -75,8 +75,9 @@ TEST(Save, AReadOnlyFileIsNotReplaced) {
   using std::filesystem::perms;
   std::filesystem::permissions(FsPath(path),
                                perms::owner_read | perms::group_read | perms::others_read);
-  EXPECT_EQ(ErrorMessageOf([&] { SaveLines({"new"}, path); }),
-            "Cannot create file \"" + path + "\". " + SystemErrorText(test::kAccessDenied));
+  EXPECT_EQ(
+      ErrorMessageOf([&] { SaveLines({"new"}, path); }),
+      "Cannot create file \"" + path + "\". " + platform::SystemErrorText(test::kAccessDenied));
   EXPECT_EQ(ReadBytes(path), "old\r\n");
   EXPECT_EQ(FileNames(dir.path()), StringList{"bkList.dat"});
 }
@@ -148,7 +149,7 @@ TEST(Save, ClosesEachFileItOpenedOnceWhenItFails) {
     }
     const std::vector<platform::FileOperationRecord> log = platform::FileOperationLog();
     platform::DisarmFault();
-    EXPECT_EQ(error, c.fails ? CannotWriteFileError(path, c.error).what() : "");
+    EXPECT_EQ(error, c.fails ? platform::CannotWriteFileError(path, c.error).what() : "");
     if (c.fails && !c.exists) {
       EXPECT_EQ(FileNames(dir.path()), StringList{});
     } else {
@@ -298,9 +299,10 @@ TEST(SaveBatch, AFailedFlushOfTheFileSystemFallsBackToEachFilesOwn) {
       error = e.what();
     }
     platform::DisarmFault();
-    EXPECT_EQ(error, c.failingFileFlush == 0
-                         ? ""
-                         : CannotWriteFileError(files[c.failingFileFlush - 1], EIO).what());
+    EXPECT_EQ(error,
+              c.failingFileFlush == 0
+                  ? ""
+                  : platform::CannotWriteFileError(files[c.failingFileFlush - 1], EIO).what());
     for (std::size_t i = 0; i < files.size(); ++i) {
       EXPECT_EQ(ReadBytes(files[i]), c.bytes[i]) << files[i];
       EXPECT_EQ(TemporaryFilesIn(dir / std::string(1, static_cast<char>('a' + i))), StringList{});

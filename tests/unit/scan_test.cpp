@@ -192,7 +192,7 @@ TEST(ScanBookFolders, AFolderRefusedIsLeftOutAndNamedAndAnyOtherFailureIsAnError
         EXPECT_EQ(totals->unreadable, StringList{dir / "books/Mid"});
         EXPECT_EQ(totals->leftOut, StringList{});
       } else {
-        EXPECT_EQ(error, CannotReadFolderError(dir / "books/Mid", fault.code).what());
+        EXPECT_EQ(error, platform::CannotReadFolderError(dir / "books/Mid", fault.code).what());
       }
     }
   }
@@ -217,7 +217,7 @@ TEST(ScanBookFolders, AFolderThatCannotBeReadEndsTheWalkWithTheBooksBeforeItUpda
                         .error = test::kDeviceError,
                         .path = dir / "books/Mid"});
     EXPECT_EQ(ErrorMessageOf([&] { ScanBookFolders(dir / "books", options, records); }),
-              CannotReadFolderError(dir / "books/Mid", test::kDeviceError).what());
+              platform::CannotReadFolderError(dir / "books/Mid", test::kDeviceError).what());
     platform::DisarmFault();
     EXPECT_EQ(
         test::ReadBytes(dir / "books/A/bookinfo.dat"),
@@ -235,7 +235,7 @@ TEST(ScanBookFolders, ABookDirectoryThatCannotBeListedIsAnErrorWhateverTheReason
     platform::ArmFault(
         {.kind = platform::FileOperation::kListFolder, .error = fault.code, .path = dir / "books"});
     EXPECT_EQ(ErrorMessageOf([&] { Scan(dir); }),
-              CannotReadFolderError(dir / "books", fault.code).what());
+              platform::CannotReadFolderError(dir / "books", fault.code).what());
     platform::DisarmFault();
   }
 }

@@ -88,29 +88,29 @@ void ExpectPlace(const ControlDesign& control, const RECT& place, const RECT& ro
   const RECT designed = ScaleRect(control.place.left, control.place.top, control.place.width,
                                   control.place.height, dpi);
   switch (control.align) {
-    case Align::none:
+    case Align::kNone:
       EXPECT_EQ(place.left, designed.left);
       EXPECT_EQ(place.top, designed.top);
       EXPECT_EQ(place.right, designed.right);
       EXPECT_EQ(place.bottom, designed.bottom);
       break;
-    case Align::top:
+    case Align::kTop:
       EXPECT_EQ(place.left, room.left);
       EXPECT_EQ(place.right, room.right);
       EXPECT_EQ(place.bottom - place.top, designed.bottom - designed.top);
       break;
-    case Align::left:
+    case Align::kLeft:
       EXPECT_EQ(place.left, room.left);
       EXPECT_EQ(place.bottom, room.bottom);
       EXPECT_EQ(place.right - place.left, designed.right - designed.left);
       break;
-    case Align::client:
+    case Align::kClient:
       EXPECT_EQ(place.right, room.right);
       EXPECT_EQ(place.bottom, room.bottom);
       EXPECT_GT(place.right - place.left, 0);
       EXPECT_GT(place.bottom - place.top, 0);
       break;
-    case Align::bottom:
+    case Align::kBottom:
       EXPECT_EQ(place.left, room.left);
       EXPECT_EQ(place.right, room.right);
       EXPECT_EQ(place.bottom, room.bottom);
@@ -135,7 +135,7 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
     RECT room;
     GetClientRect(GetParent(handle), &room);
 
-    if (control.kind == ControlKind::tabSheet) {
+    if (control.kind == ControlKind::kTabSheet) {
       // Beside the tab control, over its display area, with its tab.
       ASSERT_TRUE(parent);
       EXPECT_EQ(GetParent(handle), GetParent(parentWindow));
@@ -156,13 +156,13 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
     EXPECT_EQ(GetParent(handle), parentWindow);
     ExpectPlace(control, place, room, dpi);
     // No aligned sibling before it overlaps a control that takes what is left.
-    if (control.align == Align::client) {
+    if (control.align == Align::kClient) {
       for (const ControlDesign* sibling : ChildrenOf(control.parent)) {
         if (sibling == &control) break;
         const RECT taken = PlaceInParent(window->Control(*sibling));
-        if (sibling->align == Align::top) {
+        if (sibling->align == Align::kTop) {
           EXPECT_GE(place.top, taken.bottom);
-        } else if (sibling->align == Align::left) {
+        } else if (sibling->align == Align::kLeft) {
           EXPECT_GE(place.left, taken.right);
         }
       }
@@ -171,27 +171,27 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
     const LONG style = GetWindowLongW(handle, GWL_STYLE);
     EXPECT_EQ((style & WS_VISIBLE) == 0, control.hidden);
     switch (control.kind) {
-      case ControlKind::label:
+      case ControlKind::kLabel:
         // The find bar's count is the form's text from the first show on.
         if (control.name == NameOf(TextControl::lblFindCount)) {
           EXPECT_EQ(WindowText(handle), "显示 0 / 0 本");
           break;
         }
         [[fallthrough]];
-      case ControlKind::link:
-      case ControlKind::button:
+      case ControlKind::kLink:
+      case ControlKind::kButton:
         EXPECT_EQ(WindowText(handle), control.caption);
         break;
-      case ControlKind::checkBox:
+      case ControlKind::kCheckBox:
         EXPECT_EQ(WindowText(handle), control.caption);
         EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED, control.checked);
         break;
-      case ControlKind::memo:
+      case ControlKind::kMemo:
         EXPECT_TRUE(style & ES_MULTILINE);
         EXPECT_TRUE(style & ES_READONLY);
         EXPECT_EQ((style & WS_VSCROLL) != 0, control.verticalScrollBar);
         break;
-      case ControlKind::treeView:
+      case ControlKind::kTreeView:
         EXPECT_EQ(TreeView_GetIndent(handle), static_cast<UINT>(Scale(kTreeIndent, dpi)));
         EXPECT_FALSE(style & TVS_EDITLABELS);
         break;
@@ -200,7 +200,7 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
     }
     // Every control with a text in the design's face, of the GB2312 set, at
     // its height; the containers have none.
-    if (control.kind == ControlKind::toolBar || control.kind == ControlKind::splitter) continue;
+    if (control.kind == ControlKind::kToolBar || control.kind == ControlKind::kSplitter) continue;
     LOGFONTW font{};
     ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)),
                            sizeof font, &font));
@@ -210,7 +210,7 @@ TEST_F(Win32WindowTest, EveryControlStandsAsTheDesignHasItWithItsCaptionStateAnd
         control.font.pixelHeight ? control.font.pixelHeight : kWindowDesign.fontPixelHeight;
     EXPECT_EQ(font.lfHeight, -Scale(height, dpi));
     EXPECT_EQ(font.lfWeight, control.font.bold ? FW_BOLD : FW_NORMAL);
-    EXPECT_EQ(font.lfUnderline != 0, control.kind == ControlKind::link);
+    EXPECT_EQ(font.lfUnderline != 0, control.kind == ControlKind::kLink);
   }
 }
 
@@ -259,7 +259,7 @@ TEST(Win32WindowBeforeShowing, TheDesignTimePageIsInFrontWithTheDesignTimeTextsA
     EXPECT_EQ(shown, sheet->name == NameOf(kDesignTimePage)) << sheet->name;
   }
   for (const ControlDesign& control : FormControls()) {
-    if (control.kind != ControlKind::edit) continue;
+    if (control.kind != ControlKind::kEdit) continue;
     EXPECT_EQ(WindowText(window.Control(control)), control.caption) << control.name;
   }
   EXPECT_EQ(WindowText(window.Control("edtAddr")), kDesignTimeAddress);
@@ -389,9 +389,12 @@ TEST_F(Win32WindowTest, CtrlFShowsTheFindBarUnderTheGridWhichNarrowsTheRowsAndEs
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
   SetWindowTextW(field, L"");
   EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(window->Grid().CurrentRow(), 1u);  // 天龙 stays the current book
   MSG f3{field, WM_KEYDOWN, VK_F3, 1, 0, {}};
   EXPECT_TRUE(window->TranslateKeyboard(f3));
   EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(window->Grid().CurrentRow(), 0u);
+  test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 1u);
   test::WithModifiers(true, false, [&] { EXPECT_TRUE(window->TranslateKeyboard(f3)); });
   EXPECT_EQ(window->Grid().CurrentRow(), 0u);
@@ -521,12 +524,16 @@ TEST_F(Win32WindowTest, ACategorysContextMenuRestoresTheChosenBackup) {
       }
     });
   });
+  const std::vector<std::string> listed = BackupRows(ListBackups(catalog));
+  window->answerYes = true;  // the question before the file is replaced
   // As the tree asks after a right click it leaves to its parent.
   SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(at.x, at.y));
 
+  EXPECT_EQ(window->questions.size(), 1u);
+  EXPECT_EQ(window->notices.size(), 1u);  // the word when it is done
   EXPECT_EQ(menuItem, kRestoreMenuCaption);
   EXPECT_EQ(title, kRestoreDialogDesign.caption);
-  EXPECT_EQ(rows, std::vector<std::string>{BackupRow(ListBackups(catalog).back())});
+  EXPECT_EQ(rows, listed);
   EXPECT_EQ(ReadBytes(catalog), first);
   EXPECT_EQ(CellText(Grid(), 0, 3), "");
   EXPECT_EQ(window->Form().SelectedEntry(), std::optional<editor::TreeNode>(1));
@@ -830,9 +837,9 @@ TEST_F(Win32WindowTest, AtAnyDpiControlsSideBySideInTheDesignStaySideBySide) {
     SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                  reinterpret_cast<LPARAM>(&suggested));
     for (const ControlDesign& control : FormControls()) {
-      if (control.align != Align::none || control.kind == ControlKind::tabSheet) continue;
+      if (control.align != Align::kNone || control.kind == ControlKind::kTabSheet) continue;
       for (const ControlDesign* other : ChildrenOf(control.parent)) {
-        if (other == &control || other->align != Align::none) continue;
+        if (other == &control || other->align != Align::kNone) continue;
         const Place& a = control.place;
         const Place& b = other->place;
         const bool overlapInDesign = a.left < b.left + b.width && b.left < a.left + a.width &&

@@ -95,18 +95,18 @@ void ExpectAsDesigned(HWND window) {
   EXPECT_EQ(SendMessageW(ControlOf(window, "pcMain"), TCM_GETCURSEL, 0, 0),
             static_cast<LRESULT>(Page::tsCatalog));
   for (const ControlDesign& control : FormControls()) {
-    if (control.name.empty() || control.align != Align::none) continue;
+    if (control.name.empty() || control.align != Align::kNone) continue;
     SCOPED_TRACE(std::string(control.name));
     HWND handle = ControlOf(window, control.name);
     ASSERT_TRUE(handle);
-    if (control.kind == ControlKind::button || control.kind == ControlKind::checkBox ||
-        control.kind == ControlKind::link) {
+    if (control.kind == ControlKind::kButton || control.kind == ControlKind::kCheckBox ||
+        control.kind == ControlKind::kLink) {
       EXPECT_EQ(TextOf(handle), control.caption);
     }
-    if (control.kind == ControlKind::checkBox) {
+    if (control.kind == ControlKind::kCheckBox) {
       EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED, control.checked);
     }
-    if (control.kind == ControlKind::tabSheet) continue;
+    if (control.kind == ControlKind::kTabSheet) continue;
     RECT place;
     GetWindowRect(handle, &place);
     MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&place), 2);

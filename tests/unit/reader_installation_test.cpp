@@ -1,6 +1,6 @@
 // Finding the reader through the registry of the Wine prefix.
 
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 
 #include <gtest/gtest.h>
 

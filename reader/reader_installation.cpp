@@ -1,4 +1,4 @@
-#include "reader/reader_path.h"
+#include "reader/reader_installation.h"
 
 #include "formats/ascii_case.h"
 #include "reader/reader_paths.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Where the reader is installed.
+// Where the reader is installed, as it recorded it in the registry.
 
 #include <string>
 
