@@ -117,7 +117,9 @@ void TMainForm::Button2Click() {
     if (view_.Checked(CheckBox::cbxKeepEdits)) request.carriedOver = kKeepEditsBox;
     // 是 to the question runs as the box would have.
     request.keptOnYes = kKeepEditsBox;
-    request.registrar = [this](const std::string& catalogPath) { return AddToReader(catalogPath); };
+    request.registrar = [this](CatalogToRegister catalog) {
+      return AddToReader(std::move(catalog));
+    };
     StartProgress progress(view_, closeRequested_, now_);
     request.observer = &progress;
     request.confirmDroppingEdits = [&](const std::vector<CatalogEdits>& edits) {
@@ -166,9 +168,9 @@ void TMainForm::Button2Click() {
   });
 }
 
-RegistrationOutcome TMainForm::AddToReader(const std::string& catalogPath) {
+RegistrationOutcome TMainForm::AddToReader(CatalogToRegister catalog) {
   // The reader directory as the field holds it when the catalog is done.
-  return shelvix::AddToReader(NativePathIn(TextControl::edtSSReader), catalogPath);
+  return shelvix::AddToReader(NativePathIn(TextControl::edtSSReader), std::move(catalog));
 }
 
 std::string TMainForm::NativePathIn(TextControl field) const {

@@ -113,7 +113,7 @@ class TMainForm {
   // Replaces the field's text with a folder the user chose.
   void PickFolder(TextControl field, std::string_view prompt);
 
-  RegistrationOutcome AddToReader(const std::string& catalogPath);
+  RegistrationOutcome AddToReader(CatalogToRegister catalog);
   void LoadLibraryTree(const std::string& address);
   // True when it loaded the category's catalog into the grid.
   bool ShowCategory(std::optional<editor::TreeNode> node);

@@ -207,6 +207,12 @@ class Checker {
       add(ProblemKind::kNotInCatalog, {"not in the catalog", "不在书目中"});
     }
     const auto book = static_cast<std::uint32_t>(books_.size());
+    // Keys that only bookinfo.dat gives are kept; the others follow from
+    // the folder and the catalog again, so that most books cost no copy.
+    const BookKeys plain = KeysOf(catalogRecord, nullptr, name);
+    if (keys.title != plain.title || keys.ssNumber != plain.ssNumber) {
+      fromBookInfo_.emplace(static_cast<std::uint32_t>(books_.size()), keys);
+    }
     books_.push_back({folder, pages, record});
     sameSsNumber_.Add(book, keys.ssNumber);
     sameTitle_.Add(book, TitleKey(keys, pages));
@@ -273,12 +279,14 @@ class Checker {
     problems_.push_back(std::move(problem));
   }
 
-  // The keys of a book as they were taken when it was found, read again.
-  BookKeys KeysAgain(const BookRef& book) const {
-    const BookInfoFile bookInfo = ReadBookInfo(book.folder);
-    const bool readable = bookInfo.exists && !bookInfo.failure;
-    return KeysOf(book.record == kNoRecord ? nullptr : &records_[book.record],
-                  readable ? &bookInfo.lines : nullptr, FolderNameOf(book.folder));
+  // The keys of a book as they were taken when it was found.
+  BookKeys KeysAgain(std::uint32_t book) const {
+    if (const auto kept = fromBookInfo_.find(book); kept != fromBookInfo_.end()) {
+      return kept->second;
+    }
+    const BookRef& ref = books_[book];
+    return KeysOf(ref.record == kNoRecord ? nullptr : &records_[ref.record], nullptr,
+                  FolderNameOf(ref.folder));
   }
 
   template <typename KeyOf, typename TextsOf>
@@ -288,7 +296,7 @@ class Checker {
       std::vector<std::pair<std::string, std::vector<std::uint32_t>>> groups;
       std::vector<BookKeys> keys;
       for (const std::uint32_t book : candidates) {
-        keys.push_back(KeysAgain(books_[book]));
+        keys.push_back(KeysAgain(book));
         const std::string key = keyOf(keys.back(), books_[book].pages);
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&key](const auto& g) { return g.first == key; });
@@ -328,6 +336,7 @@ class Checker {
   std::vector<bool> found_;
   std::unordered_map<std::string, std::uint32_t> byFolder_;  // by case-folded native folder
   std::vector<BookRef> books_;
+  std::unordered_map<std::uint32_t, BookKeys> fromBookInfo_;  // by book
   DuplicateIndex sameSsNumber_;
   DuplicateIndex sameTitle_;
   std::vector<Problem> problems_;

@@ -183,15 +183,20 @@ StartOutcome RunStartCommand(const StartRequest& request) {
     if (request.catalogPath.empty() && !request.catalogInBookDirectory) {
       MakeDurableFolder(DefaultCatalogDirectory());
     }
-    ReplaceKeepingBackups(
-        {{outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}},
-        WhenUnchanged::kLeaveAlone, BackupCause::kStart);
+    std::vector<FileReplacement> catalog{
+        {outcome.catalogPath, std::move(bytes), replaced.front().BytesIfUnchanged()}};
+    ReplaceKeepingBackups(catalog, WhenUnchanged::kLeaveAlone, BackupCause::kStart);
+    bytes = std::move(catalog.front().bytes);  // for the registration, without a copy
   }
 
   if (request.addToReader) {
+    // Read before the walk; when it is the catalog just written, its stamp
+    // tells it no longer holds those bytes.
+    const ReplacedCatalog& readerCopy = replaced.back();
+    CatalogToRegister registered{std::move(bytes), readerCopy.path, readerCopy.BytesIfUnchanged()};
     const RegistrationOutcome registration =
-        request.registrar ? request.registrar(outcome.catalogPath)
-                          : AddToReader(request.readerDirectory, outcome.catalogPath);
+        request.registrar ? request.registrar(std::move(registered))
+                          : AddToReader(request.readerDirectory, std::move(registered));
     if (registration.notice) outcome.notices.push_back(*registration.notice);
   }
   // A save that finds a catalog unchanged writes nothing, and so would never

@@ -48,7 +48,7 @@ struct StartRequest {
   std::string readerDirectory;
   // How the catalog is registered when addToReader is set; by default
   // AddToReader with readerDirectory.
-  std::function<RegistrationOutcome(const std::string& catalogPath)> registrar;
+  std::function<RegistrationOutcome(CatalogToRegister catalog)> registrar;
   // When not empty, the catalog is written here instead (the command line's
   // --output).
   std::string catalogPath;

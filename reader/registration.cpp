@@ -1,5 +1,7 @@
 #include "reader/registration.h"
 
+#include <utility>
+
 #include "backups/replace.h"
 #include "formats/library_line.h"
 #include "formats/line_file.h"
@@ -37,8 +39,7 @@ std::string RegisteredCatalogPath(const std::string& readerDirectory) {
   return CatalogCopyPath(ReaderFile(LocalLibrary(readerDirectory), kOwnLibraryName));
 }
 
-RegistrationOutcome AddToReader(const std::string& readerDirectory,
-                                const std::string& catalogPath) {
+RegistrationOutcome AddToReader(const std::string& readerDirectory, CatalogToRegister catalog) {
   const std::string local = LocalLibrary(readerDirectory);
   if (!platform::DirectoryExists(local)) return {"目录：" + local + "不存在！"};
   const std::string category = ReaderFile(local, kOwnLibraryName);
@@ -47,7 +48,9 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
     return {"不能创建目录：" + category + "。" + platform::SystemErrorText(failure)};
   }
   std::vector<FileReplacement> files;
-  files.push_back({CatalogCopyPath(category), EncodeLines(LoadLines(catalogPath))});
+  const std::string copy = CatalogCopyPath(category);
+  files.push_back({copy, std::move(catalog.bytes),
+                   copy == catalog.readerCopyPath ? catalog.readerCopyAsRead : nullptr});
   files.push_back({ReaderFile(category, kFieldListFileName), EncodeLines(FieldListLines())});
   files.push_back(
       {ReaderFile(category, kCategoryTreeFileName), EncodeLines({std::string(kOwnCategoryLine)})});
@@ -60,6 +63,13 @@ RegistrationOutcome AddToReader(const std::string& readerDirectory,
   // Each of the reader's files that changes is kept before any is replaced.
   ReplaceKeepingBackups(files, WhenUnchanged::kSave, BackupCause::kRegistration);
   return {};
+}
+
+RegistrationOutcome AddToReader(const std::string& readerDirectory,
+                                const std::string& catalogPath) {
+  // No copy of the reader's was read before: its backup reads it.
+  return AddToReader(readerDirectory,
+                     CatalogToRegister{EncodeLines(LoadLines(catalogPath)), {}, nullptr});
 }
 
 }  // namespace shelvix

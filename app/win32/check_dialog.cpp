@@ -23,68 +23,34 @@ constexpr int kHeight = kButtonsTop + kButtonHeight + kMargin;
 
 CheckDialog::CheckDialog(HWND owner, const CheckResult& result, CheckResultEvents& events,
                          HFONT font, UINT dpi)
-    : events_(events), owner_(owner), ownerFocus_(GetFocus()) {
-  window_ = CreateDialogWindow(owner, kClassName, ObjectWindowProc<CheckDialog>,
-                               platform::Utf16(kCheckDialogDesign.caption).c_str(), kWidth, kHeight,
-                               dpi, this);
-  HWND summary = CreateChild(window_, L"STATIC", -1, result.Summary(), SS_LEFT, 0, font);
-  list_ =
-      CreateChild(window_, L"LISTBOX", kListId, "",
-                  WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, font);
-  for (const CheckResult::Row& row : result.Rows()) {
-    SendMessageW(list_, LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(platform::Utf16(row.text).c_str()));
-  }
+    : events_(events), dialog_(owner) {
+  HWND window =
+      dialog_.Open(kClassName, ObjectWindowProc<CheckDialog>,
+                   platform::Utf16(kCheckDialogDesign.caption).c_str(), kWidth, kHeight, dpi, this);
+  HWND summary = CreateChild(window, L"STATIC", -1, result.Summary(), SS_LEFT, 0, font);
+  list_ = ListBoxControl::Create(window, kListId, font);
+  for (const CheckResult::Row& row : result.Rows()) list_.AddRow(row.text);
   HWND exportCsv =
-      ButtonControl::Create(window_, kExportId, kCheckDialogDesign.exportCaption, font).handle();
+      ButtonControl::Create(window, kExportId, kCheckDialogDesign.exportCaption, font).handle();
   HWND openFolder =
-      ButtonControl::Create(window_, kOpenFolderId, kCheckDialogDesign.openFolderCaption, font)
+      ButtonControl::Create(window, kOpenFolderId, kCheckDialogDesign.openFolderCaption, font)
           .handle();
   HWND close =
-      ButtonControl::Create(window_, IDCANCEL, kCheckDialogDesign.closeCaption, font).handle();
+      ButtonControl::Create(window, IDCANCEL, kCheckDialogDesign.closeCaption, font).handle();
   SendMessageW(close, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   Place(summary, ScaleRect(kMargin, kMargin, kCheckDialogDesign.width, kSummaryHeight, dpi));
-  Place(list_,
+  Place(list_.handle(),
         ScaleRect(kMargin, kListTop, kCheckDialogDesign.width, kCheckDialogDesign.height, dpi));
   const HWND buttons[] = {exportCsv, openFolder, close};
   for (int i = 0; i < 3; ++i) {
     const int left = kWidth - (3 - i) * (kButtonWidth + kMargin / 2) - kMargin / 2;
     Place(buttons[i], ScaleRect(left, kButtonsTop, kButtonWidth, kButtonHeight, dpi));
   }
-  // Modal: the owner takes no input until the dialog is gone.
-  EnableWindow(owner_, FALSE);
-  ShowWindow(window_, SW_SHOW);
-  SetFocus(list_);
+  ShowWindow(window, SW_SHOW);
+  SetFocus(list_.handle());
 }
 
-CheckDialog::~CheckDialog() {
-  // Enabled first, so that the system activates the owner and no other
-  // program's window when the dialog goes.
-  EnableWindow(owner_, TRUE);
-  DestroyObjectWindow(window_);
-  if (ownerFocus_ && IsWindow(ownerFocus_)) SetFocus(ownerFocus_);
-}
-
-void CheckDialog::Run() {
-  MSG message;
-  while (!done_) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: the outer loop must see it too.
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (IsDialogMessageW(window_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-std::optional<std::size_t> CheckDialog::ChosenRow() const {
-  const LRESULT row = SendMessageW(list_, LB_GETCURSEL, 0, 0);
-  if (row == LB_ERR) return std::nullopt;
-  return static_cast<std::size_t>(row);
-}
+void CheckDialog::Run() { dialog_.Run(); }
 
 LRESULT CheckDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -92,18 +58,18 @@ LRESULT CheckDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       if (id == kListId && code == LBN_SELCHANGE) {
-        if (const auto row = ChosenRow()) events_.RowChosen(*row);
+        if (const auto row = list_.Chosen()) events_.RowChosen(*row);
       } else if ((id == kListId && code == LBN_DBLCLK) || id == kOpenFolderId) {
-        events_.OpenFolderClick(ChosenRow());
+        events_.OpenFolderClick(list_.Chosen());
       } else if (id == kExportId) {
         events_.ExportClick();
       } else if (id == IDCANCEL) {
-        done_ = true;
+        dialog_.End();
       }
       return 0;
     }
     case WM_CLOSE:
-      done_ = true;
+      dialog_.End();
       return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

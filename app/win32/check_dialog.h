@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include "app/check_result.h"
+#include "app/win32/list_box_control.h"
+#include "app/win32/modal_dialog.h"
 
 namespace shelvix::app::win32 {
 
@@ -14,7 +16,6 @@ class CheckDialog {
  public:
   CheckDialog(HWND owner, const CheckResult& result, CheckResultEvents& events, HFONT font,
               UINT dpi);
-  ~CheckDialog();
   CheckDialog(const CheckDialog&) = delete;
   CheckDialog& operator=(const CheckDialog&) = delete;
 
@@ -30,14 +31,9 @@ class CheckDialog {
   static constexpr int kOpenFolderId = 102;
 
  private:
-  std::optional<std::size_t> ChosenRow() const;
-
   CheckResultEvents& events_;
-  HWND owner_;
-  HWND ownerFocus_;  // the owner's control that had the focus, which gets it back
-  HWND window_ = nullptr;
-  HWND list_ = nullptr;
-  bool done_ = false;
+  ModalDialog dialog_;
+  ListBoxControl list_{nullptr};
 };
 
 }  // namespace shelvix::app::win32

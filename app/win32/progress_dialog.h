@@ -9,12 +9,13 @@
 
 #include <string>
 
+#include "app/win32/modal_dialog.h"
+
 namespace shelvix::app::win32 {
 
 class ProgressDialog {
  public:
   ProgressDialog(HWND owner, HFONT font, UINT dpi);
-  ~ProgressDialog();
   ProgressDialog(const ProgressDialog&) = delete;
   ProgressDialog& operator=(const ProgressDialog&) = delete;
 
@@ -23,16 +24,15 @@ class ProgressDialog {
   bool Cancelled() const { return cancelled_; }
   void Cancel() { cancelled_ = true; }
   // Keyboard for the dialog: Tab, Enter, Escape. True when it took `message`.
-  bool TranslateDialogMessage(MSG& message);
-  HWND handle() const { return window_; }
+  bool TranslateDialogMessage(MSG& message) { return dialog_.TranslateDialogMessage(message); }
+  HWND handle() const { return dialog_.handle(); }
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   static constexpr int kCancelId = IDCANCEL;
 
  private:
-  HWND owner_;
-  HWND window_ = nullptr;
+  ModalDialog dialog_;
   HWND summary_ = nullptr;
   HWND folder_ = nullptr;
   HWND cancel_ = nullptr;

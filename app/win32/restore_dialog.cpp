@@ -19,58 +19,31 @@ constexpr int kHeight = kRestoreDialogDesign.height + kButtonHeight + 3 * kMargi
 }  // namespace
 
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
-    : owner_(owner), ownerFocus_(GetFocus()) {
-  window_ = CreateDialogWindow(owner, kClassName, ObjectWindowProc<RestoreDialog>,
-                               platform::Utf16(kRestoreDialogDesign.caption).c_str(), kWidth,
-                               kHeight, dpi, this);
-  list_ =
-      CreateChild(window_, L"LISTBOX", kListId, "",
-                  WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, font);
-  for (const std::string& row : rows) {
-    SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Utf16(row).c_str()));
-  }
-  SendMessageW(list_, LB_SETCURSEL, 0, 0);
+    : dialog_(owner) {
+  HWND window = dialog_.Open(kClassName, ObjectWindowProc<RestoreDialog>,
+                             platform::Utf16(kRestoreDialogDesign.caption).c_str(), kWidth, kHeight,
+                             dpi, this);
+  list_ = ListBoxControl::Create(window, kListId, font);
+  for (const std::string& row : rows) list_.AddRow(row);
+  list_.Choose(0);
   HWND restore =
-      ButtonControl::Create(window_, IDOK, kRestoreDialogDesign.restoreCaption, font).handle();
+      ButtonControl::Create(window, IDOK, kRestoreDialogDesign.restoreCaption, font).handle();
   SendMessageW(restore, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   HWND cancel =
-      ButtonControl::Create(window_, IDCANCEL, kRestoreDialogDesign.cancelCaption, font).handle();
-  Place(list_,
+      ButtonControl::Create(window, IDCANCEL, kRestoreDialogDesign.cancelCaption, font).handle();
+  Place(list_.handle(),
         ScaleRect(kMargin, kMargin, kRestoreDialogDesign.width, kRestoreDialogDesign.height, dpi));
   const int buttonsTop = 2 * kMargin + kRestoreDialogDesign.height;
   Place(restore, ScaleRect(kWidth - 2 * (kMargin + kButtonWidth) + kMargin / 2, buttonsTop,
                            kButtonWidth, kButtonHeight, dpi));
   Place(cancel,
         ScaleRect(kWidth - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight, dpi));
-  // Modal: the owner takes no input until the dialog is gone.
-  EnableWindow(owner_, FALSE);
-  ShowWindow(window_, SW_SHOW);
-  SetFocus(list_);
-}
-
-RestoreDialog::~RestoreDialog() {
-  // Enabled first, so that the system activates the owner and no other
-  // program's window when the dialog goes.
-  EnableWindow(owner_, TRUE);
-  DestroyObjectWindow(window_);
-  // As a system dialog gives it back: the keys the user presses next go
-  // where they went before.
-  if (ownerFocus_ && IsWindow(ownerFocus_)) SetFocus(ownerFocus_);
+  ShowWindow(window, SW_SHOW);
+  SetFocus(list_.handle());
 }
 
 std::optional<std::size_t> RestoreDialog::Run() {
-  MSG message;
-  while (!done_) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: the outer loop must see it too.
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (IsDialogMessageW(window_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  dialog_.Run();
   return chosen_;
 }
 
@@ -79,15 +52,12 @@ LRESULT RestoreDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, L
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       const bool chosen = id == IDOK || (id == kListId && HIWORD(wParam) == LBN_DBLCLK);
-      if (chosen) {
-        const LRESULT row = SendMessageW(list_, LB_GETCURSEL, 0, 0);
-        if (row != LB_ERR) chosen_ = static_cast<std::size_t>(row);
-      }
-      if (chosen || id == IDCANCEL) done_ = true;
+      if (chosen) chosen_ = list_.Chosen();
+      if (chosen || id == IDCANCEL) dialog_.End();
       return 0;
     }
     case WM_CLOSE:
-      done_ = true;
+      dialog_.End();
       return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

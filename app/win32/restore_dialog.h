@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/list_box_control.h"
+#include "app/win32/modal_dialog.h"
+
 namespace shelvix::app::win32 {
 
 class RestoreDialog {
  public:
   RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi);
-  ~RestoreDialog();
   RestoreDialog(const RestoreDialog&) = delete;
   RestoreDialog& operator=(const RestoreDialog&) = delete;
 
@@ -29,11 +31,8 @@ class RestoreDialog {
   static constexpr int kListId = 100;
 
  private:
-  HWND owner_;
-  HWND ownerFocus_;  // the owner's control that had the focus, which gets it back
-  HWND window_ = nullptr;
-  HWND list_ = nullptr;
-  bool done_ = false;
+  ModalDialog dialog_;
+  ListBoxControl list_{nullptr};
   std::optional<std::size_t> chosen_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,17 @@ TEST_F(StartCommandTest, ARegistrationNoticeIsFollowedByTheCompletionMessage) {
                                       "书目整理完成！"}));
 }
 
+// Another program writes the catalog at `path` while the books are walked.
+struct ChangesTheCatalog : ScanObserver {
+  explicit ChangesTheCatalog(std::string catalog) : path(std::move(catalog)) {}
+  void FolderVisited(const ScanTotals&, const std::string&) override {
+    if (std::exchange(changed, true)) return;
+    std::ofstream(test::FsPath(path), std::ios::binary) << "written meanwhile|y|2||0||\r\n";
+  }
+  std::string path;
+  bool changed = false;
+};
+
 // The catalog replaced is read once, before the walk; when another program
 // changes it during the walk, its backup keeps what it holds then, not the
 // bytes read before.
@@ -271,21 +283,70 @@ TEST_F(StartCommandTest, ACatalogChangedDuringTheWalkIsBackedUpAsItIsThen) {
   test::ScopedDataHome dataHome{dir / "data"};
   dir.Pages("books/A", 1);
   dir.Write("books/bkList.dat", "old|x|1||0||\r\n");
-  struct ChangesTheCatalog : ScanObserver {
-    explicit ChangesTheCatalog(std::string catalog) : path(std::move(catalog)) {}
-    void FolderVisited(const ScanTotals&, const std::string&) override {
-      if (std::exchange(changed, true)) return;
-      std::ofstream(test::FsPath(path), std::ios::binary) << "written meanwhile|y|2||0||\r\n";
-    }
-    std::string path;
-    bool changed = false;
-  } observer(dir / "books/bkList.dat");
+  ChangesTheCatalog observer(dir / "books/bkList.dat");
   StartRequest request = Request(dir / "books");
   request.observer = &observer;
   request.jobs = 1;
   ASSERT_TRUE(RunStartCommand(request).completed);
   ASSERT_TRUE(observer.changed);
   const std::vector<Backup> backups = ListBackups(dir / "books/bkList.dat");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(test::ReadBytes(backups.front().path), "written meanwhile|y|2||0||\r\n");
+}
+
+class RegisteredStartCommandTest : public StartCommandTest {
+ protected:
+  RegisteredStartCommandTest() {
+    dir.Pages("books/A", 1);
+    dir.Write("books/bkList.dat", "old|x|1||0||\r\n");
+    dir.Write("reader/local/liblist.dat", "");
+    dir.Write("reader/local/书目整理/bkList.dat", "copy|x|1||0||\r\n");
+  }
+  StartRequest RegisteredRequest() {
+    StartRequest request = Request(dir / "books");
+    request.addToReader = true;
+    request.readerDirectory = dir / "reader";
+    request.jobs = 1;
+    return request;
+  }
+
+  test::ScopedDataHome dataHome{dir / "data"};
+  const std::string catalog = dir / "books/bkList.dat";
+  const std::string copy = dir / "reader/local/书目整理/bkList.dat";
+};
+
+// The registration takes the new catalog's bytes, and the copy's backup the
+// bytes read before the walk: neither is read again.
+TEST_F(RegisteredStartCommandTest, ReadsTheCatalogAndTheReadersCopyOnce) {
+  platform::ArmFault({.kind = std::nullopt, .nth = 1 << 30});  // records all, fails none
+  const bool completed = RunStartCommand(RegisteredRequest()).completed;
+  platform::DisarmFault();
+  EXPECT_TRUE(completed);
+  const std::vector<platform::FileOperationRecord> log = platform::FileOperationLog();
+  for (const std::string& path : {catalog, copy}) {
+    EXPECT_EQ(std::ranges::count_if(log,
+                                    [&path](const platform::FileOperationRecord& operation) {
+                                      return operation.kind ==
+                                                 platform::FileOperation::kOpenForReading &&
+                                             operation.path == path;
+                                    }),
+              1)
+        << path;
+  }
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(catalog));
+  const std::vector<Backup> backups = ListBackups(copy);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(test::ReadBytes(backups.front().path), "copy|x|1||0||\r\n");
+}
+
+TEST_F(RegisteredStartCommandTest, AReadersCopyChangedDuringTheWalkIsBackedUpAsItIsThen) {
+  ChangesTheCatalog observer(copy);
+  StartRequest request = RegisteredRequest();
+  request.observer = &observer;
+  ASSERT_TRUE(RunStartCommand(request).completed);
+  ASSERT_TRUE(observer.changed);
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(catalog));
+  const std::vector<Backup> backups = ListBackups(copy);
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(test::ReadBytes(backups.front().path), "written meanwhile|y|2||0||\r\n");
 }
