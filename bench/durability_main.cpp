@@ -8,8 +8,9 @@
 //  - on Linux, the earlier way, for comparison: renamed unflushed, one
 //    sync() of the whole machine at the end, which a power cut between a
 //    rename and the sync could leave torn.
-// Prints seconds for each.
-//   shelvix-bench-durability FOLDER [COUNT]
+// Prints seconds for each; --without-each leaves out the second, which for
+// 100,000 files takes minutes.
+//   shelvix-bench-durability FOLDER [COUNT] [--without-each]
 
 #include <chrono>
 #include <cstdio>
@@ -68,11 +69,12 @@ void RenamedUnflushed(const std::string& folder, int count) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: shelvix-bench-durability FOLDER [COUNT]\n");
+    std::fprintf(stderr, "usage: shelvix-bench-durability FOLDER [COUNT] [--without-each]\n");
     return 2;
   }
   const std::string folder = argv[1];
   const int count = argc > 2 ? std::stoi(argv[2]) : 5000;
+  const bool withoutEach = argc > 3 && std::string(argv[3]) == "--without-each";
   const std::pair<const char*, void (*)(const std::string&, int)> ways[] = {
       {"writer threads, flushed before rename, one file system flush", Writer},
       {"each flushed on its own", EachFlushed},
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
 #endif
   };
   for (const auto& [name, way] : ways) {
+    if (withoutEach && way == EachFlushed) continue;
     std::filesystem::remove_all(folder);
     for (int i = 0; i < count; ++i)
       std::filesystem::create_directories(folder + "/" + std::to_string(i));

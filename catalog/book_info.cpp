@@ -5,6 +5,7 @@
 #include "formats/ascii_case.h"
 #include "formats/book_info_file.h"
 #include "formats/line_file.h"
+#include "formats/name_order.h"
 #include "formats/paths.h"
 #include "formats/reader_files.h"
 #include "platform/error.h"
@@ -48,15 +49,14 @@ std::optional<std::string_view> FindValue(const StringList& lines, std::string_v
   return std::string_view(*line).substr(line->find('=') + 1);
 }
 
-BookInfoFile ReadBookInfo(const std::string& bookFolder, bool listed) {
+BookInfoFile ReadBookInfo(const std::string& bookFolder, const std::optional<StringList>& listed) {
   BookInfoFile file;
-  if (!listed) {
-    // The spelling a new file gets, as BookInfoPath gives it where no
-    // entry matches.
-    file.path = JoinPath(bookFolder, kBookInfoFileName);
-    return file;
+  if (listed) {
+    file.path = JoinPath(bookFolder, SpellingIgnoringCase(kBookInfoFileName, *listed));
+    file.folderListed = true;
+  } else {
+    file.path = BookInfoPath(bookFolder);
   }
-  file.path = BookInfoPath(bookFolder);
   file.exists = platform::FileExists(file.path);
   if (!file.exists) return file;
   try {
@@ -72,6 +72,7 @@ BookInfoUpdate PlanBookInfoUpdate(BookInfoFile file, const std::string& name, lo
   if (file.failure) std::rethrow_exception(file.failure);
   BookInfoUpdate update;
   update.path = std::move(file.path);
+  update.folderListed = file.folderListed;
   if (file.exists) {
     update.lines = std::move(file.lines);
     SetValue(update.lines, kBookInfoTitle, name);

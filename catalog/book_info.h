@@ -24,6 +24,9 @@ std::optional<std::string_view> FindValue(const StringList& lines, std::string_v
 // updated or looked into by the walk.
 struct BookInfoFile {
   std::string path;  // where it is, or is to be made
+  // The path was chosen from a listing of the book folder just made, which
+  // removed our stale temporary files there: its save lists it no more.
+  bool folderListed = false;
   bool exists = false;
   std::string bytes;  // as read
   StringList lines;
@@ -31,9 +34,11 @@ struct BookInfoFile {
 };
 
 // Reads bookFolder/bookinfo.dat; an error reading it is kept, not thrown.
-// `listed` false: the folder's listing, just read, holds no such name in
-// any letter case, so none is looked for again.
-BookInfoFile ReadBookInfo(const std::string& bookFolder, bool listed = true);
+// `listed`: the names of the folder's entries equal to "bookinfo.dat" but
+// for case, from a listing just made, which then picks the file the reader
+// opens instead of a listing of its own.
+BookInfoFile ReadBookInfo(const std::string& bookFolder,
+                          const std::optional<StringList>& listed = std::nullopt);
 
 // What a book's bookinfo.dat is to hold for the book `name` of `pageCount`
 // pages: the file's lines with the title and page count set, or the lines
@@ -42,6 +47,7 @@ struct BookInfoUpdate {
   std::string path;
   StringList lines;
   std::optional<std::string> bytes;  // none when the file holds them already
+  bool folderListed = false;         // as BookInfoFile's
 };
 
 // From the file as read before; throws the error of that reading.

@@ -26,6 +26,7 @@ struct BookInfoWriter::Job {
   std::string folder;
   std::string name;
   long long pageCount = 0;
+  std::optional<StringList> listed;
   std::optional<BookInfoUpdate> update;
   std::optional<platform::PreparedSave> save;
   std::exception_ptr failure;
@@ -33,13 +34,13 @@ struct BookInfoWriter::Job {
 
   void Prepare(platform::SaveBatch& batch) {
     try {
-      if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder), name, pageCount);
+      if (!update) update = PlanBookInfoUpdate(ReadBookInfo(folder, listed), name, pageCount);
       // The one raw writer above the backups writes a book's own file and
       // nothing else, whatever an update names.
       if (!EqualsIgnoringAsciiCase(platform::BaseName(update->path), kBookInfoFileName)) {
         throw std::invalid_argument("not a bookinfo.dat: " + update->path);
       }
-      if (update->bytes) save.emplace(update->path, *update->bytes, &batch);
+      if (update->bytes) save.emplace(update->path, *update->bytes, &batch, update->folderListed);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -74,11 +75,12 @@ BookInfoWriter::~BookInfoWriter() {
 }
 
 void BookInfoWriter::Update(const std::string& directory, const std::string& name,
-                            long long pageCount) {
+                            long long pageCount, std::optional<StringList> listed) {
   auto job = std::make_unique<Job>();
   job->folder = JoinPath(directory, name);
   job->name = name;
   job->pageCount = pageCount;
+  job->listed = std::move(listed);
   Queue(std::move(job));
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +26,13 @@ class SaveBatch;
 
 namespace shelvix {
 
-// Threads that write book information at most. Each waits mostly for its
-// file's flush, and a disk's journal commits the flushes that arrive
-// together in one go: 64 wrote 5,000 new files in about half the time 16 did
-// (bench/durability_main.cpp).
+// Threads that write book information at most. Where each file is flushed
+// on its own (FUSE mounts, shares, Windows) each waits mostly for its flush,
+// and a disk's journal commits the flushes that arrive together in one go:
+// 64 wrote 5,000 new files in about half the time 16 did
+// (bench/durability_main.cpp). A batch on a local file system of the kernel
+// flushes them together, and there its threads wait for the processors
+// only (ThreadsFor).
 inline constexpr unsigned kBookInfoThreads = 64;
 
 class BookInfoWriter {
@@ -43,7 +47,9 @@ class BookInfoWriter {
 
   // Queues directory/name/bookinfo.dat, and puts in place the books before
   // it that are ready. Throws the error of the first book that failed.
-  void Update(const std::string& directory, const std::string& name, long long pageCount);
+  // `listed`: as ReadBookInfo's, from the walk's listing of the book.
+  void Update(const std::string& directory, const std::string& name, long long pageCount,
+              std::optional<StringList> listed = std::nullopt);
   // The same for an update planned from a file read before.
   void Write(BookInfoUpdate update);
 

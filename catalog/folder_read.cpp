@@ -35,7 +35,7 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
         } else if (platform::TargetOfTemporaryFile(name)) {
           temporaries.push_back(JoinPath(path, name));
         } else if (EqualsIgnoringAsciiCase(name, kBookInfoFileName)) {
-          read.bookInfoListed = true;
+          read.bookInfoNames.emplace_back(name);
         }
       },
       &failure);
@@ -69,7 +69,7 @@ FolderRead ReadFolder(const std::string& path, std::span<const platform::DirIden
   read->kind = FolderRead::Kind::kBook;
   read->subfolders.clear();
   read->temporariesLeft = platform::RemoveStaleTemporaryFiles(temporaries);
-  if (readBookInfo) read->bookInfo = ReadBookInfo(path, read->bookInfoListed);
+  if (readBookInfo) read->bookInfo = ReadBookInfo(path, read->bookInfoNames);
   return std::move(*read);
 }
 

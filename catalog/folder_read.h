@@ -23,14 +23,16 @@ struct FolderRead {
   };
   Kind kind = Kind::kSkipped;
   platform::DirIdentity identity;
-  long long pages = 0;          // of a book
-  StringList subfolders;        // of a folder that is no book, in walk order
-  BookInfoFile bookInfo;        // of a book, when asked for
-  bool bookInfoListed = false;  // a "bookinfo.dat" in any letter case is among its entries
-  PageSurvey pageSurvey;        // of a book, when asked for
+  long long pages = 0;    // of a book
+  StringList subfolders;  // of a folder that is no book, in walk order
+  BookInfoFile bookInfo;  // of a book, when asked for
+  PageSurvey pageSurvey;  // of a book, when asked for
   // Of a book: our temporary files in it that a run which died left there
   // and that could not be removed.
   std::size_t temporariesLeft = 0;
+  // Of a book: its entries named "bookinfo.dat" but for case, so that
+  // reading and saving that file need not list the folder again.
+  StringList bookInfoNames;
 };
 
 // Reads `path`, whose ancestors up to the book directory are `ancestors`,

@@ -18,7 +18,7 @@ constexpr std::chrono::milliseconds kPollInterval(100);
 // on the daemon or the server's round trips, and then more workers wait side
 // by side. The first workers are not bound to the processors, so that few
 // cores still read a share in parallel. (A local file system's pool has no
-// more workers than processors: see WorkersFor.)
+// more workers than processors: see ThreadsFor.)
 constexpr std::chrono::milliseconds kSlowRead(1);
 const unsigned kBusyWorkers = std::max(16u, std::thread::hardware_concurrency());
 
@@ -48,9 +48,9 @@ PendingFolder::~PendingFolder() {
   --livePendingFolders;
 }
 
-unsigned ReadAheadPool::WorkersFor(const std::string& directory, unsigned jobs) {
-  if (!platform::OnLocalFileSystem(directory)) return jobs;
-  return std::min(jobs, std::max(2u, std::thread::hardware_concurrency()));
+unsigned ThreadsFor(const std::string& directory, unsigned wanted) {
+  if (!platform::OnLocalFileSystem(directory)) return wanted;
+  return std::min(wanted, std::max(2u, std::thread::hardware_concurrency()));
 }
 
 ReadAheadPool::ReadAheadPool(unsigned maxWorkers, bool readBookInfo, PageSurveyRequest survey)

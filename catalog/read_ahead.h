@@ -40,19 +40,20 @@ struct PendingFolder {
   bool ready = false;          // guarded by the pool's result lock
 };
 
+// The threads to read below `directory`, or to write there unflushed, with
+// `wanted` asked for: on a local file system of the kernel as many as the
+// processors at most, since its reads and unflushed writes wait for them,
+// not for a device (more threads only take turns on them, and contend in
+// the kernel); on FUSE mounts and shares, whose reads wait for a daemon or a
+// server, `wanted`.
+unsigned ThreadsFor(const std::string& directory, unsigned wanted);
+
 // Workers are started as folders wait for them, up to the count asked for
 // and, while folders are read as fast as the processors go, up to a few more
 // than the processors: starting and joining a thread costs as much as
 // reading a folder of a warm local disk, and a small tree needs few.
 class ReadAheadPool {
  public:
-  // The workers for a walk of `directory` with `jobs` asked for: on a local
-  // file system of the kernel as many as the processors at most, since its
-  // reads wait for them, not for a device (more workers only take turns on
-  // them, and a folder's read waits for its turn); on FUSE mounts and
-  // shares, whose reads wait for a daemon or a server, `jobs`.
-  static unsigned WorkersFor(const std::string& directory, unsigned jobs);
-
   // `readBookInfo`: the workers read each book's bookinfo.dat too;
   // `survey`: and survey its pages.
   ReadAheadPool(unsigned maxWorkers, bool readBookInfo, PageSurveyRequest survey = {});

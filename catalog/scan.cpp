@@ -27,10 +27,15 @@ class Walk {
   Walk(const std::string& directory, const ScanOptions& options, StringList& records)
       : options_(options), records_(records) {
     if (options.jobs > 1) {
-      pool_.emplace(ReadAheadPool::WorkersFor(directory, options.jobs), ReadsBookInfo(),
-                    options.pageSurvey);
+      pool_.emplace(ThreadsFor(directory, options.jobs), ReadsBookInfo(), options.pageSurvey);
     }
-    if (options.updateBookInfo) bookInfo_.emplace(std::min(options.jobs, kBookInfoThreads));
+    if (options.updateBookInfo) {
+      // Where the batch flushes the file system whole, the writer's threads
+      // wait for no flush, only for the processors.
+      const unsigned writers = std::min(options.jobs, kBookInfoThreads);
+      bookInfo_.emplace(platform::FileSystemFlushedWhole(directory) ? ThreadsFor(directory, writers)
+                                                                    : writers);
+    }
   }
 
   void Run(const std::string& directory, FolderRead& root) {
@@ -147,7 +152,7 @@ class Walk {
     totals_.pages += read.pages;
     if (!ReadsBookInfo()) {
       records_.push_back(RecordOf(name, url, read.pages, nullptr));
-      if (bookInfo_) bookInfo_->Update(directory, name, read.pages);
+      if (bookInfo_) bookInfo_->Update(directory, name, read.pages, std::move(read.bookInfoNames));
       Found(folder, name, read, nullptr);
       return;
     }

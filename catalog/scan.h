@@ -71,7 +71,7 @@ struct ScanCancelled {
 // a FUSE mount mostly waits for round trips, so there the count does not
 // follow the processors: it is enough to hide a network's latency. On a
 // local file system of the kernel no more are read at once than there are
-// processors (ReadAheadPool::WorkersFor).
+// processors (ThreadsFor).
 inline constexpr unsigned kDefaultScanJobs = 64;
 
 struct ScanOptions {

@@ -609,11 +609,12 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     request.bookDirectories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory)));
   }
   if (!parsed.catalogPath.empty()) {
+    const std::string bytes = platform::ReadWholeFile(parsed.catalogPath);
+    editor::RefuseCsvAsCatalog(bytes, parsed.catalogPath);
     // Urls name folders as the reader finds them: under Wine through the
     // drives of the default prefix.
-    request.catalog = CheckedCatalog{LoadLines(parsed.catalogPath), [](std::string_view url) {
-                                       return NativePathOfTypedPath(url, "");
-                                     }};
+    request.catalog = CheckedCatalog{
+        DecodeLines(bytes), [](std::string_view url) { return NativePathOfTypedPath(url, ""); }};
   }
   request.pageSizes = parsed.pageSizes;
   request.jobs = parsed.jobs;

@@ -101,6 +101,16 @@ void SortLikeNtfs(std::vector<std::string>& names) {
   SortByNtfsKeys(names, [](const std::string& name) -> std::string_view { return name; });
 }
 
+std::string SpellingIgnoringCase(std::string_view name, std::vector<std::string> entries) {
+  if (std::find(entries.begin(), entries.end(), name) != entries.end()) return std::string(name);
+  std::erase_if(entries, [name](const std::string& entry) {
+    return !platform::NamesEqualIgnoringCase(entry, name);
+  });
+  if (entries.empty()) return std::string(name);
+  SortLikeNtfs(entries);
+  return std::move(entries.front());
+}
+
 void SortInWalkOrder(std::vector<std::string>& names) {
   if (!platform::ListsInNtfsOrder()) SortLikeNtfs(names);
 }

@@ -26,6 +26,12 @@ std::size_t NameHashIgnoringCase(std::string_view name);
 void SortLikeNtfs(std::vector<platform::DirEntry>& entries);
 void SortLikeNtfs(std::vector<std::string>& names);
 
+// The entry of a folder that Windows opens for `name`, among `entries`
+// (names the folder holds; others may be among them): `name` itself where
+// it is there, else the first in NTFS order of those equal to it but for
+// case, else `name`, for a new file.
+std::string SpellingIgnoringCase(std::string_view name, std::vector<std::string> entries);
+
 // The order a walk visits the subfolders of one folder: NTFS order on
 // POSIX, where file systems list names in no useful order; on Windows the
 // file system's own, which NTFS already keeps sorted.

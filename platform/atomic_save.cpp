@@ -58,18 +58,20 @@ std::size_t MostWaiting() {
 
 }  // namespace
 
-PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, SaveBatch* batch)
+PreparedSave::PreparedSave(const std::string& path, std::string_view bytes, SaveBatch* batch,
+                           bool folderListed)
     : steps_(std::make_unique<SaveSteps>(path)),
       requestedPath_(path),
       bytes_(bytes),
       batch_(batch) {
   if (batch_) fileSystem_ = steps_->FileSystemKey();
-  Prepare(!batch_ || !batch_->FlushesFileSystem(fileSystem_, *steps_));
+  Prepare(!batch_ || !batch_->FlushesFileSystem(fileSystem_, *steps_), folderListed);
 }
 
-void PreparedSave::Prepare(bool flush) {
+void PreparedSave::Prepare(bool flush, bool folderListed) {
   if (const int code = steps_->Refusal()) throw CannotCreateFileError(requestedPath_, code);
-  steps_->ExamineFolder();
+  // A link's target lies in a folder the caller did not list.
+  if (!folderListed || steps_->FollowsLink()) steps_->ExamineFolder();
   if (const int code = steps_->CreateTemporary()) {
     if (steps_->exists() && WriteInPlaceInstead(ClassifySaveError(code))) {
       inPlace_ = true;

@@ -44,8 +44,13 @@ class PreparedSave {
   // flushes it; where the file is to be written in place, that is left to
   // Commit. In a save of `batch`, which flushes the file itself where its
   // file system is flushed whole, the file may be left unflushed here; safe
-  // on several threads at once then. Throws as ReplaceFileContents.
-  PreparedSave(const std::string& path, std::string_view bytes, SaveBatch* batch = nullptr);
+  // on several threads at once then. `folderListed`: the caller listed the
+  // target's folder just before, removed our stale temporary files there and
+  // names the target as the folder spells it, so the save does not list the
+  // folder again (unless the target is a link). Throws as
+  // ReplaceFileContents.
+  PreparedSave(const std::string& path, std::string_view bytes, SaveBatch* batch = nullptr,
+               bool folderListed = false);
   // Removes a temporary file that was not put in place.
   ~PreparedSave();
   PreparedSave(const PreparedSave&) = delete;
@@ -57,7 +62,7 @@ class PreparedSave {
   void Commit();
 
  private:
-  void Prepare(bool flush);
+  void Prepare(bool flush, bool folderListed);
 
   std::unique_ptr<SaveSteps> steps_;
   std::string requestedPath_;

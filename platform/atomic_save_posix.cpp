@@ -75,6 +75,7 @@ SaveFailure ClassifySaveError(int code) {
 
 struct SaveSteps::State {
   std::string path;  // links resolved
+  bool followsLink = false;
   struct stat old {};
   bool exists = false;
   std::string temporary;  // while it exists
@@ -93,6 +94,7 @@ struct SaveSteps::State {
 
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
   state_->path = ResolveLinks(path);
+  state_->followsLink = state_->path != path;
   state_->exists = ::stat(state_->path.c_str(), &state_->old) == 0;
 }
 
@@ -103,6 +105,8 @@ SaveSteps::~SaveSteps() {
 
 bool SaveSteps::exists() const { return state_->exists; }
 
+bool SaveSteps::FollowsLink() const { return state_->followsLink; }
+
 std::string SaveSteps::Folder() const { return DirectoryOf(state_->path); }
 
 std::string SaveSteps::FileSystemKey() const {
@@ -111,11 +115,9 @@ std::string SaveSteps::FileSystemKey() const {
   return std::to_string(st.st_dev);
 }
 
-// syncfs(2) writes everything a local file system of the kernel holds to
-// the disk. Others are left out on purpose: FUSE, which passes no syncfs to
-// its daemon, and shares, whose servers it need not reach. (tmpfs holds
-// nothing a cut would keep.)
-bool SaveSteps::FileSystemFlushedWhole() const { return OnLocalFileSystem(Folder()); }
+bool SaveSteps::FileSystemFlushedWhole() const {
+  return platform::FileSystemFlushedWhole(Folder());
+}
 
 void SaveSteps::ExamineFolder() {
   const std::string folder = Folder();

@@ -37,6 +37,8 @@ class SaveSteps {
   SaveSteps& operator=(const SaveSteps&) = delete;
 
   bool exists() const;
+  // Whether the path asked for is a link, and the target another file.
+  bool FollowsLink() const;
   // The folder the target is in.
   std::string Folder() const;
   // Tells the target's file system apart from others; "" when unknown.

@@ -19,6 +19,7 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_steps.h"
 #include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "platform/handle_win32.h"
 #include "platform/temporary_files.h"
 #include "platform/utf16_win32.h"
@@ -108,6 +109,7 @@ SaveFailure ClassifySaveError(int code) {
 
 struct SaveSteps::State {
   std::wstring path;  // links resolved
+  bool followsLink = false;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   std::wstring temporary;  // while it exists
   std::string openPath;    // the file `file` is open on, as the seam names it
@@ -124,6 +126,7 @@ struct SaveSteps::State {
 SaveSteps::SaveSteps(const std::string& path) : state_(std::make_unique<State>()) {
   const std::wstring requested = Utf16(path);
   state_->path = ResolveLinks(requested, ::GetFileAttributesW(requested.c_str()));
+  state_->followsLink = state_->path != requested;
   state_->attributes = ::GetFileAttributesW(state_->path.c_str());
 }
 
@@ -134,6 +137,8 @@ SaveSteps::~SaveSteps() {
 
 bool SaveSteps::exists() const { return state_->attributes != INVALID_FILE_ATTRIBUTES; }
 
+bool SaveSteps::FollowsLink() const { return state_->followsLink; }
+
 std::string SaveSteps::Folder() const {
   return Utf8(state_->path.substr(0, NameStart(state_->path)));
 }
@@ -142,7 +147,9 @@ std::string SaveSteps::Folder() const {
 // folder counts as a file system of its own.
 std::string SaveSteps::FileSystemKey() const { return Folder(); }
 
-bool SaveSteps::FileSystemFlushedWhole() const { return false; }
+bool SaveSteps::FileSystemFlushedWhole() const {
+  return platform::FileSystemFlushedWhole(Folder());
+}
 
 void SaveSteps::ExamineFolder() {
   const std::wstring folder = state_->path.substr(0, NameStart(state_->path));

@@ -87,6 +87,14 @@ std::vector<DirIdentity> DirectoryLineage(const std::string& path);
 // each request waits for, for network shares, and where unknown.
 bool OnLocalFileSystem(const std::string& path);
 
+// Whether one flush of the whole file system that holds `folder` makes
+// everything written there durable, so that a save batch writes its files
+// there without a flush each: on Linux a local file system of the kernel,
+// whose syncfs(2) writes all it holds (FUSE passes no syncfs to its daemon,
+// and a share's server it need not reach); never on Windows, where
+// flushing a volume needs administrator rights.
+bool FileSystemFlushedWhole(const std::string& folder);
+
 // What tells a file's content changed without reading it: its size, when it
 // was last written and, on POSIX, which file it is.
 struct FileStamp {

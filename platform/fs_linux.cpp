@@ -161,6 +161,8 @@ std::optional<FileStamp> StampOf(const std::string& path) {
                    static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+bool FileSystemFlushedWhole(const std::string& folder) { return OnLocalFileSystem(folder); }
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

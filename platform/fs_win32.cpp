@@ -182,6 +182,8 @@ bool OnLocalFileSystem(const std::string& path) {
   return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
 
+bool FileSystemFlushedWhole(const std::string&) { return false; }
+
 bool RemoveFile(const std::string& path) {
   if (CheckFault(FileOperation::kRemove, path).error) return false;
   return ::DeleteFileW(Utf16(path).c_str()) != 0;

@@ -131,16 +131,16 @@ std::string EntryPathIgnoringCase(const std::string& directory, std::string_view
       directory.empty() || directory.back() == '/' ? directory : directory + "/";
   std::string exact = base + std::string(name);
   if (FileExists(exact) || DirectoryExists(exact)) return exact;
-  if (auto listing = platform::ReadDirectory(directory.empty() ? "." : directory)) {
-    // Of several matches, the one NTFS would list first. Wine itself takes
-    // whichever the file system lists first, which is no fixed order; this
-    // one makes the choice the same on every run and every machine.
-    SortLikeNtfs(listing->entries);
-    for (const platform::DirEntry& entry : listing->entries) {
-      if (platform::NamesEqualIgnoringCase(entry.name, name)) return base + entry.name;
-    }
-  }
-  return exact;
+  // Of several matches, the one NTFS would list first. Wine itself takes
+  // whichever the file system lists first, which is no fixed order; this
+  // one makes the choice the same on every run and every machine.
+  std::optional<platform::DirListing> listing =
+      platform::ReadDirectory(directory.empty() ? "." : directory);
+  if (!listing) return exact;
+  std::vector<std::string> names;
+  names.reserve(listing->entries.size());
+  for (platform::DirEntry& entry : listing->entries) names.push_back(std::move(entry.name));
+  return base + SpellingIgnoringCase(name, std::move(names));
 }
 
 std::string WineDriveZPath(std::string_view nativePath) {

@@ -6,21 +6,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QSpacerItem>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -33,62 +28,23 @@
 #include "app/qt/book_grid_view.h"
 #include "app/qt/check_dialog.h"
 #include "app/qt/design_layout.h"
+#include "app/qt/fonts.h"
 #include "app/qt/link_label.h"
+#include "app/qt/message_boxes.h"
+#include "app/qt/progress_dialog.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/restore_dialog.h"
 #include "app/qt/start_folder.h"
 #include "app/qt/typed_text_delegate.h"
-#include "formats/message_texts.h"
 #include "platform/open_folder.h"
 
 namespace shelvix::app {
 namespace {
 
-// The design's font where the system has it ("宋体", also known as SimSun);
-// elsewhere a CJK font that the build's packages install, so that Chinese
-// never shows as boxes.
-QFont WindowFont() {
-  const QStringList families = QFontDatabase::families();
-  QString family = QStringLiteral("WenQuanYi Micro Hei");
-  for (const QString& songti : {Q(kWindowDesign.fontFamily), QStringLiteral("SimSun")}) {
-    if (families.contains(songti)) {
-      family = songti;
-      break;
-    }
-  }
-  QFont font(family);
-  font.setPixelSize(kWindowDesign.fontPixelHeight);
-  return font;
-}
-
 // The layout that places a container's controls as the form's layout has them.
 DesignLayout* LayoutOf(QWidget* container, std::string_view name) {
   if (auto* layout = dynamic_cast<DesignLayout*>(container->layout())) return layout;
   return new DesignLayout(name, container);
-}
-
-// A message box at least as wide as its title needs in a window manager's
-// title bar, beside the bar's icon and buttons; Qt's own allowance leaves
-// room for so little that "提示" is cut to "···".
-void MakeRoomForTitle(QMessageBox& box) {
-  constexpr int kTitleBarControls = 160;
-  auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  if (!grid) return;
-  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarControls;
-  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                grid->rowCount(), 0, 1, grid->columnCount());
-}
-
-// The button the user chose; `preset`, when given, is the one Enter presses.
-QMessageBox::StandardButton ShowMessageBox(
-    QWidget* owner, QMessageBox::Icon icon, std::string_view title, const std::string& text,
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-    QMessageBox::StandardButton preset = QMessageBox::NoButton) {
-  QMessageBox box(icon, Q(title), Q(text), buttons, owner);
-  if (preset != QMessageBox::NoButton) box.setDefaultButton(preset);
-  box.setWindowModality(Qt::ApplicationModal);
-  MakeRoomForTitle(box);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 Qt::Key QtKey(ShortcutKey key) {
@@ -101,26 +57,6 @@ Qt::Key QtKey(ShortcutKey key) {
       return Qt::Key_Escape;
   }
   return Qt::Key_unknown;
-}
-
-// A question titled "提示" without an icon, its buttons captioned with the
-// program's own texts; the button pressed.
-QMessageBox::StandardButton Ask(QWidget* owner, const std::string& text,
-                                QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton,
-                                QMessageBox::StandardButton escapeButton) {
-  QMessageBox box(QMessageBox::NoIcon, Q(kNoticeTitle), Q(text), buttons, owner);
-  box.setObjectName("dlgQuestion");
-  for (const auto& [button, caption] :
-       {std::pair{QMessageBox::Yes, kYesCaption}, std::pair{QMessageBox::No, kNoCaption},
-        std::pair{QMessageBox::Cancel, kCancelCaption}}) {
-    if (QAbstractButton* shown = box.button(button)) shown->setText(Q(caption));
-  }
-  box.setDefaultButton(defaultButton);
-  box.setEscapeButton(escapeButton);
-  box.setWindowModality(Qt::ApplicationModal);
-  MakeRoomForTitle(box);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
@@ -519,30 +455,13 @@ void MainWindow::OpenFolder(const std::string& nativePath) {
   platform::OpenFolderInFileManager(nativePath);
 }
 
-void MainWindow::ShowNotice(const std::string& text) {
-  ShowMessageBox(this, QMessageBox::NoIcon, kNoticeTitle, text);
-}
+void MainWindow::ShowNotice(const std::string& text) { ShowNoticeBox(this, text); }
 
-void MainWindow::ShowErrorBox(const std::string& text) {
-  ShowMessageBox(this, QMessageBox::Critical, kApplicationTitle, text);
-}
+void MainWindow::ShowErrorBox(const std::string& text) { app::ShowErrorBox(this, text); }
 
-bool MainWindow::AskYesNo(const std::string& text) {
-  return Ask(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
-}
+bool MainWindow::AskYesNo(const std::string& text) { return AskYesNoBox(this, text); }
 
-Answer MainWindow::AskYesNoCancel(const std::string& text) {
-  switch (Ask(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-              QMessageBox::Yes, QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-      return Answer::kYes;
-    case QMessageBox::No:
-      return Answer::kNo;
-    default:
-      return Answer::kCancel;
-  }
-}
+Answer MainWindow::AskYesNoCancel(const std::string& text) { return AskYesNoCancelBox(this, text); }
 
 void MainWindow::CloseForm() { close(); }
 
@@ -555,29 +474,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::ShowProgress(const std::string& summary, const std::string& folder) {
-  if (!progress_) {
-    progress_ = new QProgressDialog(this);
-    progress_->setObjectName("dlgProgress");
-    progress_->setWindowTitle(Q(kProgressDialogDesign.caption));
-    progress_->setCancelButtonText(Q(kProgressDialogDesign.cancelCaption));
-    progress_->setRange(0, 0);  // how many folders there are is not known
-    progress_->setWindowModality(Qt::ApplicationModal);
-    progress_->setMinimumWidth(kProgressDialogDesign.width);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->show();
-  }
-  const QString shownFolder =
-      fontMetrics().elidedText(Q(folder), Qt::ElideMiddle, kProgressDialogDesign.folderWidth);
-  progress_->setLabelText(Q(summary) + '\n' + shownFolder);
-  // The command runs inside its handler; letting events through keeps the
-  // window painted and lets the cancel button be pressed.
-  QCoreApplication::processEvents();
+  if (!progress_) progress_ = std::make_unique<ProgressDialog>(this);
+  progress_->Show(summary, folder);
 }
 
 bool MainWindow::ProgressCancelled() {
+  // The window stays painted between the dialog's reports too.
   QCoreApplication::processEvents();
-  return progress_ && progress_->wasCanceled();
+  return progress_ && progress_->Cancelled();
 }
 
 std::optional<std::size_t> MainWindow::ChooseBackup(const std::vector<std::string>& rows) {
@@ -588,9 +492,6 @@ void MainWindow::ShowCheckResult(const CheckResult& result, CheckResultEvents& e
   ShowCheckResultIn(this, result, events);
 }
 
-void MainWindow::CloseProgress() {
-  delete progress_;
-  progress_ = nullptr;
-}
+void MainWindow::CloseProgress() { progress_.reset(); }
 
 }  // namespace shelvix::app

@@ -5,19 +5,20 @@
 
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "app/form_design.h"
 #include "app/main_form.h"
 #include "app/main_form_view.h"
 
-class QProgressDialog;
 class QSplitter;
 class QTreeWidgetItem;
 
 namespace shelvix::app {
 
 class BookGridModel;
+class ProgressDialog;
 
 class MainWindow : public QWidget, public MainFormView {
  public:
@@ -84,7 +85,7 @@ class MainWindow : public QWidget, public MainFormView {
   bool frameFitted_ = false;
   std::map<std::string_view, QWidget*> controls_;  // by their names in the design
   BookGridModel* books_ = nullptr;
-  QProgressDialog* progress_ = nullptr;  // while the Start command runs
+  std::unique_ptr<ProgressDialog> progress_;  // while the Start command runs
 };
 
 }  // namespace shelvix::app

@@ -81,9 +81,9 @@ TEST(ParallelScan, ALocalFileSystemIsReadByNoMoreWorkersThanProcessors) {
   const unsigned processors = std::max(2u, std::thread::hardware_concurrency());
   for (const unsigned jobs : {2u, 8u, 64u}) {
     SCOPED_TRACE(jobs);
-    EXPECT_EQ(ReadAheadPool::WorkersFor(dir.path(), jobs), std::min(jobs, processors));
+    EXPECT_EQ(ThreadsFor(dir.path(), jobs), std::min(jobs, processors));
 #ifndef _WIN32
-    EXPECT_EQ(ReadAheadPool::WorkersFor("/proc", jobs), jobs);
+    EXPECT_EQ(ThreadsFor("/proc", jobs), jobs);
 #endif
   }
 }
