@@ -454,6 +454,9 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
     }
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
+  // No backup is an export, so one given is a slip that would put CSV text
+  // in place of a catalog.
+  editor::RefuseCsvAsCatalog(platform::ReadWholeFile(backup), backup);
   std::string restored;
   try {
     restored = RestoreBackup(backup, to);
@@ -609,11 +612,12 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     request.bookDirectories.push_back(StripTrailingSeparator(platform::AbsolutePath(directory)));
   }
   if (!parsed.catalogPath.empty()) {
+    const std::string bytes = platform::ReadWholeFile(parsed.catalogPath);
+    editor::RefuseCsvAsCatalog(bytes, parsed.catalogPath);
     // Urls name folders as the reader finds them: under Wine through the
     // drives of the default prefix.
-    request.catalog = CheckedCatalog{LoadLines(parsed.catalogPath), [](std::string_view url) {
-                                       return NativePathOfTypedPath(url, "");
-                                     }};
+    request.catalog = CheckedCatalog{
+        DecodeLines(bytes), [](std::string_view url) { return NativePathOfTypedPath(url, ""); }};
   }
   request.pageSizes = parsed.pageSizes;
   request.jobs = parsed.jobs;

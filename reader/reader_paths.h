@@ -32,8 +32,9 @@ std::optional<std::string> NativePathOfReaderPath(std::string_view readerPath);
 // name paths) is a path on a drive of the Wine prefix holding the native
 // directory `readerDirectory`, or where that is empty or in no prefix, of
 // $WINEPREFIX, else ~/.wine; each name matches an existing entry without
-// regard to case. Any other text is a native path already. On Windows the
-// text itself.
+// regard to case. Z: is the root where that prefix does not map it, as the
+// urls of books in no prefix have it. Any other text is a native path
+// already. On Windows the text itself.
 std::string NativePathOfTypedPath(std::string_view typed, const std::string& readerDirectory);
 
 // Turns the native absolute path of a book folder into the path under which

@@ -43,7 +43,11 @@ std::string NativePathOfTypedPath(std::string_view typed, const std::string& rea
   if (!IsWindowsDrivePath(typed)) return std::string(typed);
   std::string prefix = readerDirectory.empty() ? "" : EnclosingWinePrefix(readerDirectory);
   if (prefix.empty()) prefix = DefaultWinePrefix();
-  return NativePathOfWindows(DrivesOf(prefix), typed);
+  std::vector<WineDrive> drives = DrivesOf(prefix);
+  // A book in no prefix is named through Z:, the root, as a new prefix maps
+  // it (ReaderPathMapper); such a url must lead back to the book.
+  if (!MapsDriveOf(drives, "Z:")) drives.push_back({'Z', "/"});
+  return NativePathOfWindows(drives, typed);
 }
 
 BookUrlMapper ReaderPathMapper(const std::string& readerDirectory) {

@@ -1,8 +1,7 @@
 #pragma once
 // The result dialog of kCheckDialogDesign: a modal window over its owner
 // with the check's summary, its rows (each kind's heading, then its
-// problems) and the buttons "导出为CSV…", "打开文件夹" and "关闭". The owner
-// is disabled while it is up.
+// problems) and the buttons "导出为CSV…", "打开文件夹" and "关闭".
 
 #include <windows.h>
 

@@ -856,7 +856,9 @@ class MainWindowTest : public QObject {
     emit grid->customContextMenuRequested(grid->visualRect(grid->model()->index(1, 2)).center());
     QCOMPARE(captions.value(0), QString("查找(&F)…\tCtrl+F"));
     QVERIFY(Find<QWidget>("pnlFind")->isVisible());
-    QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>("edtFind"));
+    // The closed menu hands the focus back when the event loop gets to it,
+    // which a loaded machine may not have done yet.
+    QTRY_COMPARE(QApplication::focusWidget(), Find<QLineEdit>("edtFind"));
   }
 
   void rowsCannotBeAddedRemovedOrMoved() {

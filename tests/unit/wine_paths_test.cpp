@@ -175,6 +175,16 @@ TEST(NativePathOfTypedPath, ReadsDrivePathsThroughTheReadersPrefixElseTheDefault
   }
 }
 
+TEST(NativePathOfTypedPath, ReadsBackTheZDriveUrlsOfABookInNoPrefix) {
+  // A catalog written where no prefix maps the books names them through Z:,
+  // the root; a check of it on the same machine must find them again.
+  TempDir dir;
+  const std::string book = dir.MakeDirs("books/A");
+  test::ScopedEnvironment noPrefix("WINEPREFIX", dir / "no-prefix");
+  const std::string url = ReaderPathMapper("")(book);
+  EXPECT_EQ(NativePathOfTypedPath(url, ""), book);
+}
+
 #else
 SHELVIX_WINE_PREFIX_CASES_SKIPPED_ON_WINDOWS(WinePaths)
 #endif
