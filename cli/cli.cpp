@@ -454,6 +454,9 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
     }
   }
   if (backup.empty()) throw UsageError{"restore needs a backup file"};
+  // No backup is an export, so one given is a slip that would put CSV text
+  // in place of a catalog.
+  editor::RefuseCsvAsCatalog(platform::ReadWholeFile(backup), backup);
   std::string restored;
   try {
     restored = RestoreBackup(backup, to);

@@ -223,6 +223,7 @@ TEST_F(CatalogCsvTest, NoCommandPutsCsvTextOverACatalogOrReadsACsvFileAsOne) {
       {{"import", catalog, csv}, asCatalog},
       {{"register", "--reader", dir / "reader", csv}, asCatalog},
       {{"check", "--catalog", csv, dir / "reader"}, asCatalog},
+      {{"restore", "--to", catalog, csv}, asCatalog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
