@@ -48,9 +48,11 @@ endif()
 find_program(SHELVIX_SCDOC scdoc)
 if(SHELVIX_SCDOC)
   foreach(name ${manual_pages})
-    set(page ${generated}/man/${name}.1.gz)
-    install_generated(${page} ${here}/${name}.1.scd ${CMAKE_INSTALL_MANDIR}/man1
-                      ${SHELVIX_SCDOC} < ${here}/${name}.1.scd | gzip -9n > ${page})
+    # Through a file, not a pipe: a page scdoc refuses fails the build
+    # instead of installing as an empty one.
+    set(page ${generated}/man/${name}.1)
+    install_generated(${page}.gz ${here}/${name}.1.scd ${CMAKE_INSTALL_MANDIR}/man1
+                      ${SHELVIX_SCDOC} < ${here}/${name}.1.scd > ${page} && gzip -9nf ${page})
   endforeach()
 else()
   message(STATUS "scdoc not found: the manual pages are not built")
