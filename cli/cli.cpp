@@ -522,8 +522,9 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << Counted(static_cast<long long>(outcome.otherPages), "row differs", "rows differ")
         << " in 页数, which is counted from the book's folder and not taken back\n";
   }
-  out << outcome.changed.size() << " records changed, " << outcome.unmatched.size()
-      << " rows matched none, catalog " << catalog << '\n';
+  out << Counted(static_cast<long long>(outcome.changed.size()), "record", "records")
+      << " changed, " << Counted(static_cast<long long>(outcome.unmatched.size()), "row", "rows")
+      << " matched none, catalog " << catalog << '\n';
   return kExitOk;
 }
 

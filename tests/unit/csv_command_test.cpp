@@ -179,6 +179,7 @@ TEST_F(CatalogCsvTest, ABookListedTwiceTakesTheRowsOfItsUrlInTurn) {
       Cli({"import", CsvFile("地址,作者\r\nZ:\\a,甲\r\nZ:\\A,乙\r\nZ:\\a,丙\r\n"), catalog});
   EXPECT_EQ(ReadBytes(catalog), Gbk("A|Z:\\a|1|甲|||\r\nA2|Z:\\a|2|乙|||\r\n"));
   EXPECT_EQ(result.err, "row 4: no record with url Z:\\a\n");
+  EXPECT_EQ(result.out, "2 records changed, 1 row matched none, catalog " + catalog + "\n");
 }
 
 TEST_F(CatalogCsvTest, UsageAndMissingFiles) {
