@@ -8,6 +8,7 @@ part of it and replaces only that part:
     ## Slow flushes                     bench/slow_flush.py
     ## CSV export and import            bench/csv.sh
     ## The Start command's serial tail  bench/start_tail.py
+    ## Check of a collection            bench/check.py
 
 A part runs from its "## " heading to the next; the head is what stands
 before the first. A part that is missing goes to its place in that order."""
@@ -17,7 +18,7 @@ import os
 HEAD = ""
 PARTS = [HEAD, "## Find and sort in the grid", "## Windows",
          "## Scanning under Wine and natively", "## Slow flushes", "## CSV export and import",
-         "## The Start command's serial tail"]
+         "## The Start command's serial tail", "## Check of a collection"]
 
 
 def _parts(path):

@@ -1,9 +1,13 @@
 """Times shelvix-cli check of a generated collection against shelvix-cli
 generate of the same collection, side by side in one run: warm cache on the
 local disk, with their peak resident memory, and through the FUSE delay
-layer, mounted afresh for each run. Prints the figures as Markdown.
+layer, mounted afresh for each run. The collections are made --sound: pages
+of one byte but for a few empty ones, titles of their own, so that the
+check reports a few problems, as in a real collection, not every book.
+Writes the figures as the part "## Check of a collection" of --out.
 
-  python3 bench/check.py --bin build-bench/bin [--books 20000] [--pages 300] [--repeats 5]
+  python3 bench/check.py --bin build-bench/bin --out docs/benchmarks.md [--books 20000]
+      [--pages 300] [--repeats 5]
 """
 
 import argparse
@@ -14,6 +18,9 @@ import subprocess
 import tempfile
 import time
 
+import benchmarks_md
+
+SECTION = "## Check of a collection"
 
 def parse():
     p = argparse.ArgumentParser()
@@ -26,18 +33,19 @@ def parse():
     p.add_argument("--fuse-books", type=int, default=1000)
     p.add_argument("--fuse-pages", type=int, default=100)
     p.add_argument("--fuse-delay-us", type=int, default=1000)
+    p.add_argument("--out", required=True)
     return p.parse_args()
 
 
 def tree(args, name, books, pages):
-    """The collection run.py makes for the same shape and seed, made once."""
+    """The --sound collection of that shape and seed, made once."""
     root = os.path.join(args.work, f"{name}-{books}x{pages}-s{args.seed}")
     marker = root + ".done"
     if not os.path.exists(marker):
         shutil.rmtree(root, ignore_errors=True)
         os.makedirs(args.work, exist_ok=True)
         out = subprocess.run([os.path.join(args.bin, "shelvix-bench-tree"), root,
-                              str(books), str(pages), str(args.seed)],
+                              str(books), str(pages), str(args.seed), "--sound"],
                              check=True, capture_output=True, text=True).stdout
         with open(marker, "w") as f:
             f.write(out)
@@ -117,7 +125,7 @@ class Fuse:
 
 def main():
     args = parse()
-    root, books, folders, files = tree(args, "tree", args.books, args.pages)
+    root, books, folders, files = tree(args, "sound", args.books, args.pages)
     cli = os.path.join(args.bin, "shelvix-cli")
     scratch = tempfile.mkdtemp(prefix="shelvix-check-bench-")
     env = dict(os.environ, XDG_DATA_HOME=scratch)
@@ -125,8 +133,9 @@ def main():
     for command in local.values():  # warms the cache
         run(command, env)
     times, memory, load = measure(args, local, env)
+    problems, reported = reported_problems(cli, root, env)
 
-    froot, fbooks, ffolders, ffiles = tree(args, "share", args.fuse_books, args.fuse_pages)
+    froot, fbooks, ffolders, ffiles = tree(args, "soundshare", args.fuse_books, args.fuse_pages)
     fuse = Fuse(args, froot)
     try:
         ftimes, _, fload = measure(args, commands(cli, scratch, fuse.mountpoint), env, fuse.mount)
@@ -134,21 +143,62 @@ def main():
         fuse.unmount()
     shutil.rmtree(scratch)
 
-    print(f"### Check of {books} books, {folders} folders, {files} files, warm cache "
-          f"({os.cpu_count()} cores, load average up to {load:.1f}; median of {args.repeats})\n")
-    print("| command | wall s | × generate | peak KiB | bytes per book over generate |")
-    print("|---|---:|---:|---:|---:|")
+    lines = [SECTION, "",
+             f"Written by `python3 bench/check.py --bin build-bench/bin --out docs/benchmarks.md "
+             f"--repeats {args.repeats}` (Release build, {time.strftime('%Y-%m-%d')}) on a "
+             f"shared machine of {os.cpu_count()} cores while other sessions built and tested "
+             "(load averages in the titles). `shelvix-cli generate`, `check --no-sizes` and "
+             "`check` ran round-robin on the collection `shelvix-bench-tree ... --sound` makes: "
+             "pages of one byte but for the first page of every 500th book, and a title of its "
+             f"own in each bookinfo.dat, so that the check reports {problems} problems "
+             f"({reported}), not every book.", "",
+             f"### Check of {books} books, {folders} folders, {files} files, warm cache "
+             f"(load average up to {load:.1f}; median of {args.repeats})", "",
+             "| command | wall s | × generate | peak KiB | bytes per book over generate |",
+             "|---|---:|---:|---:|---:|"]
     for name in local:
         extra = (memory[name] - memory["generate"]) * 1024 / books
-        print(f"| {name} | {times[name]:.3f} | {times[name] / times['generate']:.2f} | "
-              f"{memory[name]:.0f} | {extra:+.0f} |")
-    print(f"\n### Check through the FUSE layer, {args.fuse_delay_us} µs per operation: "
-          f"{fbooks} books, {ffolders} folders, {ffiles} files, mounted afresh for each run "
-          f"(load average up to {fload:.1f}; median of {args.repeats})\n")
-    print("| command | wall s | × generate |")
-    print("|---|---:|---:|")
+        lines.append(f"| {name} | {times[name]:.3f} | {times[name] / times['generate']:.2f} | "
+                     f"{memory[name]:.0f} | {extra:+.0f} |")
+    lines += ["", f"### Check through the FUSE layer, {args.fuse_delay_us} µs per operation: "
+              f"{fbooks} books, {ffolders} folders, {ffiles} files, mounted afresh for each run "
+              f"(load average up to {fload:.1f}; median of {args.repeats})", "",
+              "| command | wall s | × generate |", "|---|---:|---:|"]
     for name in local:
-        print(f"| {name} | {ftimes[name]:.3f} | {ftimes[name] / ftimes['generate']:.2f} |")
+        lines.append(f"| {name} | {ftimes[name]:.3f} | {ftimes[name] / ftimes['generate']:.2f} |")
+    ratio = {n: times[n] / times["generate"] for n in local}
+    per_book = (memory["check"] - memory["generate"]) * 1024 / books
+    fuse_ratio = {n: ftimes[n] / ftimes["generate"] for n in local}
+    lines += ["", "| target | measured | verdict |", "|---|---|---|",
+              f"| check without sizes ≤ 1.5× generate, warm cache | {ratio['check --no-sizes']:.2f}× "
+              f"| {verdict(ratio['check --no-sizes'] <= 1.5)} |",
+              f"| check with sizes ≤ 3× generate, warm cache | {ratio['check']:.2f}× | "
+              f"{verdict(ratio['check'] <= 3)} |",
+              f"| memory ≤ 200 bytes per book over generate | {per_book:+.0f} (check with sizes) | "
+              f"{verdict(per_book <= 200)} |",
+              "| check --no-sizes within 1.2× of generate through the FUSE layer | "
+              f"{fuse_ratio['check --no-sizes']:.2f}× | "
+              f"{verdict(fuse_ratio['check --no-sizes'] <= 1.2)} |",
+              f"| check with sizes through the FUSE layer | {fuse_ratio['check']:.2f}× | stated |"]
+    section = "\n".join(lines) + "\n"
+    print(section)
+    benchmarks_md.write_part(args.out, SECTION, section)
+
+
+def verdict(met):
+    return "met" if met else "**missed**"
+
+
+def reported_problems(cli, root, env):
+    """The problems the check reports on `root`, in all and by kind."""
+    out = subprocess.run([cli, "check", "--quiet", root], capture_output=True, text=True,
+                         env=env).stdout
+    kinds = {}
+    for line in out.splitlines():
+        if line.count("\t") >= 2:
+            kind = line.split("\t", 1)[0]
+            kinds[kind] = kinds.get(kind, 0) + 1
+    return sum(kinds.values()), ", ".join(f"{n} {k}" for k, n in sorted(kinds.items()))
 
 
 if __name__ == "__main__":

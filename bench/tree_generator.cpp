@@ -70,13 +70,15 @@ class TreeWriter {
     for (unsigned page = 1; page <= pages; ++page) {
       std::snprintf(name, sizeof name, "%06u%s", page, extension);
       File(path + "/" + name);
+      if (shape_.sound && !(page == 1 && book % 500 == 42)) Fill(path + "/" + name);
     }
     // Front matter that the count leaves out.
     for (const char* extra : {"cov001.pdg", "bok001.pdg", "!00001.pdg"}) File(path + "/" + extra);
     // "书名=Old" in code page 936, as the reader writes the file: a
     // title line that the update replaces rather than one it appends to.
     if (book % 3 == 0) {
-      File(path + "/bookinfo.dat", "[General Information]\r\n\xCA\xE9\xC3\xFB=Old\r\n");
+      const std::string title = shape_.sound ? "Old" + std::to_string(book) : "Old";
+      File(path + "/bookinfo.dat", "[General Information]\r\n\xCA\xE9\xC3\xFB=" + title + "\r\n");
     }
     ++summary_.books;
   }
@@ -124,6 +126,13 @@ class TreeWriter {
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw std::runtime_error("cannot create " + path);
     ++summary_.files;
+  }
+
+  // One byte without a block behind it.
+  static void Fill(const std::string& path) {
+    std::error_code error;
+    std::filesystem::resize_file(std::filesystem::u8path(path), 1, error);
+    if (error) throw std::runtime_error("cannot fill " + path + ": " + error.message());
   }
 
   std::string root_;

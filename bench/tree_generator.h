@@ -12,6 +12,12 @@ struct TreeShape {
   unsigned books = 1000;
   unsigned pages = 100;  // per book; each book varies it by up to a quarter
   std::uint32_t seed = 1;
+  // A collection as a check meets it: pages of one byte (sparse, so that
+  // millions of them take no disk), but for the first page of every 500th
+  // book, and a title of its own in each bookinfo.dat, so that a check
+  // finds only those few empty pages and no mass of duplicates. Off, every
+  // page is empty and a third of the books share the title "Old".
+  bool sound = false;
 };
 
 struct TreeSummary {

@@ -22,7 +22,7 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
                                PageSurveyRequest survey = {}) {
   FolderRead read;
   std::optional<PageSurveyor> surveyor;
-  if (survey.Any()) surveyor.emplace(path, survey);
+  if (survey.Any()) surveyor.emplace(survey);
   const std::optional<platform::DirIdentity> identity = platform::ListDirectory(
       path,
       [&](std::string_view name, bool isDirectory) {
@@ -38,7 +38,7 @@ std::optional<FolderRead> List(const std::string& path, platform::ListFailure& f
           read.bookInfoNames.emplace_back(name);
         }
       },
-      &failure);
+      &failure, surveyor ? surveyor->Sizes() : nullptr);
   if (!identity) return std::nullopt;
   read.identity = *identity;
   if (surveyor) read.pageSurvey = surveyor->Finish();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "catalog/scan.h"
-#include "platform/file_sizes.h"
 
 namespace shelvix {
 namespace {
@@ -29,27 +28,23 @@ std::uint64_t PageNumberOf(std::string_view name) {
   return number;
 }
 
+PageSurveyor::PageSurveyor(PageSurveyRequest request) : request_(request) {
+  sizes_.wanted = IsPageFileName;
+  sizes_.visit = [this](std::string_view name, std::uint64_t size) { AddSize(name, size); };
+}
+
 void PageSurveyor::Add(std::string_view name) {
-  ++pages_;
   if (!request_.numbers) return;
   if (const std::uint64_t number = PageNumberOf(name)) numbers_.push_back(number);
 }
 
-void PageSurveyor::FindEmptyPages() {
-  // A folder that cannot be listed again has vanished since; the walk
-  // counted it as the first listing showed it.
-  platform::ListFileSizes(folder_, IsPageFileName,
-                          [this](std::string_view name, std::uint64_t size) {
-                            if (size != 0) return;
-                            if (survey_.emptyNames.size() < kListedEmptyPages)
-                              survey_.emptyNames.emplace_back(name);
-                            ++survey_.emptyPages;
-                          });
+void PageSurveyor::AddSize(std::string_view name, std::uint64_t size) {
+  if (size != 0) return;
+  if (survey_.emptyNames.size() < kListedEmptyPages) survey_.emptyNames.emplace_back(name);
+  ++survey_.emptyPages;
 }
 
 PageSurvey PageSurveyor::Finish() {
-  // Only a book's pages are looked at.
-  if (request_.sizes && pages_ > 0) FindEmptyPages();
   std::sort(numbers_.begin(), numbers_.end());
   std::uint64_t next = 1;  // the lowest number not yet seen
   for (const std::uint64_t number : numbers_) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace shelvix {
 
 // Missing ranges listed per book at most; the rest are only counted, so
@@ -25,7 +27,7 @@ struct PageRange {
 // only counts pages.
 struct PageSurveyRequest {
   bool numbers = false;  // the missing numbers
-  bool sizes = false;    // the empty page files: a second listing of each book
+  bool sizes = false;    // the empty page files: a status call per page on POSIX
   bool Any() const { return numbers || sizes; }
 };
 
@@ -45,21 +47,23 @@ struct PageSurvey {
 // Built while a folder is listed, from the names the walk counts as pages.
 class PageSurveyor {
  public:
-  PageSurveyor(std::string folder, PageSurveyRequest request)
-      : folder_(std::move(folder)), request_(request) {}
+  explicit PageSurveyor(PageSurveyRequest request);
+  PageSurveyor(const PageSurveyor&) = delete;
+  PageSurveyor& operator=(const PageSurveyor&) = delete;
 
   // A page file (or a folder so named, which the walk counts as a page).
   void Add(std::string_view name);
-  // Sorts out the numbers and, when asked, lists a book's folder again for
-  // the sizes of its pages; the surveyor is spent after it.
+  // What the folder's listing asks for the sizes of its page files, which
+  // it gives to the surveyor as it lists them; null when none are asked.
+  const platform::SizeRequest* Sizes() const { return request_.sizes ? &sizes_ : nullptr; }
+  // Sorts out the numbers; the surveyor is spent after it.
   PageSurvey Finish();
 
  private:
-  void FindEmptyPages();
+  void AddSize(std::string_view name, std::uint64_t size);
 
-  std::string folder_;
   PageSurveyRequest request_;
-  std::size_t pages_ = 0;
+  platform::SizeRequest sizes_;
   std::vector<std::uint64_t> numbers_;
   PageSurvey survey_;
 };

@@ -8,8 +8,8 @@
 // A question whose "no" is an ordinary answer is no failure and returns bool
 // or std::optional: DirectoryExists, StampOf, a registry value that is not
 // there. Kept apart on purpose, for callers that go on after a failure:
-// ReadDirectory, ListDirectory (with ListFailure) and ListFileSizes, whose
-// folder a walk names and skips; MakeDirectory's code, which its callers
+// ReadDirectory and ListDirectory (with ListFailure), whose folder a walk
+// names and skips; MakeDirectory's code, which its callers
 // word once they know no other program made the folder meanwhile;
 // RemoveFile and OpenFolderInFileManager, best effort; and the save
 // engine's steps (atomic_save_steps.h), whose codes it sorts into

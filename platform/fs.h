@@ -64,9 +64,20 @@ struct ListFailure {
 // Returns the directory's identity, or nullopt when it cannot be read, and
 // then, when `failure` is given, why; a directory that fails midway cannot
 // be read either, and what `visit` was given by then must be dropped.
+//
+// `sizes`, when given, asks the same listing for the sizes of the entries
+// that are no directory and whose name `wanted` accepts (links followed),
+// each given to `visit` just before the entry itself. On Windows the listing
+// holds them; on POSIX each costs a status call on the folder already open,
+// made by the thread that lists it. An entry gone meanwhile has no size.
 using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)>;
+struct SizeRequest {
+  std::function<bool(std::string_view name)> wanted;
+  std::function<void(std::string_view name, std::uint64_t size)> visit;
+};
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
-                                         ListFailure* failure = nullptr);
+                                         ListFailure* failure = nullptr,
+                                         const SizeRequest* sizes = nullptr);
 
 // Whether a folder's listing already comes in the order of NTFS, the reader's
 // file system: on Windows, where NTFS keeps its names sorted; not on POSIX,

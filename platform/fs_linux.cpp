@@ -69,7 +69,7 @@ bool IsNoFolderBehindLink(int code) {
 }  // namespace
 
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
-                                         ListFailure* failure) {
+                                         ListFailure* failure, const SizeRequest* sizes) {
   if (const auto fault = CheckFault(FileOperation::kListFolder, path); fault.error) {
     return Failed(failure, fault.error);
   }
@@ -98,12 +98,15 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
       const std::string_view name(entry->d_name);
       if (name == "." || name == "..") continue;
       bool isDirectory = entry->d_type == DT_DIR;
-      if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      const bool untyped = entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK;
+      const bool sized = sizes && !isDirectory && sizes->wanted(name);
+      if (untyped || sized) {
         // Links are followed, as Windows follows folder links.
         struct stat target;
         if (::fstatat(dir.get(), entry->d_name, &target, 0) == 0) {
           isDirectory = S_ISDIR(target.st_mode);
-        } else if (!IsNoFolderBehindLink(errno)) {
+          if (sized && !isDirectory) sizes->visit(name, static_cast<std::uint64_t>(target.st_size));
+        } else if (untyped && !IsNoFolderBehindLink(errno)) {
           return Failed(failure, errno);
         }
       }

@@ -90,7 +90,7 @@ DWORD Attributes(const std::string& path) {
 }  // namespace
 
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
-                                         ListFailure* failure) {
+                                         ListFailure* failure, const SizeRequest* sizes) {
   if (const auto fault = CheckFault(FileOperation::kListFolder, path); fault.error) {
     return Failed(failure, static_cast<DWORD>(fault.error));
   }
@@ -111,7 +111,13 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   do {
     const std::wstring_view name(data.cFileName);
     if (name == L"." || name == L"..") continue;
-    visit(Utf8(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    const std::string utf8 = Utf8(name);
+    const bool isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (sizes && !isDirectory && sizes->wanted(utf8)) {
+      sizes->visit(utf8,
+                   (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    }
+    visit(utf8, isDirectory);
   } while (::FindNextFileW(find.get(), &data));
   if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
     return Failed(failure, error);

@@ -68,7 +68,7 @@ TEST(PageNumberOf, NumbersOnlyZeroFollowedByDigits) {
 }
 
 PageSurvey Survey(std::initializer_list<std::uint64_t> numbers) {
-  PageSurveyor surveyor("", {.numbers = true, .sizes = false});
+  PageSurveyor surveyor({.numbers = true, .sizes = false});
   for (const std::uint64_t number : numbers) {
     surveyor.Add("0" + std::to_string(number) + ".pdg");
   }
@@ -93,7 +93,7 @@ TEST(PageSurveyor, AHugeNumberOrThousandsOfGapsCostOnlyTheListedRanges) {
   const PageSurvey far = Survey({1, 1000000000});
   EXPECT_EQ(far.missing, (std::vector<PageRange>{{2, 999999999}}));
 
-  PageSurveyor surveyor("", {.numbers = true, .sizes = false});
+  PageSurveyor surveyor({.numbers = true, .sizes = false});
   for (int number = 1; number <= 5000; number += 2) {
     surveyor.Add("0" + std::to_string(number) + ".pdg");
   }
