@@ -53,6 +53,7 @@ enum class ControlKind {
   kTreeView,  // read-only entries, indented by kTreeIndent
   kSplitter,  // divides its two children; the user drags the border between them
   kGrid,      // sgBooks: kGridDesign
+  kListBox,   // rows of text, one chosen
 };
 
 // How a control takes its room in its parent: at its place, along the top,

@@ -11,6 +11,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/edit_control.h"
 #include "app/win32/link_label.h"
+#include "app/win32/list_box_control.h"
 #include "app/win32/panel.h"
 
 namespace shelvix::app::win32 {
@@ -135,6 +136,8 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
       grid_ = std::make_unique<BookGridView>(parent, id, fonts_->Window(), kGridDesign.columnWidths,
                                              kGridDesign.rowHeight, dpi_, cells_);
       return grid_->handle();
+    case ControlKind::kListBox:
+      return ListBoxControl::Create(parent, id, font).handle();
   }
   return nullptr;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dialog_design.h"
+
 namespace shelvix::app {
 
 void PrintTo(const Rect& rect, std::ostream* out) {
@@ -190,6 +192,30 @@ TEST(FormLayout, ASmallDesignOfItsOwnIsLaidOutWithoutTheForms) {
   const auto untitled = LayOutChildren(kDesign, {}, {200, 100}, kDesignDpi, {},
                                        [](const ControlDesign& c) { return c.name != "lblTitle"; });
   EXPECT_EQ(Of(untitled, "tvItems").place, (Rect{0, 0, 200, 70}));
+}
+
+TEST(FormLayout, TheRestoreDialogsListHasItsButtonsUnderItsRightEndAtAnyDpi) {
+  const std::span<const ControlDesign> design = RestoreDialogControls();
+  const Size room = DialogRoom(design);
+  EXPECT_EQ(room.width, kDialogMargin + kRestoreDialogDesign.width + kDialogMargin);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const int margin = ScaleToDpi(kDialogMargin, dpi);
+    const Size scaled = {ScaleToDpi(room.width, dpi), ScaleToDpi(room.height, dpi)};
+    const auto window = LayOutChildren(design, {}, scaled, dpi);
+    ASSERT_EQ(window.size(), 3u);
+    const Rect list = Of(window, kBackupListName).place;
+    const Rect restore = Of(window, kRestoreButtonName).place;
+    const Rect cancel = Of(window, kRestoreCancelName).place;
+    EXPECT_EQ(list, (Rect{margin, margin, scaled.width - margin, list.bottom}));
+    EXPECT_EQ(list.Height(), ScaleToDpi(kRestoreDialogDesign.height, dpi));
+    EXPECT_EQ(cancel.right, list.right);
+    EXPECT_EQ(cancel.bottom, scaled.height - margin);
+    EXPECT_EQ(restore.top, list.bottom + margin);
+    EXPECT_EQ(restore.top, cancel.top);
+    EXPECT_LT(restore.right, cancel.left);
+    for (const ControlLayout& child : window) EXPECT_TRUE(child.covered.empty());
+  }
 }
 
 }  // namespace
