@@ -186,7 +186,7 @@ void FormWindows::LayOut() {
 
 void FormWindows::LayOutChildren(std::string_view parent, Size room) {
   const std::vector<ControlLayout> children =
-      app::LayOutChildren(parent, room, static_cast<int>(dpi_),
+      app::LayOutChildren(FormControls(), parent, room, static_cast<int>(dpi_),
                           {.leftPaneWidth = leftPaneWidth_, .barWidth = kSplitterBarWidth},
                           [this](const ControlDesign& control) { return Shows(control); });
   for (const ControlLayout& child : children) {
@@ -217,7 +217,7 @@ POINT FormWindows::MinimumSize() const {
   // frame around it.
   RECT room{};
   for (const ControlDesign* sheet : Sheets()) {
-    const Size least = LeastRoom(sheet->name, static_cast<int>(dpi_), {},
+    const Size least = LeastRoom(FormControls(), sheet->name, static_cast<int>(dpi_), {},
                                  [this](const ControlDesign& control) { return Shows(control); });
     room.right = std::max<LONG>(room.right, least.width);
     room.bottom = std::max<LONG>(room.bottom, least.height);
