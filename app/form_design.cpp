@@ -212,18 +212,25 @@ std::span<const MenuItemDesign> GridMenu() {
   return kItems;
 }
 
-const ControlDesign* FindControl(std::string_view name) {
+const ControlDesign* FindControl(std::span<const ControlDesign> design, std::string_view name) {
   if (name.empty()) return nullptr;
-  const auto found = std::ranges::find(kControls, name, &ControlDesign::name);
-  return found == std::end(kControls) ? nullptr : &*found;
+  const auto found = std::ranges::find(design, name, &ControlDesign::name);
+  return found == design.end() ? nullptr : &*found;
 }
 
-std::vector<const ControlDesign*> ChildrenOf(std::string_view parent) {
+std::vector<const ControlDesign*> ChildrenOf(std::span<const ControlDesign> design,
+                                             std::string_view parent) {
   std::vector<const ControlDesign*> children;
-  for (const ControlDesign& control : kControls) {
+  for (const ControlDesign& control : design) {
     if (control.parent == parent) children.push_back(&control);
   }
   return children;
+}
+
+const ControlDesign* FindControl(std::string_view name) { return FindControl(kControls, name); }
+
+std::vector<const ControlDesign*> ChildrenOf(std::string_view parent) {
+  return ChildrenOf(kControls, parent);
 }
 
 std::string_view SheetOf(const ControlDesign& control) {

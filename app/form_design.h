@@ -53,6 +53,7 @@ enum class ControlKind {
   kTreeView,  // read-only entries, indented by kTreeIndent
   kSplitter,  // divides its two children; the user drags the border between them
   kGrid,      // sgBooks: kGridDesign
+  kListBox,   // rows of text, one chosen
 };
 
 // How a control takes its room in its parent: at its place, along the top,
@@ -81,7 +82,7 @@ struct ControlDesign {
   std::string_view name = {};
   ControlKind kind;
   // The control it stands on; empty for the window itself.
-  std::string_view parent;
+  std::string_view parent = {};
   // The caption, or for an edit its design-time text.
   std::string_view caption = {};
   Place place = {};
@@ -103,9 +104,14 @@ struct ControlDesign {
 // Every control, each after its parent, the children of a parent in the
 // order they are laid out (a page control's tab sheets in their tab order).
 std::span<const ControlDesign> FormControls();
-// The control of that name; nullptr for none.
+// The control of that name in `design`; nullptr for none.
+const ControlDesign* FindControl(std::span<const ControlDesign> design, std::string_view name);
+// The controls of `design` that stand directly on `parent`, in description
+// order.
+std::vector<const ControlDesign*> ChildrenOf(std::span<const ControlDesign> design,
+                                             std::string_view parent);
+// The same in FormControls.
 const ControlDesign* FindControl(std::string_view name);
-// The controls that stand directly on `parent`, in description order.
 std::vector<const ControlDesign*> ChildrenOf(std::string_view parent);
 // The tab sheet a control stands on, at any depth; empty for none.
 std::string_view SheetOf(const ControlDesign& control);

@@ -56,12 +56,13 @@ Rect ScaledPlace(const Place& place, int dpi) {
           ScaleToDpi(place.left + place.width, dpi), ScaleToDpi(place.top + place.height, dpi)};
 }
 
-std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size size, int dpi,
+std::vector<ControlLayout> LayOutChildren(std::span<const ControlDesign> design,
+                                          std::string_view parent, Size size, int dpi,
                                           SplitterPanes panes, const ShownControl& shown) {
-  const ControlDesign* container = FindControl(parent);
+  const ControlDesign* container = FindControl(design, parent);
   const bool split = container && container->kind == ControlKind::kSplitter;
   std::vector<ControlLayout> children;
-  for (const ControlDesign* child : ChildrenOf(parent)) {
+  for (const ControlDesign* child : ChildrenOf(design, parent)) {
     children.push_back({.control = child, .place = {}, .covered = {}});
   }
   Rect room = {0, 0, size.width, size.height};
@@ -96,14 +97,14 @@ std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size size, in
   return children;
 }
 
-Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling,
-               const ShownControl& shown) {
+Size LeastRoom(std::span<const ControlDesign> design, std::string_view parent, int dpi,
+               const FillingMinimum& filling, const ShownControl& shown) {
   std::vector<const ControlDesign*> children;
-  for (const ControlDesign* child : ChildrenOf(parent)) {
+  for (const ControlDesign* child : ChildrenOf(design, parent)) {
     if (Shows(*child, shown)) children.push_back(child);
   }
   const auto inner = [&](const ControlDesign& child) {
-    return child.name.empty() ? Size{} : LeastRoom(child.name, dpi, {}, shown);
+    return child.name.empty() ? Size{} : LeastRoom(design, child.name, dpi, {}, shown);
   };
   // The controls along the top and bottom edges span the room; those along
   // the left edge stand between them, and a filling one right of those.

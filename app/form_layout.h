@@ -1,11 +1,12 @@
 #pragma once
-// Where the controls of the form design stand in a given room, without a
-// toolkit: controls along an edge and controls filling what is left, the
+// Where the controls of a design (the form's, or a dialog's) stand in a
+// given room, without a toolkit: controls along an edge and controls filling what is left, the
 // parts of a control that the controls over it cover, and the least room a
 // container needs. Both windows put their controls where this says; sizes
 // are the window's pixels, the design's scaled to its dpi.
 
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,21 +57,23 @@ struct SplitterPanes {
 // does not takes no room from the others.
 using ShownControl = std::function<bool(const ControlDesign&)>;
 
-// The controls that stand directly on `parent` (empty: the window), in
+// The controls of `design` that stand directly on `parent` (empty: the
+// window), in
 // design order, placed in its room of `room`: those along the top, then the
 // bottom, then the left edge take their room in design order, and a control
 // filling the rest takes what the shown ones leave. One that does not show
 // has the place it takes when shown.
-std::vector<ControlLayout> LayOutChildren(std::string_view parent, Size room, int dpi,
+std::vector<ControlLayout> LayOutChildren(std::span<const ControlDesign> design,
+                                          std::string_view parent, Size room, int dpi,
                                           SplitterPanes panes = {}, const ShownControl& shown = {});
 
 // How much room a control that fills what the others leave needs at least;
 // by default what its own controls need.
 using FillingMinimum = std::function<Size(const ControlDesign&)>;
 
-// The least room of `parent` in which every control with a place of its own
+// The least room of `parent` in `design` in which every control with a place of its own
 // and every control along an edge shows whole.
-Size LeastRoom(std::string_view parent, int dpi, const FillingMinimum& filling = {},
-               const ShownControl& shown = {});
+Size LeastRoom(std::span<const ControlDesign> design, std::string_view parent, int dpi,
+               const FillingMinimum& filling = {}, const ShownControl& shown = {});
 
 }  // namespace shelvix::app

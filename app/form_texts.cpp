@@ -47,6 +47,10 @@ std::string CarryOverLine(const CarryOverCounts& counts) {
          std::to_string(counts.dropped) + "本";
 }
 
+std::string TemporaryFilesLeftLine(std::size_t left) {
+  return std::to_string(left) + "个旧的临时文件未能删除。";
+}
+
 std::string SaveEditsQuestion(const std::string& path) {
   return "是否保存对“" + path + "”的修改？";
 }

@@ -34,6 +34,9 @@ std::string ProgressSummary(const ScanTotals& totals);
 // The second line of the completion message after a rescan that kept the
 // edits: how many books were new, kept, filled from bookinfo.dat, dropped.
 std::string CarryOverLine(const CarryOverCounts& counts);
+// Its last line when temporary files that runs which died left behind could
+// not be removed: how many stay, for the next run to try again.
+std::string TemporaryFilesLeftLine(std::size_t left);
 
 // The question before the Start command replaces catalogs with one that
 // drops most of their books: each catalog, then the question.

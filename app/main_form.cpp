@@ -156,6 +156,9 @@ void TMainForm::Button2Click() {
     if (outcome.completed && outcome.carriedOver) {
       messages.back() += "\n" + CarryOverLine(*outcome.carriedOver);  // the completion message
     }
+    if (outcome.completed && outcome.totals.temporaryFilesLeft) {
+      messages.back() += "\n" + TemporaryFilesLeftLine(outcome.totals.temporaryFilesLeft);
+    }
     for (const std::string& message : messages) view_.ShowNotice(message);
     if (!outcome.totals.leftOut.empty()) {
       view_.ShowNotice(LeftOutBooksNotice(outcome.totals.leftOut));

@@ -402,7 +402,7 @@ int Register(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!reader) return kExitNotice;
     readerDirectory = std::move(*reader);
   }
-  editor::RefuseCsvAsCatalog(platform::ReadWholeFile(catalog), catalog);
+  editor::ReadCatalogFile(catalog);
   const RegistrationOutcome registration = AddToReader(readerDirectory, catalog);
   if (registration.notice) {
     err << *registration.notice << '\n';

@@ -14,6 +14,7 @@
 #include "formats/record.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/temporary_files.h"
 #include "platform/unicode.h"
 
 namespace shelvix::editor {
@@ -49,11 +50,7 @@ std::string CatalogCsvStart() {
 
 // The decoded text of the catalog file at `path`, refused when it is a CSV
 // file.
-std::string LoadCatalogText(const std::string& path) {
-  const std::string bytes = platform::ReadWholeFile(path);
-  RefuseCsvAsCatalog(bytes, path);
-  return DecodeCp936(bytes);
-}
+std::string LoadCatalogText(const std::string& path) { return DecodeCp936(ReadCatalogFile(path)); }
 
 struct NameHash {
   std::size_t operator()(std::string_view name) const { return NameHashIgnoringCase(name); }
@@ -196,6 +193,13 @@ void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path) {
   if (IsCatalogCsv(bytes)) throw Error("“" + path + "”是导出的CSV文件，不是书目");
 }
 
+std::string ReadCatalogFile(const std::string& path) {
+  std::string bytes = platform::ReadWholeFile(path);
+  RefuseCsvAsCatalog(bytes, path);
+  platform::RemoveStaleTemporaryFilesOf(path);
+  return bytes;
+}
+
 void WriteCatalogCsv(std::string_view csv, const std::string& catalogPath,
                      const std::string& csvPath) {
   if (platform::SameFile(csvPath, catalogPath)) {
@@ -227,8 +231,7 @@ void ExportCatalogCsv(const std::string& catalogPath, const std::string& csvPath
 
 CsvImport ImportCatalogCsv(const std::string& csvPath, const std::string& catalogPath) {
   std::string csv = CsvText(platform::ReadWholeFile(csvPath));
-  const std::string bytes = platform::ReadWholeFile(catalogPath);
-  RefuseCsvAsCatalog(bytes, catalogPath);
+  const std::string bytes = ReadCatalogFile(catalogPath);
   std::string replacement;
   CsvImport outcome;
   {

@@ -30,6 +30,12 @@ bool IsCatalogCsv(std::string_view bytes);
 // records in place of the spreadsheet's, or exported as a CSV of a CSV.
 void RefuseCsvAsCatalog(std::string_view bytes, const std::string& path);
 
+// The bytes of the catalog file at `path`, refused as RefuseCsvAsCatalog
+// does. The stale temporary files that runs which died left beside it are
+// removed as it is read: a save that finds it unchanged writes nothing, and
+// so would never remove them; those that stay are tried again next time.
+std::string ReadCatalogFile(const std::string& path);
+
 // Writes `csv`, a catalog's CSV file, to `csvPath`. Throws Error, writing
 // nothing, when `csvPath` leads to the catalog file itself, however spelt,
 // or to an existing file that is not a catalog's CSV file: a catalog or

@@ -18,8 +18,7 @@ LoadedCatalog::Version LoadedCatalog::VersionOf(std::string_view bytes) {
 }
 
 void LoadedCatalog::Load(const std::string& path) {
-  const std::string bytes = platform::ReadWholeFile(path);
-  RefuseCsvAsCatalog(bytes, path);
+  const std::string bytes = ReadCatalogFile(path);
   grid_ = BookGrid::FromBytes(bytes);
   version_ = VersionOf(bytes);
   path_ = path;

@@ -56,7 +56,7 @@ QSize DesignLayout::sizeHint() const { return minimumSize(); }
 QSize DesignLayout::minimumSize() const {
   // A control that fills the rest needs what Qt says it needs.
   const Size least = LeastRoom(
-      container_, kDesignDpi,
+      FormControls(), container_, kDesignDpi,
       [this](const ControlDesign& control) {
         for (std::size_t i = 0; i < controls_.size(); ++i) {
           if (controls_[i] != &control) continue;
@@ -72,7 +72,7 @@ QSize DesignLayout::minimumSize() const {
 void DesignLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   for (const ControlLayout& child :
-       LayOutChildren(container_, {rect.width(), rect.height()}, kDesignDpi, {},
+       LayOutChildren(FormControls(), container_, {rect.width(), rect.height()}, kDesignDpi, {},
                       [this](const ControlDesign& control) { return Shows(control); })) {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
       if (controls_[i] != child.control) continue;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -219,6 +220,8 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
       return new QSplitter(Qt::Horizontal);
     case ControlKind::kGrid:
       return CreateGrid();
+    case ControlKind::kListBox:
+      return new QListWidget;
   }
   return new QWidget;
 }

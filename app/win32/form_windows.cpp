@@ -11,6 +11,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/edit_control.h"
 #include "app/win32/link_label.h"
+#include "app/win32/list_box_control.h"
 #include "app/win32/panel.h"
 
 namespace shelvix::app::win32 {
@@ -135,6 +136,8 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
       grid_ = std::make_unique<BookGridView>(parent, id, fonts_->Window(), kGridDesign.columnWidths,
                                              kGridDesign.rowHeight, dpi_, cells_);
       return grid_->handle();
+    case ControlKind::kListBox:
+      return ListBoxControl::Create(parent, id, font).handle();
   }
   return nullptr;
 }
@@ -186,7 +189,7 @@ void FormWindows::LayOut() {
 
 void FormWindows::LayOutChildren(std::string_view parent, Size room) {
   const std::vector<ControlLayout> children =
-      app::LayOutChildren(parent, room, static_cast<int>(dpi_),
+      app::LayOutChildren(FormControls(), parent, room, static_cast<int>(dpi_),
                           {.leftPaneWidth = leftPaneWidth_, .barWidth = kSplitterBarWidth},
                           [this](const ControlDesign& control) { return Shows(control); });
   for (const ControlLayout& child : children) {
@@ -217,7 +220,7 @@ POINT FormWindows::MinimumSize() const {
   // frame around it.
   RECT room{};
   for (const ControlDesign* sheet : Sheets()) {
-    const Size least = LeastRoom(sheet->name, static_cast<int>(dpi_), {},
+    const Size least = LeastRoom(FormControls(), sheet->name, static_cast<int>(dpi_), {},
                                  [this](const ControlDesign& control) { return Shows(control); });
     room.right = std::max<LONG>(room.right, least.width);
     room.bottom = std::max<LONG>(room.bottom, least.height);

@@ -1,43 +1,49 @@
 #include "app/win32/restore_dialog.h"
 
-#include "app/form_design.h"
+#include <span>
+
+#include "app/dialog_design.h"
+#include "app/form_layout.h"
 #include "app/win32/button_control.h"
 #include "app/win32/controls.h"
-#include "app/win32/dpi.h"
 #include "app/win32/window_class.h"
 #include "platform/utf16_win32.h"
 
 namespace shelvix::app::win32 {
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kWidth = kRestoreDialogDesign.width + 2 * kMargin;
-constexpr int kHeight = kRestoreDialogDesign.height + kButtonHeight + 3 * kMargin;
+int IdOf(const ControlDesign& control) {
+  if (control.name == kBackupListName) return RestoreDialog::kListId;
+  return control.name == kRestoreButtonName ? IDOK : IDCANCEL;
+}
 
 }  // namespace
 
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
     : dialog_(owner) {
+  const std::span<const ControlDesign> design = RestoreDialogControls();
+  const Size room = DialogRoom(design);
   HWND window = dialog_.Open(kClassName, ObjectWindowProc<RestoreDialog>,
-                             platform::Utf16(kRestoreDialogDesign.caption).c_str(), kWidth, kHeight,
-                             dpi, this);
-  list_ = ListBoxControl::Create(window, kListId, font);
+                             platform::Utf16(kRestoreDialogDesign.caption).c_str(), room.width,
+                             room.height, dpi, this);
+  RECT client;
+  GetClientRect(window, &client);
+  for (const ControlLayout& child :
+       LayOutChildren(design, {}, {client.right, client.bottom}, static_cast<int>(dpi))) {
+    const ControlDesign& control = *child.control;
+    const int id = IdOf(control);
+    HWND handle = nullptr;
+    if (control.kind == ControlKind::kListBox) {
+      list_ = ListBoxControl::Create(window, id, font);
+      handle = list_.handle();
+    } else {
+      handle = ButtonControl::Create(window, id, control.caption, font).handle();
+      if (id == IDOK) SendMessageW(handle, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+    Place(handle, {child.place.left, child.place.top, child.place.right, child.place.bottom});
+  }
   for (const std::string& row : rows) list_.AddRow(row);
   list_.Choose(0);
-  HWND restore =
-      ButtonControl::Create(window, IDOK, kRestoreDialogDesign.restoreCaption, font).handle();
-  SendMessageW(restore, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  HWND cancel =
-      ButtonControl::Create(window, IDCANCEL, kRestoreDialogDesign.cancelCaption, font).handle();
-  Place(list_.handle(),
-        ScaleRect(kMargin, kMargin, kRestoreDialogDesign.width, kRestoreDialogDesign.height, dpi));
-  const int buttonsTop = 2 * kMargin + kRestoreDialogDesign.height;
-  Place(restore, ScaleRect(kWidth - 2 * (kMargin + kButtonWidth) + kMargin / 2, buttonsTop,
-                           kButtonWidth, kButtonHeight, dpi));
-  Place(cancel,
-        ScaleRect(kWidth - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight, dpi));
   ShowWindow(window, SW_SHOW);
   SetFocus(list_.handle());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The restore dialog of kRestoreDialogDesign: a modal window over its owner
+// The restore dialog of kRestoreDialogDesign, its controls RestoreDialogControls
+// placed by the form's layout in the window's dpi: a modal window over its owner
 // listing a catalog's backups, one a row, with "恢复" (the default button)
 // and "取消". The owner is disabled while it is up.
 

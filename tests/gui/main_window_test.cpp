@@ -52,7 +52,7 @@ QString Q(std::string_view text) {
 // The right margin the form's layout gives a path field on its tab sheet.
 int RightMarginOf(std::string_view field) {
   const ControlDesign& edit = *FindControl(field);
-  for (const ControlLayout& child : LayOutChildren(edit.parent, {}, kDesignDpi)) {
+  for (const ControlLayout& child : LayOutChildren(FormControls(), edit.parent, {}, kDesignDpi)) {
     if (child.control == &edit) return child.rightMargin;
   }
   return -1;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "cli/cli.h"
+#include "editor/loaded_catalog.h"
 #include "support/temp_dir.h"
 
 namespace shelvix {
@@ -245,4 +248,45 @@ TEST_F(CatalogCsvTest, NoCommandPutsCsvTextOverACatalogOrReadsACsvFileAsOne) {
 }
 
 }  // namespace
+// A run that died leaves its temporary file beside the catalog; every
+// command that reads the catalog removes it once it is stale, also when it
+// writes nothing there, and leaves one a live run may still be writing.
+TEST_F(CatalogCsvTest, EveryReadOfACatalogRemovesTheStaleTemporaryFilesBesideIt) {
+  const std::string catalog = Catalog(kCatalog);
+  const std::string csv = dir / "books.csv";
+  ASSERT_EQ(Cli({"export", catalog, csv}).code, cli::kExitOk);
+  dir.Write("reader/local/liblist.dat", "");
+  struct Case {
+    std::string name;
+    std::function<void()> read;
+  };
+  const Case cases[] = {
+      {"register",
+       [&] {
+         const Result registered = Cli({"register", "--reader", dir / "reader", catalog});
+         EXPECT_EQ(registered.code, cli::kExitOk) << registered.err;
+       }},
+      {"export",
+       [&] {
+         EXPECT_EQ(Cli({"export", catalog, csv}).code, cli::kExitOk);
+       }},
+      {"import",
+       [&] {
+         EXPECT_EQ(Cli({"import", csv, catalog}).code, cli::kExitOk);
+       }},
+      {"the grid", [&] { editor::LoadedCatalog().Load(catalog); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stale = dir.Write(".bkList.dat.shelvix-aaaaaa", "torn");
+    const std::string fresh = dir.Write(".bkList.dat.shelvix-bbbbbb", "being written");
+    std::filesystem::last_write_time(
+        test::FsPath(stale),
+        std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+    c.read();
+    EXPECT_FALSE(std::filesystem::exists(test::FsPath(stale)));
+    EXPECT_TRUE(std::filesystem::exists(test::FsPath(fresh)));
+  }
+}
+
 }  // namespace shelvix

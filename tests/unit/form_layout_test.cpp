@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dialog_design.h"
+
 namespace shelvix::app {
 
 void PrintTo(const Rect& rect, std::ostream* out) {
@@ -40,45 +42,47 @@ TEST(FormLayout, ScalingRoundsToTheNearestPixelAndKeepsEdgesThatMeet) {
 }
 
 TEST(FormLayout, TheEditorTabStacksItsToolBarAboveTheSplitterThatFillsTheRest) {
-  const auto sheet = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
+  const auto sheet = LayOutChildren(FormControls(), "tsDirEdit", {700, 400}, kDesignDpi);
   ASSERT_EQ(sheet.size(), 3u);  // and the find bar, hidden
   EXPECT_EQ(Of(sheet, "ToolBar1").place, (Rect{0, 0, 700, 29}));
   EXPECT_EQ(Of(sheet, "Splitter1").place, (Rect{0, 29, 700, 400}));
   // The left pane as wide as dragged, the bar right of it, the grid the rest.
-  const auto panes = LayOutChildren("Splitter1", {700, 371}, kDesignDpi, {200, 3});
+  const auto panes = LayOutChildren(FormControls(), "Splitter1", {700, 371}, kDesignDpi, {200, 3});
   EXPECT_EQ(Of(panes, "tvDir").place, (Rect{0, 0, 200, 371}));
   EXPECT_EQ(Of(panes, "sgBooks").place, (Rect{203, 0, 700, 371}));
   // At 144 dpi, and a pane dragged wider than the room.
-  const auto wide = LayOutChildren("Splitter1", {300, 100}, 144, {400, 3});
+  const auto wide = LayOutChildren(FormControls(), "Splitter1", {300, 100}, 144, {400, 3});
   EXPECT_EQ(Of(wide, "tvDir").place, (Rect{0, 0, 300, 100}));
   EXPECT_EQ(Of(wide, "sgBooks").place, (Rect{300, 0, 300, 100}));
   // A room lower than the tool bar: the tool bar is cut, the rest is empty.
-  const auto low = LayOutChildren("tsDirEdit", {700, 20}, kDesignDpi);
+  const auto low = LayOutChildren(FormControls(), "tsDirEdit", {700, 20}, kDesignDpi);
   EXPECT_EQ(Of(low, "ToolBar1").place, (Rect{0, 0, 700, 20}));
   EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 20, 700, 20}));
 }
 
 TEST(FormLayout, TheFindBarTakesItsRoomUnderTheSplitterOnlyWhileShown) {
   // As the design has it, not shown: over the splitter's foot, ready.
-  const auto hidden = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi);
+  const auto hidden = LayOutChildren(FormControls(), "tsDirEdit", {700, 400}, kDesignDpi);
   EXPECT_EQ(Of(hidden, "Splitter1").place, (Rect{0, 29, 700, 400}));
   EXPECT_EQ(Of(hidden, kFindBarName).place, (Rect{0, 376, 700, 400}));
   const ShownControl all = [](const ControlDesign&) { return true; };
-  const auto shown = LayOutChildren("tsDirEdit", {700, 400}, kDesignDpi, {}, all);
+  const auto shown = LayOutChildren(FormControls(), "tsDirEdit", {700, 400}, kDesignDpi, {}, all);
   EXPECT_EQ(Of(shown, "ToolBar1").place, (Rect{0, 0, 700, 29}));
   EXPECT_EQ(Of(shown, "Splitter1").place, (Rect{0, 29, 700, 376}));
   EXPECT_EQ(Of(shown, kFindBarName).place, (Rect{0, 376, 700, 400}));
-  EXPECT_EQ(Of(LayOutChildren("tsDirEdit", {700, 400}, 144, {}, all), kFindBarName).place,
-            (Rect{0, 364, 700, 400}));
+  EXPECT_EQ(
+      Of(LayOutChildren(FormControls(), "tsDirEdit", {700, 400}, 144, {}, all), kFindBarName).place,
+      (Rect{0, 364, 700, 400}));
   // Lower than both bars: the tool bar first, the find bar gets what is left.
-  const auto low = LayOutChildren("tsDirEdit", {700, 40}, kDesignDpi, {}, all);
+  const auto low = LayOutChildren(FormControls(), "tsDirEdit", {700, 40}, kDesignDpi, {}, all);
   EXPECT_EQ(Of(low, kFindBarName).place, (Rect{0, 29, 700, 40}));
   EXPECT_EQ(Of(low, "Splitter1").place, (Rect{0, 29, 700, 29}));
   // Shown, it needs its height and the width of its controls.
-  const Size least = LeastRoom("tsDirEdit", kDesignDpi, {}, all);
+  const Size least = LeastRoom(FormControls(), "tsDirEdit", kDesignDpi, {}, all);
   EXPECT_EQ(least.height, 29 + 24);
   EXPECT_EQ(least.width, 502 + 221);
-  EXPECT_EQ(LeastRoom(kFindBarName, kDesignDpi).width, 460 + 20);  // the close button
+  EXPECT_EQ(LeastRoom(FormControls(), kFindBarName, kDesignDpi).width,
+            460 + 20);  // the close button
 }
 
 TEST(FormLayout, APathFieldLeavesTheRoomOfTheButtonOverItsRightEnd) {
@@ -98,14 +102,17 @@ TEST(FormLayout, APathFieldLeavesTheRoomOfTheButtonOverItsRightEnd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " at " + std::to_string(c.dpi));
-    const std::vector<ControlLayout> children = LayOutChildren(c.sheet, {700, 400}, c.dpi);
+    const std::vector<ControlLayout> children =
+        LayOutChildren(FormControls(), c.sheet, {700, 400}, c.dpi);
     const ControlLayout& edit = Of(children, c.edit);
     EXPECT_EQ(edit.covered, c.covered);
     EXPECT_EQ(edit.rightMargin, c.rightMargin);
   }
   // The buttons stand above: nothing covers them.
-  EXPECT_TRUE(Of(LayOutChildren("tsCatalog", {700, 400}, 96), "btnBook").covered.empty());
-  EXPECT_TRUE(Of(LayOutChildren("ToolBar1", {700, 29}, 144), "btnCancel").covered.empty());
+  EXPECT_TRUE(
+      Of(LayOutChildren(FormControls(), "tsCatalog", {700, 400}, 96), "btnBook").covered.empty());
+  EXPECT_TRUE(
+      Of(LayOutChildren(FormControls(), "ToolBar1", {700, 29}, 144), "btnCancel").covered.empty());
 }
 
 TEST(FormLayout, ASheetsLeastRoomReachesItsRightAndBottomMostControls) {
@@ -123,19 +130,92 @@ TEST(FormLayout, ASheetsLeastRoomReachesItsRightAndBottomMostControls) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sheet) + " at " + std::to_string(c.dpi));
-    const Size size = LeastRoom(c.sheet, c.dpi);
+    const Size size = LeastRoom(FormControls(), c.sheet, c.dpi);
     EXPECT_EQ(size.width, c.size.width);
     EXPECT_EQ(size.height, c.size.height);
   }
   // A filling control's own least room, as a toolkit knows it, comes below
   // the tool bar and right of nothing.
-  const Size editor = LeastRoom("tsDirEdit", 96, [](const ControlDesign&) {
+  const Size editor = LeastRoom(FormControls(), "tsDirEdit", 96, [](const ControlDesign&) {
     return Size{800, 100};
   });
   EXPECT_EQ(editor.width, 800);
   EXPECT_EQ(editor.height, 29 + 100);
   // The tree along the left edge keeps its width in the splitter.
-  EXPECT_EQ(LeastRoom("Splitter1", 96).width, 161);
+  EXPECT_EQ(LeastRoom(FormControls(), "Splitter1", 96).width, 161);
+}
+
+TEST(FormLayout, ASmallDesignOfItsOwnIsLaidOutWithoutTheForms) {
+  // A title along the top, a button row along the bottom described before
+  // the list that fills the rest, and an edit with a button over its end.
+  static constexpr ControlDesign kDesign[] = {
+      {.name = "lblTitle",
+       .kind = ControlKind::kLabel,
+       .place = {0, 0, 0, 20},
+       .align = Align::kTop},
+      {.name = "pnlButtons",
+       .kind = ControlKind::kToolBar,
+       .place = {0, 0, 0, 30},
+       .align = Align::kBottom},
+      {.name = "tvItems", .kind = ControlKind::kTreeView, .align = Align::kClient},
+      {.name = "edtName",
+       .kind = ControlKind::kEdit,
+       .parent = "pnlButtons",
+       .place = {8, 4, 100, 22}},
+      {.name = "btnPick",
+       .kind = ControlKind::kButton,
+       .parent = "pnlButtons",
+       .place = {88, 4, 20, 22}},
+  };
+  const auto window = LayOutChildren(kDesign, {}, {200, 100}, kDesignDpi);
+  ASSERT_EQ(window.size(), 3u);
+  EXPECT_EQ(Of(window, "lblTitle").place, (Rect{0, 0, 200, 20}));
+  EXPECT_EQ(Of(window, "tvItems").place, (Rect{0, 20, 200, 70}));
+  EXPECT_EQ(Of(window, "pnlButtons").place, (Rect{0, 70, 200, 100}));
+  const auto large = LayOutChildren(kDesign, {}, {200, 100}, 144);
+  EXPECT_EQ(Of(large, "lblTitle").place, (Rect{0, 0, 200, 30}));
+  EXPECT_EQ(Of(large, "tvItems").place, (Rect{0, 30, 200, 55}));
+  EXPECT_EQ(Of(large, "pnlButtons").place, (Rect{0, 55, 200, 100}));
+  // The button row's controls: the edit leaves the button its room.
+  const auto row = LayOutChildren(kDesign, "pnlButtons", {200, 30}, kDesignDpi);
+  ASSERT_EQ(row.size(), 2u);
+  EXPECT_EQ(Of(row, "edtName").place, (Rect{8, 4, 108, 26}));
+  EXPECT_EQ(Of(row, "edtName").covered, (std::vector<Rect>{{80, 0, 100, 22}}));
+  EXPECT_EQ(Of(row, "edtName").rightMargin, 20);
+  EXPECT_EQ(Of(row, "btnPick").place, (Rect{88, 4, 108, 26}));
+  // Both bars whole, the list with no room of its own; the row as wide as
+  // its edit reaches.
+  const Size least = LeastRoom(kDesign, {}, kDesignDpi);
+  EXPECT_EQ(least.height, 20 + 30);
+  EXPECT_EQ(least.width, 108);
+  // A hidden title gives its room to the list.
+  const auto untitled = LayOutChildren(kDesign, {}, {200, 100}, kDesignDpi, {},
+                                       [](const ControlDesign& c) { return c.name != "lblTitle"; });
+  EXPECT_EQ(Of(untitled, "tvItems").place, (Rect{0, 0, 200, 70}));
+}
+
+TEST(FormLayout, TheRestoreDialogsListHasItsButtonsUnderItsRightEndAtAnyDpi) {
+  const std::span<const ControlDesign> design = RestoreDialogControls();
+  const Size room = DialogRoom(design);
+  EXPECT_EQ(room.width, kDialogMargin + kRestoreDialogDesign.width + kDialogMargin);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const int margin = ScaleToDpi(kDialogMargin, dpi);
+    const Size scaled = {ScaleToDpi(room.width, dpi), ScaleToDpi(room.height, dpi)};
+    const auto window = LayOutChildren(design, {}, scaled, dpi);
+    ASSERT_EQ(window.size(), 3u);
+    const Rect list = Of(window, kBackupListName).place;
+    const Rect restore = Of(window, kRestoreButtonName).place;
+    const Rect cancel = Of(window, kRestoreCancelName).place;
+    EXPECT_EQ(list, (Rect{margin, margin, scaled.width - margin, list.bottom}));
+    EXPECT_EQ(list.Height(), ScaleToDpi(kRestoreDialogDesign.height, dpi));
+    EXPECT_EQ(cancel.right, list.right);
+    EXPECT_EQ(cancel.bottom, scaled.height - margin);
+    EXPECT_EQ(restore.top, list.bottom + margin);
+    EXPECT_EQ(restore.top, cancel.top);
+    EXPECT_LT(restore.right, cancel.left);
+    for (const ControlLayout& child : window) EXPECT_TRUE(child.covered.empty());
+  }
 }
 
 }  // namespace

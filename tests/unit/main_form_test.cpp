@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -436,6 +437,37 @@ TEST_F(MainFormTest, FoldersThatMayNotBeReadAreToldAfterTheCompletionMessage) {
   EXPECT_EQ(lines[0], "有4个文件夹无法读取，其中的书未列入书目：");
   for (std::size_t i = 1; i <= 3; ++i) EXPECT_TRUE(locked.contains(lines[i])) << lines[i];
   EXPECT_EQ(lines[4], "……");
+}
+
+// Temporary files a run that died left behind, which this run could not
+// remove, are counted under the completion message; the next run removes
+// them and says nothing of them.
+TEST_F(MainFormTest, TemporaryFilesLeftBehindAreToldWithTheCompletionMessage) {
+  dir.Pages("books/甲", 1);
+  view.texts[TextControl::edtBook] = dir / "books";
+  view.checks[CheckBox::cbxBKList] = true;
+  view.checks[CheckBox::cbxSSReader] = false;
+  const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
+  const std::string refused[] = {dir.Write("books/甲/.bookinfo.dat.shelvix-aaaaaa", "torn"),
+                                 dir.Write("books/.bkList.dat.shelvix-aaaaaa", "torn")};
+  std::vector<platform::FaultPlan> plans;
+  for (const std::string& file : refused) {
+    std::filesystem::last_write_time(test::FsPath(file), stale);
+    plans.push_back({.kind = platform::FileOperation::kRemove,
+                     .error = test::kAccessDenied,
+                     .persistent = true,
+                     .path = file});
+  }
+  platform::ArmFaults(plans);
+  form.Button2Click();
+  platform::DisarmFault();
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage) +
+                                                   "\n2个旧的临时文件未能删除。"});
+
+  view.notices.clear();
+  form.Button2Click();
+  EXPECT_EQ(view.notices, std::vector<std::string>{std::string(kCompletionMessage)});
+  for (const std::string& file : refused) EXPECT_FALSE(platform::FileExists(file)) << file;
 }
 
 TEST_F(MainFormTest, StartOnAMissingDirectoryOnlyTellsSo) {

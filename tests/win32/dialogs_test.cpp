@@ -24,6 +24,7 @@ namespace shelvix::app::win32 {
 namespace {
 
 using test::OnNextTimer;
+using test::PlaceInParent;
 using test::Press;
 using test::TempDir;
 using test::ThreadWindows;
@@ -241,9 +242,14 @@ TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
     std::string restoreCaption;
     LRESULT firstChosen = LB_ERR;
     bool ownerDisabled = false;
+    RECT client{}, listPlace{}, restorePlace{}, cancelPlace{};
     OnNextTimer([&] {
       for (HWND dialog : ThreadWindows(RestoreDialog::kClassName)) {
         if (!IsWindowVisible(dialog)) continue;
+        GetClientRect(dialog, &client);
+        listPlace = PlaceInParent(GetDlgItem(dialog, RestoreDialog::kListId));
+        restorePlace = PlaceInParent(GetDlgItem(dialog, IDOK));
+        cancelPlace = PlaceInParent(GetDlgItem(dialog, IDCANCEL));
         title = WindowText(dialog);
         restoreCaption = WindowText(GetDlgItem(dialog, IDOK));
         HWND list = GetDlgItem(dialog, RestoreDialog::kListId);
@@ -273,6 +279,15 @@ TEST_F(Win32DialogTest, TheRestoreDialogAnswersTheChosenRow) {
     EXPECT_EQ(firstChosen, 0);
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(window->handle()));
+    // The buttons under the list's right end, all inside the margin.
+    EXPECT_GT(listPlace.left, 0);
+    EXPECT_GT(listPlace.bottom - listPlace.top, 0);
+    EXPECT_LT(listPlace.bottom, restorePlace.top);
+    EXPECT_EQ(restorePlace.top, cancelPlace.top);
+    EXPECT_LT(restorePlace.right, cancelPlace.left);
+    EXPECT_EQ(cancelPlace.right, listPlace.right);
+    EXPECT_LT(cancelPlace.right, client.right);
+    EXPECT_LT(cancelPlace.bottom, client.bottom);
   }
 }
 
