@@ -180,6 +180,20 @@ def main():
               f"{fuse_ratio['check --no-sizes']:.2f}× | "
               f"{verdict(fuse_ratio['check --no-sizes'] <= 1.2)} |",
               f"| check with sizes through the FUSE layer | {fuse_ratio['check']:.2f}× | stated |"]
+    lines += ["", "Why:", "",
+              "- The sizes come with the one listing of each book, taken by the read-ahead "
+              "worker that lists it (one worker per processor at most on a local disk): on Linux "
+              "an `fstatat` per page file on the folder it has open, "
+              f"{files:,} status calls here, processor work in the kernel, so the ratio follows "
+              "the machine's load; on Windows the listing carries the sizes and no call is made.",
+              "- Through the FUSE layer each status call waits for the daemon; the calls of one "
+              "book are made one after another by the worker listing it, the books side by side "
+              "(up to 64 workers on a FUSE mount), so the check with sizes takes about pages × "
+              "delay × books ÷ workers. Making the calls of one book in parallel is left undone.",
+              "- The check keeps no records, which generate does, and a few problems: its peak "
+              "is below generate's on this tree. A collection whose every book is reported (all "
+              "pages empty, or a third of the books sharing one title, as the tree without "
+              "--sound has) costs the reports' text on top: about 1.5 KB per book there."]
     section = "\n".join(lines) + "\n"
     print(section)
     benchmarks_md.write_part(args.out, SECTION, section)
