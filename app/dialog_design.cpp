@@ -1,5 +1,7 @@
 #include "app/dialog_design.h"
 
+#include <algorithm>
+
 #include "app/form_layout.h"
 
 namespace shelvix::app {
@@ -60,11 +62,40 @@ constexpr ControlDesign kCheckControls[] = {
      .place = {kCloseLeft, kCheckButtonsTop, kCheckButtonWidth, kButtonHeight}},
 };
 
+constexpr const ProgressDialogDesign& kProgress = kProgressDialogDesign;
+// The lines and the bar take the dialog's width, or the folder line's with
+// the margins when that is more.
+constexpr int kProgressWidth = std::max(kProgress.width - 2 * kDialogMargin, kProgress.folderWidth);
+constexpr int kLineGap = 4;
+constexpr int kBarHeight = 18;
+constexpr int kFolderTop = kDialogMargin + kSummaryHeight + kLineGap;
+constexpr int kBarTop = kFolderTop + kSummaryHeight + kDialogMargin;
+constexpr int kProgressCancelTop = kBarTop + kBarHeight + kDialogMargin;
+
+constexpr ControlDesign kProgressControls[] = {
+    {.name = kProgressSummaryName,
+     .kind = ControlKind::kLabel,
+     .place = {kDialogMargin, kDialogMargin, kProgressWidth, kSummaryHeight}},
+    {.name = kProgressFolderName,
+     .kind = ControlKind::kLabel,
+     .place = {kDialogMargin, kFolderTop, kProgress.folderWidth, kSummaryHeight}},
+    {.name = kProgressBarName,
+     .kind = ControlKind::kProgressBar,
+     .place = {kDialogMargin, kBarTop, kProgressWidth, kBarHeight}},
+    {.name = kProgressCancelName,
+     .kind = ControlKind::kButton,
+     .caption = kProgress.cancelCaption,
+     .place = {kDialogMargin + kProgressWidth - kButtonWidth, kProgressCancelTop, kButtonWidth,
+               kButtonHeight}},
+};
+
 }  // namespace
 
 std::span<const ControlDesign> RestoreDialogControls() { return kRestoreControls; }
 
 std::span<const ControlDesign> CheckDialogControls() { return kCheckControls; }
+
+std::span<const ControlDesign> ProgressDialogControls() { return kProgressControls; }
 
 Size DialogRoom(std::span<const ControlDesign> controls) {
   const Size least = LeastRoom(controls, {}, kDesignDpi);

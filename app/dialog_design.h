@@ -30,6 +30,14 @@ inline constexpr std::string_view kCheckOpenFolderName = "btnCheckOpenFolder";
 inline constexpr std::string_view kCheckCloseName = "btnCheckClose";
 std::span<const ControlDesign> CheckDialogControls();
 
+// The progress dialog of kProgressDialogDesign: the summary line, the
+// folder's line, the moving bar and "取消" under it at the right.
+inline constexpr std::string_view kProgressSummaryName = "lblProgressSummary";
+inline constexpr std::string_view kProgressFolderName = "lblProgressFolder";
+inline constexpr std::string_view kProgressBarName = "barProgress";
+inline constexpr std::string_view kProgressCancelName = "btnProgressCancel";
+std::span<const ControlDesign> ProgressDialogControls();
+
 // The room of a dialog's window inside its frame, at 96 dpi: what its
 // controls need and the margin right of and below them.
 Size DialogRoom(std::span<const ControlDesign> controls);

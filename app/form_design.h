@@ -50,10 +50,11 @@ enum class ControlKind {
   kCheckBox,
   kMemo,  // read-only, lines broken at CR LF
   kToolBar,
-  kTreeView,  // read-only entries, indented by kTreeIndent
-  kSplitter,  // divides its two children; the user drags the border between them
-  kGrid,      // sgBooks: kGridDesign
-  kListBox,   // rows of text, one chosen
+  kTreeView,     // read-only entries, indented by kTreeIndent
+  kSplitter,     // divides its two children; the user drags the border between them
+  kGrid,         // sgBooks: kGridDesign
+  kListBox,      // rows of text, one chosen
+  kProgressBar,  // a bar moving while the work's end is unknown
 };
 
 // How a control takes its room in its parent: at its place, along the top,

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -222,6 +223,11 @@ QWidget* MainWindow::Create(const ControlDesign& control) {
       return CreateGrid();
     case ControlKind::kListBox:
       return new QListWidget;
+    case ControlKind::kProgressBar: {
+      auto* bar = new QProgressBar;
+      bar->setRange(0, 0);
+      return bar;
+    }
   }
   return new QWidget;
 }

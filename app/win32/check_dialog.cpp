@@ -1,9 +1,6 @@
 #include "app/win32/check_dialog.h"
 
-#include <span>
-
 #include "app/dialog_design.h"
-#include "app/form_layout.h"
 #include "app/win32/button_control.h"
 #include "app/win32/controls.h"
 #include "app/win32/window_class.h"
@@ -23,15 +20,11 @@ int IdOf(const ControlDesign& control) {
 CheckDialog::CheckDialog(HWND owner, const CheckResult& result, CheckResultEvents& events,
                          HFONT font, UINT dpi)
     : events_(events), dialog_(owner) {
-  const std::span<const ControlDesign> design = CheckDialogControls();
-  const Size room = DialogRoom(design);
-  HWND window = dialog_.Open(kClassName, ObjectWindowProc<CheckDialog>,
-                             platform::Utf16(kCheckDialogDesign.caption).c_str(), room.width,
-                             room.height, dpi, this);
-  RECT client;
-  GetClientRect(window, &client);
-  for (const ControlLayout& child :
-       LayOutChildren(design, {}, {client.right, client.bottom}, static_cast<int>(dpi))) {
+  const auto children = dialog_.Open(kClassName, ObjectWindowProc<CheckDialog>,
+                                     platform::Utf16(kCheckDialogDesign.caption).c_str(),
+                                     CheckDialogControls(), dpi, this);
+  HWND window = dialog_.handle();
+  for (const ControlLayout& child : children) {
     const ControlDesign& control = *child.control;
     HWND handle = nullptr;
     if (control.kind == ControlKind::kLabel) {

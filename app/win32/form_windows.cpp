@@ -13,6 +13,7 @@
 #include "app/win32/link_label.h"
 #include "app/win32/list_box_control.h"
 #include "app/win32/panel.h"
+#include "app/win32/progress_bar_control.h"
 
 namespace shelvix::app::win32 {
 namespace {
@@ -138,6 +139,8 @@ HWND FormWindows::CreateControl(const ControlDesign& control, HWND parent) {
       return grid_->handle();
     case ControlKind::kListBox:
       return ListBoxControl::Create(parent, id, font).handle();
+    case ControlKind::kProgressBar:
+      return ProgressBarControl::CreateMoving(parent, font).handle();
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "app/win32/modal_dialog.h"
 
+#include "app/dialog_design.h"
 #include "app/win32/window_class.h"
 
 namespace shelvix::app::win32 {
@@ -12,11 +13,17 @@ ModalDialog::~ModalDialog() {
   if (ownerFocus_ && IsWindow(ownerFocus_)) SetFocus(ownerFocus_);
 }
 
-HWND ModalDialog::Open(const wchar_t* className, WNDPROC procedure, const wchar_t* caption,
-                       int width, int height, UINT dpi, void* object) {
-  window_ = CreateDialogWindow(owner_, className, procedure, caption, width, height, dpi, object);
+std::vector<ControlLayout> ModalDialog::Open(const wchar_t* className, WNDPROC procedure,
+                                             const wchar_t* caption,
+                                             std::span<const ControlDesign> controls, UINT dpi,
+                                             void* object) {
+  const Size room = DialogRoom(controls);
+  window_ = CreateDialogWindow(owner_, className, procedure, caption, room.width, room.height, dpi,
+                               object);
   EnableWindow(owner_, FALSE);
-  return window_;
+  RECT client;
+  GetClientRect(window_, &client);
+  return LayOutChildren(controls, {}, {client.right, client.bottom}, static_cast<int>(dpi));
 }
 
 void ModalDialog::Run() {

@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+#include <span>
+#include <vector>
+
+#include "app/form_layout.h"
+
 namespace shelvix::app::win32 {
 
 class ModalDialog {
@@ -19,10 +24,13 @@ class ModalDialog {
   ModalDialog(const ModalDialog&) = delete;
   ModalDialog& operator=(const ModalDialog&) = delete;
 
-  // Makes the dialog's window, handing its messages to `object`, and
-  // disables the owner. Not yet shown.
-  HWND Open(const wchar_t* className, WNDPROC procedure, const wchar_t* caption, int width,
-            int height, UINT dpi, void* object);
+  // Makes the dialog's window, as large as DialogRoom asks for `controls`
+  // at `dpi`, handing its messages to `object`, and disables the owner. Not
+  // yet shown. Answers the controls' places in it, for the dialog to make
+  // them in that order, which is their tab order.
+  std::vector<ControlLayout> Open(const wchar_t* className, WNDPROC procedure,
+                                  const wchar_t* caption, std::span<const ControlDesign> controls,
+                                  UINT dpi, void* object);
   HWND handle() const { return window_; }
 
   // The dialog's own loop, with its keys (Tab, Enter, Escape), until End;

@@ -1,11 +1,8 @@
 #include "app/win32/progress_dialog.h"
 
-#include <algorithm>
-
-#include "app/form_design.h"
+#include "app/dialog_design.h"
 #include "app/win32/button_control.h"
 #include "app/win32/controls.h"
-#include "app/win32/dpi.h"
 #include "app/win32/progress_bar_control.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
@@ -15,29 +12,30 @@ namespace shelvix::app::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ShelvixProgress";
-constexpr int kMargin = 16;
-// The folder line's width with the margins, or more when the design asks.
-constexpr int kWidth =
-    std::max(kProgressDialogDesign.width, kProgressDialogDesign.folderWidth + 2 * kMargin);
-constexpr int kHeight = 150;
-constexpr int kButtonWidth = 75;
 
 }  // namespace
 
 ProgressDialog::ProgressDialog(HWND owner, HFONT font, UINT dpi) : dialog_(owner) {
-  HWND window = dialog_.Open(kClassName, ObjectWindowProc<ProgressDialog>,
-                             platform::Utf16(kProgressDialogDesign.caption).c_str(), kWidth,
-                             kHeight, dpi, this);
-  summary_ = CreateLabel(window, 0, "", font);
-  // Shortened in the middle, where a long path has the least to say.
-  folder_ = CreateChild(window, L"STATIC", 0, "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, font);
-  HWND bar = ProgressBarControl::CreateMoving(window, font).handle();
-  cancel_ =
-      ButtonControl::Create(window, kCancelId, kProgressDialogDesign.cancelCaption, font).handle();
-  Place(summary_, ScaleRect(kMargin, 14, kWidth - 2 * kMargin, 16, dpi));
-  Place(folder_, ScaleRect(kMargin, 34, kProgressDialogDesign.folderWidth, 16, dpi));
-  Place(bar, ScaleRect(kMargin, 62, kWidth - 2 * kMargin, 18, dpi));
-  Place(cancel_, ScaleRect(kWidth - kMargin - kButtonWidth, 100, kButtonWidth, 25, dpi));
+  const auto children = dialog_.Open(kClassName, ObjectWindowProc<ProgressDialog>,
+                                     platform::Utf16(kProgressDialogDesign.caption).c_str(),
+                                     ProgressDialogControls(), dpi, this);
+  HWND window = dialog_.handle();
+  for (const ControlLayout& child : children) {
+    const ControlDesign& control = *child.control;
+    HWND handle = nullptr;
+    if (control.name == kProgressSummaryName) {
+      handle = summary_ = CreateLabel(window, 0, "", font);
+    } else if (control.name == kProgressFolderName) {
+      // Shortened in the middle, where a long path has the least to say.
+      handle = folder_ =
+          CreateChild(window, L"STATIC", 0, "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, font);
+    } else if (control.kind == ControlKind::kProgressBar) {
+      handle = ProgressBarControl::CreateMoving(window, font).handle();
+    } else {
+      handle = cancel_ = ButtonControl::Create(window, kCancelId, control.caption, font).handle();
+    }
+    Place(handle, {child.place.left, child.place.top, child.place.right, child.place.bottom});
+  }
 }
 
 void ProgressDialog::Show(const std::string& summary, const std::string& folder) {

@@ -1,9 +1,6 @@
 #include "app/win32/restore_dialog.h"
 
-#include <span>
-
 #include "app/dialog_design.h"
-#include "app/form_layout.h"
 #include "app/win32/button_control.h"
 #include "app/win32/controls.h"
 #include "app/win32/window_class.h"
@@ -21,15 +18,11 @@ int IdOf(const ControlDesign& control) {
 
 RestoreDialog::RestoreDialog(HWND owner, const std::vector<std::string>& rows, HFONT font, UINT dpi)
     : dialog_(owner) {
-  const std::span<const ControlDesign> design = RestoreDialogControls();
-  const Size room = DialogRoom(design);
-  HWND window = dialog_.Open(kClassName, ObjectWindowProc<RestoreDialog>,
-                             platform::Utf16(kRestoreDialogDesign.caption).c_str(), room.width,
-                             room.height, dpi, this);
-  RECT client;
-  GetClientRect(window, &client);
-  for (const ControlLayout& child :
-       LayOutChildren(design, {}, {client.right, client.bottom}, static_cast<int>(dpi))) {
+  const auto children = dialog_.Open(kClassName, ObjectWindowProc<RestoreDialog>,
+                                     platform::Utf16(kRestoreDialogDesign.caption).c_str(),
+                                     RestoreDialogControls(), dpi, this);
+  HWND window = dialog_.handle();
+  for (const ControlLayout& child : children) {
     const ControlDesign& control = *child.control;
     const int id = IdOf(control);
     HWND handle = nullptr;

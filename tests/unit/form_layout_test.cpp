@@ -250,5 +250,32 @@ TEST(FormLayout, TheCheckDialogsListIsUnderItsSummaryWithItsButtonsUnderItsRight
   }
 }
 
+TEST(FormLayout, TheProgressDialogsLinesAndBarTakeItsWidthWithCancelUnderTheBarAtAnyDpi) {
+  const std::span<const ControlDesign> design = ProgressDialogControls();
+  const Size room = DialogRoom(design);
+  EXPECT_GE(room.width, kProgressDialogDesign.width);
+  EXPECT_GE(room.width, kDialogMargin + kProgressDialogDesign.folderWidth + kDialogMargin);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const int margin = ScaleToDpi(kDialogMargin, dpi);
+    const Size scaled = {ScaleToDpi(room.width, dpi), ScaleToDpi(room.height, dpi)};
+    const auto window = LayOutChildren(design, {}, scaled, dpi);
+    ASSERT_EQ(window.size(), 4u);
+    const Rect summary = Of(window, kProgressSummaryName).place;
+    const Rect folder = Of(window, kProgressFolderName).place;
+    const Rect bar = Of(window, kProgressBarName).place;
+    const Rect cancel = Of(window, kProgressCancelName).place;
+    EXPECT_EQ(summary, (Rect{margin, margin, scaled.width - margin, summary.bottom}));
+    EXPECT_EQ(folder.left, margin);
+    EXPECT_GT(folder.top, summary.bottom);
+    EXPECT_EQ(folder.Width(), ScaleToDpi(kProgressDialogDesign.folderWidth, dpi));
+    EXPECT_EQ(bar, (Rect{margin, folder.bottom + margin, scaled.width - margin, bar.bottom}));
+    EXPECT_EQ(cancel.top, bar.bottom + margin);
+    EXPECT_EQ(cancel.right, bar.right);
+    EXPECT_EQ(cancel.bottom, scaled.height - margin);
+    for (const ControlLayout& child : window) EXPECT_TRUE(child.covered.empty());
+  }
+}
+
 }  // namespace
 }  // namespace shelvix::app
