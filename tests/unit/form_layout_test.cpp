@@ -218,5 +218,37 @@ TEST(FormLayout, TheRestoreDialogsListHasItsButtonsUnderItsRightEndAtAnyDpi) {
   }
 }
 
+TEST(FormLayout, TheCheckDialogsListIsUnderItsSummaryWithItsButtonsUnderItsRightEndAtAnyDpi) {
+  const std::span<const ControlDesign> design = CheckDialogControls();
+  const Size room = DialogRoom(design);
+  EXPECT_EQ(room.width, kDialogMargin + kCheckDialogDesign.width + kDialogMargin);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const int margin = ScaleToDpi(kDialogMargin, dpi);
+    const Size scaled = {ScaleToDpi(room.width, dpi), ScaleToDpi(room.height, dpi)};
+    const auto window = LayOutChildren(design, {}, scaled, dpi);
+    ASSERT_EQ(window.size(), 5u);
+    const Rect summary = Of(window, kCheckSummaryName).place;
+    const Rect list = Of(window, kCheckListName).place;
+    const Rect exportCsv = Of(window, kCheckExportName).place;
+    const Rect openFolder = Of(window, kCheckOpenFolderName).place;
+    const Rect close = Of(window, kCheckCloseName).place;
+    EXPECT_EQ(summary, (Rect{margin, margin, scaled.width - margin, summary.bottom}));
+    EXPECT_EQ(list, (Rect{margin, summary.bottom + margin, scaled.width - margin, list.bottom}));
+    EXPECT_EQ(list.Height(), ScaleToDpi(kCheckDialogDesign.height, dpi));
+    EXPECT_EQ(close.right, list.right);
+    EXPECT_EQ(close.bottom, scaled.height - margin);
+    for (const Rect& button : {exportCsv, openFolder}) {
+      EXPECT_EQ(button.top, close.top);
+      EXPECT_EQ(button.bottom, close.bottom);
+    }
+    EXPECT_EQ(close.top, list.bottom + margin);
+    EXPECT_GE(exportCsv.left, margin);
+    EXPECT_LT(exportCsv.right, openFolder.left);
+    EXPECT_LT(openFolder.right, close.left);
+    for (const ControlLayout& child : window) EXPECT_TRUE(child.covered.empty());
+  }
+}
+
 }  // namespace
 }  // namespace shelvix::app
