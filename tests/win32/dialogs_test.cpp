@@ -176,6 +176,16 @@ TEST_F(Win32DialogTest, TheNoticeHasNoIconTheErrorBoxTheStopIconBothBlockTheWind
   EXPECT_TRUE(IsWindowEnabled(window->handle()));
 }
 
+// The default button as a message box marks it: the dialog's default, or
+// the button's own style, which is what Enter presses (Wine's boxes may not
+// have the focus on it yet when a timer looks).
+bool IsDefaultButton(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  return LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == id ||
+         (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
+         GetFocus() == button;
+}
+
 // "提示" with 是 and 否, 否 the default: Enter says no.
 TEST_F(Win32DialogTest, TheQuestionBoxSaysYesOrNoWithNoTheDefault) {
   for (const bool yes : {false, true}) {
@@ -188,12 +198,7 @@ TEST_F(Win32DialogTest, TheQuestionBoxSaysYesOrNoWithNoTheDefault) {
         if (!IsWindowVisible(dialog)) continue;
         yesCaption = WindowText(GetDlgItem(dialog, IDYES));
         noCaption = WindowText(GetDlgItem(dialog, IDNO));
-        // The default button as the box marks it: the dialog's default, or
-        // the button's own style, which is what Enter presses.
-        HWND no = GetDlgItem(dialog, IDNO);
-        noIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDNO ||
-                      (GetWindowLongW(no, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
-                      GetFocus() == no;
+        noIsDefault = IsDefaultButton(dialog, IDNO);
       }
       AnswerDialog(window->handle(), question, yes ? IDYES : IDNO);
     });
@@ -219,8 +224,7 @@ TEST_F(Win32DialogTest, TheThreeWayQuestionBoxAnswersEachButton) {
       for (HWND dialog : ThreadWindows(L"#32770")) {
         if (!IsWindowVisible(dialog)) continue;
         cancelCaption = WindowText(GetDlgItem(dialog, IDCANCEL));
-        yesIsDefault = LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDYES ||
-                       GetFocus() == GetDlgItem(dialog, IDYES);
+        yesIsDefault = IsDefaultButton(dialog, IDYES);
       }
       AnswerDialog(window->handle(), question, static_cast<WPARAM>(button));
     });
