@@ -23,6 +23,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "reader/registration.h"
+#include "support/cli_run.h"
 #include "support/data_home.h"
 #include "support/error_message.h"
 #include "support/system_errors.h"
@@ -70,18 +71,8 @@ class BackupsTest : public testing::Test {
 const std::string kOldCatalog = Gbk("旧书|D:\\旧书|3||0||\r\n");
 const std::string kOldLibraryList = Gbk("本地图书馆|\\本馆\\||||\r\n");
 
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using test::CliResult;
+using test::RunCli;
 
 // A CSV file giving the record of kOldCatalog the author 金庸.
 const std::string kCsvWithAuthor = "地址,作者\r\nD:\\旧书,金庸\r\n";

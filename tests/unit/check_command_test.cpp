@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace shelvix::cli {
@@ -14,18 +15,8 @@ namespace {
 using test::ReadBytes;
 using test::TempDir;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(std::vector<std::string> args, Terminal terminal = {}) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = Run(args, out, err, terminal);
-  return {code, out.str(), err.str()};
-}
+using test::RunCli;
+using Result = test::CliResult;
 
 class CheckCommandTest : public testing::Test {
  protected:

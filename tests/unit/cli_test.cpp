@@ -12,6 +12,7 @@
 #include "formats/paths.h"
 #include "platform/error.h"
 #include "platform/fault_injection.h"
+#include "support/cli_run.h"
 #include "support/default_catalog.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -23,18 +24,8 @@ using test::FsPath;
 using test::ReadBytes;
 using test::TempDir;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(std::vector<std::string> args, Terminal terminal = {}) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = Run(args, out, err, terminal);
-  return {code, out.str(), err.str()};
-}
+using test::RunCli;
+using Result = test::CliResult;
 
 class CliTest : public testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"
 
@@ -20,18 +21,8 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WinePrefix;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using test::RunCli;
+using Result = test::CliResult;
 
 // The reader installed as C:\Program Files\SSReader with a local library,
 // and books on the prefix's drive D:.
