@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/dialog_design.h"
 #include "app/form_design.h"
 #include "app/qt/qt_text.h"
 
@@ -18,9 +19,9 @@ void ShowCheckResultIn(QWidget* owner, const CheckResult& result, CheckResultEve
   dialog.setWindowTitle(Q(kCheckDialogDesign.caption));
   dialog.setWindowModality(Qt::ApplicationModal);
   auto* summary = new QLabel(Q(result.Summary()), &dialog);
-  summary->setObjectName("lblCheckSummary");
+  summary->setObjectName(Q(kCheckSummaryName));
   auto* list = new QListWidget(&dialog);
-  list->setObjectName("lstProblems");
+  list->setObjectName(Q(kCheckListName));
   for (const CheckResult::Row& row : result.Rows()) {
     auto* item = new QListWidgetItem(Q(row.text), list);
     if (row.problem) continue;
@@ -36,13 +37,13 @@ void ShowCheckResultIn(QWidget* owner, const CheckResult& result, CheckResultEve
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* exportCsv =
       buttons->addButton(Q(kCheckDialogDesign.exportCaption), QDialogButtonBox::ActionRole);
-  exportCsv->setObjectName("btnCheckExport");
+  exportCsv->setObjectName(Q(kCheckExportName));
   QPushButton* openFolder =
       buttons->addButton(Q(kCheckDialogDesign.openFolderCaption), QDialogButtonBox::ActionRole);
-  openFolder->setObjectName("btnCheckOpenFolder");
+  openFolder->setObjectName(Q(kCheckOpenFolderName));
   QPushButton* close =
       buttons->addButton(Q(kCheckDialogDesign.closeCaption), QDialogButtonBox::RejectRole);
-  close->setObjectName("btnCheckClose");
+  close->setObjectName(Q(kCheckCloseName));
   close->setDefault(true);
   QObject::connect(exportCsv, &QPushButton::clicked, &dialog, [&events] { events.ExportClick(); });
   const auto openChosen = [list, &events] {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/dialog_design.h"
 #include "app/form_design.h"
 #include "app/qt/qt_text.h"
 
@@ -18,17 +19,17 @@ std::optional<std::size_t> ChooseBackupIn(QWidget* owner, const std::vector<std:
   dialog.setWindowTitle(Q(kRestoreDialogDesign.caption));
   dialog.setWindowModality(Qt::ApplicationModal);
   auto* list = new QListWidget(&dialog);
-  list->setObjectName("lstBackups");
+  list->setObjectName(Q(kBackupListName));
   for (const std::string& row : rows) list->addItem(Q(row));
   list->setCurrentRow(0);
   list->setMinimumSize(kRestoreDialogDesign.width, kRestoreDialogDesign.height);
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* restore =
       buttons->addButton(Q(kRestoreDialogDesign.restoreCaption), QDialogButtonBox::AcceptRole);
-  restore->setObjectName("btnRestore");
+  restore->setObjectName(Q(kRestoreButtonName));
   restore->setDefault(true);
   buttons->addButton(Q(kRestoreDialogDesign.cancelCaption), QDialogButtonBox::RejectRole)
-      ->setObjectName("btnRestoreCancel");
+      ->setObjectName(Q(kRestoreCancelName));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
