@@ -430,12 +430,21 @@ std::string CatalogOperand(const std::vector<std::string>& args) {
 }
 
 // backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+int Backups(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::string catalog = CatalogOperand(args);
+  const std::vector<Backup> backups = ListBackups(catalog);
   // A path's tab or line break would break the line into other fields.
-  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
+  for (const Backup& backup : backups) {
     out << backup.time << '\t' << (backup.madeBy.empty() ? "-" : backup.madeBy) << '\t'
         << backup.lines << '\t' << WithoutControlCharacters(backup.originalPath) << '\t'
         << WithoutControlCharacters(backup.path) << '\n';
+  }
+  // Said apart from the listing, so that a misspelt catalog is not taken
+  // for one that was never replaced, and scripts still read an empty list.
+  if (backups.empty()) {
+    err << (catalog.empty() ? std::string("No backups yet.")
+                            : "No backups of \"" + WithoutControlCharacters(catalog) + "\".")
+        << '\n';
   }
   return kExitOk;
 }
@@ -678,7 +687,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "generate") return Generate(args, out, err, terminal);
     if (command == "register") return Register(args, out, err);
     if (command == "reader-path") return ReaderPath(args, out, err);
-    if (command == "backups") return Backups(args, out);
+    if (command == "backups") return Backups(args, out, err);
     if (command == "restore") return Restore(args, out);
     if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
