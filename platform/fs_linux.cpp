@@ -130,37 +130,9 @@ bool Untyped(const LinuxDirent64& entry) {
   return entry.d_type == DT_UNKNOWN || entry.d_type == DT_LNK;
 }
 
-// Gives `visit` the entry, and the size it asks for (`sized`) just before,
-// from the entry's status call when it needed one. Returns the error of a
-// call that fails the folder, or 0.
-int VisitEntry(const LinuxDirent64& entry, std::string_view name, const StatusCall* call,
-               bool sized, const EntryVisitor& visit, const SizeRequest* sizes) {
-  bool isDirectory = entry.d_type == DT_DIR;
-  if (call && call->error == 0) {
-    isDirectory = S_ISDIR(call->status.st_mode);
-    if (sized && !isDirectory) sizes->visit(name, static_cast<std::uint64_t>(call->status.st_size));
-  } else if (call && Untyped(entry) && !IsNoFolderBehindLink(call->error)) {
-    return call->error;
-  }
-  visit(name, isDirectory);
-  return 0;
-}
-
-// The entries of one read of the listing of `folder`, each with its status
-// call made when it needs one, one after another.
-int VisitWithCallsInTurn(int folder, const char* entries, long size, const EntryVisitor& visit,
-                         const SizeRequest* sizes) {
-  return ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
-    const bool sized = sizes && entry.d_type != DT_DIR && sizes->wanted(name);
-    if (!Untyped(entry) && !sized) return VisitEntry(entry, name, nullptr, false, visit, sizes);
-    // Links are followed, as Windows follows folder links.
-    StatusCall call{.name = entry.d_name};
-    MakeStatusCall(folder, call);
-    return VisitEntry(entry, name, &call, sized, visit, sizes);
-  });
-}
-
-// The same, with the status calls of the read made side by side first.
+// The entries of one read of the listing of `folder`, as ListDirectory
+// visits them, with their status calls made side by side first. Returns the
+// error of a call that fails the folder, or 0.
 int VisitWithCallsSideBySide(int folder, const char* entries, long size, const EntryVisitor& visit,
                              const SizeRequest& sizes) {
   std::vector<StatusCall> calls;
@@ -173,11 +145,21 @@ int VisitWithCallsSideBySide(int folder, const char* entries, long size, const E
   MakeStatusCalls(folder, calls);
   auto call = calls.begin();
   return ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
-    if (call == calls.end() || call->name != entry.d_name) {
-      return VisitEntry(entry, name, nullptr, false, visit, &sizes);
+    bool isDirectory = entry.d_type == DT_DIR;
+    if (call != calls.end() && call->name == entry.d_name) {
+      const StatusCall& made = *call++;
+      if (made.error == 0) {
+        isDirectory = S_ISDIR(made.status.st_mode);
+        // An untyped entry is called for whatever its name.
+        if (!isDirectory && (!Untyped(entry) || sizes.wanted(name))) {
+          sizes.visit(name, static_cast<std::uint64_t>(made.status.st_size));
+        }
+      } else if (Untyped(entry) && !IsNoFolderBehindLink(made.error)) {
+        return made.error;
+      }
     }
-    const bool sized = !Untyped(entry) || sizes.wanted(name);
-    return VisitEntry(entry, name, &*call++, sized, visit, &sizes);
+    visit(name, isDirectory);
+    return 0;
   });
 }
 
@@ -210,10 +192,32 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
       return Failed(failure, errno);
     }
     if (n == 0) break;
-    const int error = sideBySide
-                          ? VisitWithCallsSideBySide(dir.get(), buffer.get(), n, visit, *sizes)
-                          : VisitWithCallsInTurn(dir.get(), buffer.get(), n, visit, sizes);
-    if (error) return Failed(failure, error);
+    if (sideBySide) {
+      if (const int error = VisitWithCallsSideBySide(dir.get(), buffer.get(), n, visit, *sizes)) {
+        return Failed(failure, error);
+      }
+      continue;
+    }
+    for (long offset = 0; offset < n;) {
+      const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.get() + offset);
+      offset += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (name == "." || name == "..") continue;
+      bool isDirectory = entry->d_type == DT_DIR;
+      const bool untyped = Untyped(*entry);
+      const bool sized = sizes && !isDirectory && sizes->wanted(name);
+      if (untyped || sized) {
+        // Links are followed, as Windows follows folder links.
+        struct stat target;
+        if (::fstatat(dir.get(), entry->d_name, &target, 0) == 0) {
+          isDirectory = S_ISDIR(target.st_mode);
+          if (sized && !isDirectory) sizes->visit(name, static_cast<std::uint64_t>(target.st_size));
+        } else if (untyped && !IsNoFolderBehindLink(errno)) {
+          return Failed(failure, errno);
+        }
+      }
+      visit(name, isDirectory);
+    }
   }
   return DirIdentity{static_cast<std::uint64_t>(self.st_dev),
                      static_cast<std::uint64_t>(self.st_ino)};
