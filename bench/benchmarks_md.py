@@ -9,6 +9,7 @@ part of it and replaces only that part:
     ## CSV export and import            bench/csv.sh
     ## The Start command's serial tail  bench/start_tail.py
     ## Check of a collection            bench/check.py
+    ## The walk against a parallel reference  bench/walk.sh
 
 A part runs from its "## " heading to the next; the head is what stands
 before the first. A part that is missing goes to its place in that order."""
@@ -18,7 +19,8 @@ import os
 HEAD = ""
 PARTS = [HEAD, "## Find and sort in the grid", "## Windows",
          "## Scanning under Wine and natively", "## Slow flushes", "## CSV export and import",
-         "## The Start command's serial tail", "## Check of a collection"]
+         "## The Start command's serial tail", "## Check of a collection",
+         "## The walk against a parallel reference"]
 
 
 def _parts(path):
