@@ -8,6 +8,7 @@ part of it and replaces only that part:
     ## Slow flushes                     bench/slow_flush.py
     ## CSV export and import            bench/csv.sh
     ## The Start command's serial tail  bench/start_tail.py
+    ## A first --bookinfo run           bench/bookinfo_first.py
     ## Check of a collection            bench/check.py
 
 A part runs from its "## " heading to the next; the head is what stands
@@ -18,7 +19,8 @@ import os
 HEAD = ""
 PARTS = [HEAD, "## Find and sort in the grid", "## Windows",
          "## Scanning under Wine and natively", "## Slow flushes", "## CSV export and import",
-         "## The Start command's serial tail", "## Check of a collection"]
+         "## The Start command's serial tail", "## A first --bookinfo run",
+         "## Check of a collection"]
 
 
 def _parts(path):
