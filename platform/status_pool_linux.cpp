@@ -19,11 +19,12 @@ namespace {
 
 // Helper threads at most, over the whole process, each with one call in
 // flight, on top of the threads listing folders, which make calls of their
-// own folders too. A daemon or a server serves only so many requests at
-// once (libfuse's threaded loop 10 unless told otherwise, the benchmark's
-// FUSE layer 128), and the kernel queues the rest for it, so more threads
-// would only wait in that queue, each holding a stack; fewer would leave
-// such a daemon idle while a walk's 64 folders wait.
+// own folders too. A daemon or a server answers only so many requests at
+// once (libfuse's threaded loop 10 unless told more), the rest waiting in
+// the kernel's queue for it, so more threads would only wait there, each
+// holding a stack. 128 keeps a daemon of 128 threads busy: through such a
+// FUSE layer of 1 ms a check of 108,000 pages took 1.2 s with 64 helpers,
+// 1.0 s with 128, and no less with 256.
 constexpr unsigned kMaxHelpers = 128;
 // A helper left without calls this long ends: a window that checked a share
 // once should not keep a hundred threads for the rest of the session.
