@@ -56,7 +56,7 @@ def tree(args, books, pages):
     """The tree of that shape and seed, made once; its books, folders and files."""
     root = os.path.join(args.work, f"walk-{books}x{pages}-s{args.seed}")
     marker = root + ".done"
-    if not os.path.exists(marker):
+    if not os.path.exists(marker) or not os.path.isdir(root):
         shutil.rmtree(root, ignore_errors=True)
         os.makedirs(args.work, exist_ok=True)
         out = subprocess.run([os.path.join(args.bin, "shelvix-bench-tree"), root, str(books),
@@ -174,7 +174,7 @@ def verdict(ok):
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
-    scratch = tempfile.mkdtemp(prefix="walk-", dir=args.work)
+    scratch = tempfile.mkdtemp(prefix="scratch-", dir=args.work)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "data"))
     targets, tables, misses = [], [], []
     try:
