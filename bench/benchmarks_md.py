@@ -10,6 +10,7 @@ part of it and replaces only that part:
     ## The Start command's serial tail  bench/start_tail.py
     ## A first --bookinfo run           bench/bookinfo_first.py
     ## Check of a collection            bench/check.py
+    ## The walk against a parallel reference  bench/walk.sh
 
 A part runs from its "## " heading to the next; the head is what stands
 before the first. A part that is missing goes to its place in that order."""
@@ -20,7 +21,7 @@ HEAD = ""
 PARTS = [HEAD, "## Find and sort in the grid", "## Windows",
          "## Scanning under Wine and natively", "## Slow flushes", "## CSV export and import",
          "## The Start command's serial tail", "## A first --bookinfo run",
-         "## Check of a collection"]
+         "## Check of a collection", "## The walk against a parallel reference"]
 
 
 def _parts(path):

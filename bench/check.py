@@ -21,6 +21,8 @@ import time
 import benchmarks_md
 
 SECTION = "## Check of a collection"
+# The FUSE layer's daemon threads: requests it answers at a time.
+FUSE_THREADS = 128
 
 def parse():
     p = argparse.ArgumentParser()
@@ -55,8 +57,8 @@ def tree(args, name, books, pages):
 
 
 def run(command, env):
-    """Wall seconds and peak resident KiB of one run; its exit status may be
-    1 (a check that found something)."""
+    """Wall seconds, peak resident KiB and system seconds of one run; its exit
+    status may be 1 (a check that found something)."""
     start = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                              env=env)
@@ -65,7 +67,7 @@ def run(command, env):
     code = os.waitstatus_to_exitcode(status)
     if code not in (0, 1):
         raise SystemExit(f"{command[1]} exited with {code}")
-    return wall, usage.ru_maxrss
+    return wall, usage.ru_maxrss, usage.ru_stime
 
 
 def commands(cli, scratch, root):
@@ -78,21 +80,24 @@ def commands(cli, scratch, root):
 
 
 def measure(args, commands, env, before=None):
-    """Median wall seconds and peak KiB of each command, run round-robin so
-    that the machine's load falls on all alike, and the highest load average."""
+    """Median wall seconds, peak KiB and system seconds of each command, run
+    round-robin so that the machine's load falls on all alike, and the
+    highest load average."""
     load = os.getloadavg()[0]
     times = {name: [] for name in commands}
     memory = {name: [] for name in commands}
+    system = {name: [] for name in commands}
     for _ in range(args.repeats):
         for name, command in commands.items():
             if before:
                 before()
-            wall, kib = run(command, env)
+            wall, kib, sys_seconds = run(command, env)
             times[name].append(wall)
             memory[name].append(kib)
+            system[name].append(sys_seconds)
         load = max(load, os.getloadavg()[0])
-    return ({n: statistics.median(t) for n, t in times.items()},
-            {n: statistics.median(m) for n, m in memory.items()}, load)
+    median = lambda runs: {n: statistics.median(r) for n, r in runs.items()}
+    return median(times), median(memory), median(system), load
 
 
 class Fuse:
@@ -109,7 +114,7 @@ class Fuse:
         self.unmount()
         self.process = subprocess.Popen([os.path.join(self.args.bin, "shelvix-bench-fuse"),
                                          self.source, self.mountpoint,
-                                         str(self.args.fuse_delay_us), "128"])
+                                         str(self.args.fuse_delay_us), str(FUSE_THREADS)])
         for _ in range(200):
             if os.path.ismount(self.mountpoint):
                 return
@@ -132,13 +137,14 @@ def main():
     local = commands(cli, scratch, root)
     for command in local.values():  # warms the cache
         run(command, env)
-    times, memory, load = measure(args, local, env)
+    times, memory, system, load = measure(args, local, env)
     problems, reported = reported_problems(cli, root, env)
 
     froot, fbooks, ffolders, ffiles = tree(args, "soundshare", args.fuse_books, args.fuse_pages)
     fuse = Fuse(args, froot)
     try:
-        ftimes, _, fload = measure(args, commands(cli, scratch, fuse.mountpoint), env, fuse.mount)
+        ftimes, _, _, fload = measure(args, commands(cli, scratch, fuse.mountpoint), env,
+                                      fuse.mount)
     finally:
         fuse.unmount()
     shutil.rmtree(scratch)
@@ -179,17 +185,46 @@ def main():
               "| check --no-sizes within 1.2× of generate through the FUSE layer | "
               f"{fuse_ratio['check --no-sizes']:.2f}× | "
               f"{verdict(fuse_ratio['check --no-sizes'] <= 1.2)} |",
-              f"| check with sizes through the FUSE layer | {fuse_ratio['check']:.2f}× | stated |"]
+              "| check with sizes through the FUSE layer, the calls of a book side by side | "
+              f"{fuse_ratio['check']:.2f}× | stated |"]
+    # Each daemon thread holds one request for the delay: the fastest the
+    # status calls of the FUSE tree can be made at all.
+    floor = ffiles * args.fuse_delay_us / 1e6 / FUSE_THREADS
     lines += ["", "Why:", "",
               "- The sizes come with the one listing of each book, taken by the read-ahead "
               "worker that lists it (one worker per processor at most on a local disk): on Linux "
               "an `fstatat` per page file on the folder it has open, "
-              f"{files:,} status calls here, processor work in the kernel, so the ratio follows "
-              "the machine's load; on Windows the listing carries the sizes and no call is made.",
-              "- Through the FUSE layer each status call waits for the daemon; the calls of one "
-              "book are made one after another by the worker listing it, the books side by side "
-              "(up to 64 workers on a FUSE mount), so the check with sizes takes about pages × "
-              "delay × books ÷ workers. Making the calls of one book in parallel is left undone.",
+              f"{files:,} status calls here, processor work in the kernel: "
+              f"{system['check']:.1f} s of system time against generate's "
+              f"{system['generate']:.1f} s, spread over the workers, so the ratio follows the "
+              "machine's load. That is why the check with sizes misses 3× on Linux: on a quiet "
+              "machine (2027-01-03, 08:15) it took 0.65 s against generate's 0.187 s (3.48×), "
+              "8.8 s of system time for 6.3 M calls, 1.4 µs each, `perf` finding 30% of it in "
+              "the dentry cache's hash lookup (`__d_lookup_rcu`), 6% in `ext4_file_getattr`, "
+              "5.5% in `security_inode_getattr`. More threads would not help, since the calls "
+              "wait for no device, and batching them (io_uring) would save only their entry "
+              "into the kernel, not the lookup of each name. What would get there is a listing "
+              "that carries the sizes: Windows' does, and there no call is made; on Linux a file "
+              "system whose listing carries attributes (READDIRPLUS of NFS or of a FUSE daemon "
+              "that gives it) fills the cache so that the calls cost no round trip, but no "
+              "system call hands them to the program with the names.",
+              "- Through the FUSE layer each status call is a lookup the daemon answers after "
+              "the delay. On a file system that is not the kernel's own (FUSE, NFS, CIFS) the "
+              "calls of one book are made side by side by a pool of at most 128 threads the "
+              "process shares, the 64 workers listing books making calls of their own books "
+              "too, the entries visited in the listing's order as before; on a local disk they "
+              "stay one after another. What bounds the ratio is the daemon: the layer serves "
+              f"{FUSE_THREADS} requests at a time ({ffiles:,} calls × {args.fuse_delay_us} µs ÷ "
+              f"{FUSE_THREADS} threads = {floor:.2f} s at best), and each lookup costs processor "
+              "time in the kernel on both sides (a new inode each, under the kernel's one inode "
+              "hash lock: the same check without a delay took 0.49 s). The kernel sets no "
+              "limit of its own: its `max_background` (12) bounds only requests made in the "
+              "background, such as read-ahead, not the lookups of threads that wait for them. "
+              "The pool's bound of 128 was measured against it (2027-01-03, this tree): 64 "
+              "threads took 1.2 s, 128 took 1.0 s, 256, or a daemon of 256 threads, no less; "
+              "the calls one after another took 2.05 s (17.9×). A daemon of libfuse's default "
+              "10 threads answers 10 requests at a time whatever the pool: there the check "
+              "took 12 s.",
               "- The check keeps no records, which generate does, and a few problems: its peak "
               "is below generate's on this tree. A collection whose every book is reported (all "
               "pages empty, or a third of the books sharing one title, as the tree without "

@@ -22,11 +22,36 @@ constexpr std::chrono::milliseconds kPollInterval(100);
 constexpr std::chrono::milliseconds kSlowRead(1);
 const unsigned kBusyWorkers = std::max(16u, std::thread::hardware_concurrency());
 
-// The heap's order: the earliest place in depth-first order on top.
-template <typename T>
-bool Later(const T& a, const T& b) {
-  return a.position > b.position;
+// A folder of a warm local disk is read in a few microseconds, as long as a
+// thread takes to fall asleep and be woken: a worker out of work and a walk
+// waiting for a folder first look again for this long, giving up the
+// processor between looks, before they sleep.
+constexpr std::chrono::microseconds kSpin(50);
+
+// Whether `done` comes true within kSpin.
+template <typename Done>
+bool SpinUntil(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  do {
+    if (done()) return true;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  return done();
 }
+
+constexpr std::size_t kHeadLevels = 8;
+constexpr std::uint64_t kHeadIndexEnd = 0xFFFF;
+
+}  // namespace
+
+// The heap's order: the earliest place in depth-first order on top.
+bool ReadAheadPool::Later::operator()(const Queued& a, const Queued& b) const {
+  if (!a.head.exact || !b.head.exact) return a.task->position > b.task->position;
+  if (a.head.levels[0] != b.head.levels[0]) return a.head.levels[0] > b.head.levels[0];
+  return a.head.levels[1] > b.head.levels[1];
+}
+
+namespace {
 
 std::atomic<std::size_t> livePendingFolders{0};
 
@@ -76,25 +101,36 @@ std::vector<std::unique_ptr<PendingFolder>> ReadAheadPool::QueueSubfolders(
     const std::string& directory, platform::DirIdentity identity, const StringList& names) {
   Task root;
   root.path = directory;
-  std::vector<Task> tasks;
+  Tasks tasks;
   std::vector<std::unique_ptr<PendingFolder>> folders = MakeTasks(root, identity, names, tasks);
   Push(std::move(tasks));
   return folders;
 }
 
-std::vector<std::unique_ptr<PendingFolder>> ReadAheadPool::MakeTasks(
-    const Task& parent, platform::DirIdentity identity, const StringList& names,
-    std::vector<Task>& tasks) const {
+std::vector<std::unique_ptr<PendingFolder>> ReadAheadPool::MakeTasks(const Task& parent,
+                                                                     platform::DirIdentity identity,
+                                                                     const StringList& names,
+                                                                     Tasks& tasks) const {
   std::vector<std::unique_ptr<PendingFolder>> folders;
   folders.reserve(names.size());
   tasks.reserve(names.size());
-  std::vector<platform::DirIdentity> ancestors = parent.ancestors;
-  ancestors.push_back(identity);
+  auto lineage = parent.ancestors
+                     ? std::make_shared<std::vector<platform::DirIdentity>>(*parent.ancestors)
+                     : std::make_shared<std::vector<platform::DirIdentity>>();
+  lineage->push_back(identity);
+  const std::shared_ptr<const std::vector<platform::DirIdentity>> ancestors = std::move(lineage);
   for (std::size_t i = 0; i < names.size(); ++i) {
     folders.push_back(std::make_unique<PendingFolder>());
-    Task& task = tasks.emplace_back();
+    Task& task = *tasks.emplace_back(std::make_unique<Task>());
     task.position = parent.position;
     task.position.push_back(static_cast<std::uint32_t>(i));
+    task.head = parent.head;
+    const std::size_t level = parent.position.size();
+    if (level >= kHeadLevels || i + 1 >= kHeadIndexEnd) {
+      task.head.exact = false;
+    } else {
+      task.head.levels[level / 4] |= (i + 1) << (48 - 16 * (level % 4));
+    }
     task.path = JoinPath(parent.path, names[i]);
     task.ancestors = ancestors;
     task.folder = folders.back().get();
@@ -102,14 +138,19 @@ std::vector<std::unique_ptr<PendingFolder>> ReadAheadPool::MakeTasks(
   return folders;
 }
 
-void ReadAheadPool::Push(std::vector<Task> tasks) {
+void ReadAheadPool::Push(Tasks tasks) {
   if (tasks.empty()) return;
   {
-    std::lock_guard<std::mutex> guard(queueLock_);
-    for (Task& task : tasks) {
-      queue_.push_back(std::move(task));
-      std::push_heap(queue_.begin(), queue_.end(), Later<Task>);
+    // Taken as the idle workers take it, who try it while they spin: held
+    // for a moment each, it is seldom worth a sleep.
+    std::unique_lock<std::mutex> lock(queueLock_, std::defer_lock);
+    if (!SpinUntil([&lock] { return lock.try_lock(); })) lock.lock();
+    for (std::unique_ptr<Task>& task : tasks) {
+      const Head head = task->head;
+      queue_.push_back({head, std::move(task)});
+      std::push_heap(queue_.begin(), queue_.end(), Later{});
     }
+    queued_ = queue_.size();
   }
   if (tasks.size() == 1) {
     work_.notify_one();
@@ -120,10 +161,9 @@ void ReadAheadPool::Push(std::vector<Task> tasks) {
 }
 
 void ReadAheadPool::GrowIfShort() {
-  {
-    std::lock_guard<std::mutex> guard(queueLock_);
-    if (queue_.size() <= idle_) return;
-  }
+  // Looked at without the queue's lock: a worker too few now is started by
+  // the next folder queued.
+  if (queued_ <= idle_) return;
   std::lock_guard<std::mutex> guard(workersLock_);
   if (stopping_ || workers_.size() == maxWorkers_) return;
   if (workers_.size() >= kBusyWorkers && !waitsOnDevice_) return;
@@ -141,27 +181,43 @@ void ReadAheadPool::Work() {
   // while the first folders are read rather than before.
   GrowIfShort();
   for (;;) {
-    Task task;
-    {
+    std::unique_ptr<Task> task;
+    ++idle_;
+    // Workers that see a folder queued at once do not queue up for the
+    // lock: those that do not get it look again, and only sleep on it when
+    // the spin is over.
+    if (!SpinUntil([&] { return stopping_ || (queued_ > 0 && TryTake(task)); })) {
       std::unique_lock<std::mutex> lock(queueLock_);
-      ++idle_;
       work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      --idle_;
-      if (stopping_) return;
-      std::pop_heap(queue_.begin(), queue_.end(), Later<Task>);
-      task = std::move(queue_.back());
-      queue_.pop_back();
+      if (!stopping_) task = Take();
     }
-    Read(task);
+    --idle_;
+    if (stopping_) return;
+    Read(*task);
   }
+}
+
+bool ReadAheadPool::TryTake(std::unique_ptr<Task>& task) {
+  const std::unique_lock<std::mutex> lock(queueLock_, std::try_to_lock);
+  if (!lock.owns_lock() || queue_.empty()) return false;
+  task = Take();
+  return true;
+}
+
+std::unique_ptr<ReadAheadPool::Task> ReadAheadPool::Take() {
+  std::pop_heap(queue_.begin(), queue_.end(), Later{});
+  std::unique_ptr<Task> task = std::move(queue_.back().task);
+  queue_.pop_back();
+  queued_ = queue_.size();
+  return task;
 }
 
 void ReadAheadPool::Read(Task& task) {
   PendingFolder& folder = *task.folder;
-  std::vector<Task> tasks;
+  Tasks tasks;
   try {
     const auto start = std::chrono::steady_clock::now();
-    folder.read = ReadFolder(task.path, task.ancestors, readBookInfo_, survey_);
+    folder.read = ReadFolder(task.path, *task.ancestors, readBookInfo_, survey_);
     if (std::chrono::steady_clock::now() - start >= kSlowRead) waitsOnDevice_ = true;
     if (folder.read.kind == FolderRead::Kind::kFolder) {
       folder.subfolders = MakeTasks(task, folder.read.identity, folder.read.subfolders, tasks);
@@ -172,21 +228,27 @@ void ReadAheadPool::Read(Task& task) {
   // Queued before the folder is handed over: its subfolders are the walk's
   // next wants.
   Push(std::move(tasks));
-  {
-    std::lock_guard<std::mutex> guard(resultLock_);
-    folder.ready = true;
+  folder.ready = true;
+  // The walk either sees the folder ready before it sleeps or is seen
+  // asleep here; the lock, taken once it sleeps, keeps the wake-up from
+  // coming between its last look and its sleep.
+  if (walkSleeps_) {
+    { const std::lock_guard<std::mutex> guard(resultLock_); }
+    finished_.notify_one();
   }
-  finished_.notify_one();
 }
 
 void ReadAheadPool::Wait(PendingFolder& folder, const std::function<void()>& poll) {
-  std::unique_lock<std::mutex> lock(resultLock_);
-  while (!finished_.wait_for(lock, kPollInterval, [&] { return folder.ready; })) {
-    lock.unlock();
-    poll();
-    lock.lock();
+  if (!SpinUntil([&folder] { return folder.ready.load(); })) {
+    std::unique_lock<std::mutex> lock(resultLock_);
+    walkSleeps_ = true;
+    while (!finished_.wait_for(lock, kPollInterval, [&] { return folder.ready.load(); })) {
+      lock.unlock();
+      poll();
+      lock.lock();
+    }
+    walkSleeps_ = false;
   }
-  lock.unlock();
   if (folder.failure) std::rethrow_exception(folder.failure);
 }
 

@@ -37,7 +37,9 @@ struct PendingFolder {
   // One per read.subfolders, already queued.
   std::vector<std::unique_ptr<PendingFolder>> subfolders;
   std::exception_ptr failure;  // a worker's failure, thrown by Wait
-  bool ready = false;          // guarded by the pool's result lock
+  // Set by the worker once it is done with the folder; the walk looks at it
+  // without a lock before it sleeps on the pool's result lock.
+  std::atomic<bool> ready{false};
 };
 
 // The threads to read below `directory`, or to write there unflushed, with
@@ -74,11 +76,27 @@ class ReadAheadPool {
   void Wait(PendingFolder& folder, const std::function<void()>& poll);
 
  private:
+  // The first levels of a place in depth-first order packed, each index
+  // plus one in 16 bits, so that the queue compares places without a look
+  // into the tasks; exact while the place fits.
+  struct Head {
+    std::uint64_t levels[2] = {0, 0};
+    bool exact = true;
+  };
   struct Task {
     std::vector<std::uint32_t> position;
+    Head head;  // of position
     std::string path;
-    std::vector<platform::DirIdentity> ancestors;
+    // Shared by the siblings.
+    std::shared_ptr<const std::vector<platform::DirIdentity>> ancestors;
     PendingFolder* folder = nullptr;
+  };
+  // Each task on the heap of its own, so that the queue's lock is held for
+  // moves of pointers only.
+  using Tasks = std::vector<std::unique_ptr<Task>>;
+  struct Queued {
+    Head head;  // the task's, beside the pointer
+    std::unique_ptr<Task> task;
   };
 
   // Makes the pending folders and tasks of the subfolders `names` of the
@@ -86,26 +104,39 @@ class ReadAheadPool {
   std::vector<std::unique_ptr<PendingFolder>> MakeTasks(const Task& parent,
                                                         platform::DirIdentity identity,
                                                         const StringList& names,
-                                                        std::vector<Task>& tasks) const;
-  void Push(std::vector<Task> tasks);
+                                                        Tasks& tasks) const;
+  // The queue's order, as a type so that the heap's steps inline it.
+  struct Later {
+    bool operator()(const Queued& a, const Queued& b) const;
+  };
+  void Push(Tasks tasks);
   // Starts one more worker when folders are queued that no idle worker will
   // take.
   void GrowIfShort();
   void Work();
+  // The queued task nearest the front, if the queue's lock is free and a
+  // task is queued.
+  bool TryTake(std::unique_ptr<Task>& task);
+  // The same, with the queue's lock held and a task queued.
+  std::unique_ptr<Task> Take();
   void Read(Task& task);
 
   std::mutex queueLock_;
-  std::vector<Task> queue_;  // a heap, nearest the front on top
+  std::vector<Queued> queue_;           // a heap, nearest the front on top
+  std::atomic<std::size_t> queued_{0};  // queue_.size(), set under queueLock_
   // Wakes idle workers when folders are queued or the pool stops. (Not a
   // counting semaphore: the one of MinGW's GCC 12 loses wake-ups, and the
   // walk then waits for ever.)
   std::condition_variable work_;
-  std::atomic<unsigned> idle_{0};  // workers waiting for work, set under queueLock_
+  std::atomic<unsigned> idle_{0};  // workers waiting for work
   std::atomic<bool> stopping_{false};
   std::atomic<bool> waitsOnDevice_{false};  // a folder took long to read
 
   std::mutex resultLock_;
   std::condition_variable finished_;
+  // The walk sleeps on finished_: a worker that hands over a folder takes
+  // the result lock and wakes it only then.
+  std::atomic<bool> walkSleeps_{false};
 
   const unsigned maxWorkers_;
   const bool readBookInfo_;

@@ -30,8 +30,9 @@
 namespace shelvix::cli {
 namespace {
 
-// The first part of the usage, before the default place of the catalog.
-constexpr std::string_view kUsageHead =
+// The commands and their operands: all that wrong usage repeats, so that
+// the message above it stays on the screen.
+constexpr std::string_view kSynopsis =
     "Usage: shelvix-cli generate [options] [--] BOOKDIR...\n"
     "       shelvix-cli register [--reader DIR] [--] CATALOG\n"
     "       shelvix-cli reader-path\n"
@@ -42,7 +43,10 @@ constexpr std::string_view kUsageHead =
     "       shelvix-cli import [--] FILE.csv CATALOG\n"
     "       shelvix-cli check [--catalog FILE] [--csv FILE] [--no-sizes] [--jobs N] [--quiet] [--] "
     "BOOKDIR...\n"
-    "       shelvix-cli --help | --version\n"
+    "       shelvix-cli --help | --version\n";
+
+// The help after the synopsis, up to the default place of the catalog.
+constexpr std::string_view kUsageHead =
     "\n"
     "generate: writes a catalog bkList.dat of the books (folders of 0*.pdg page\n"
     "files) below each BOOKDIR, in the order given. Nothing else is changed\n"
@@ -124,7 +128,7 @@ std::string Usage() {
   std::string tail(kUsageTail);
   const std::string_view place = "{registry}";
   tail.replace(tail.find(place), place.size(), ReaderRegistryPlace());
-  return std::string(kUsageHead) +
+  return std::string(kSynopsis) + std::string(kUsageHead) +
          "Without --catalog-in-book-dir or --output the catalog goes to\n  " +
          DefaultCatalogDirectory() + "\n" + tail;
 }
@@ -426,12 +430,21 @@ std::string CatalogOperand(const std::vector<std::string>& args) {
 }
 
 // backups [CATALOG]
-int Backups(const std::vector<std::string>& args, std::ostream& out) {
+int Backups(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::string catalog = CatalogOperand(args);
+  const std::vector<Backup> backups = ListBackups(catalog);
   // A path's tab or line break would break the line into other fields.
-  for (const Backup& backup : ListBackups(CatalogOperand(args))) {
+  for (const Backup& backup : backups) {
     out << backup.time << '\t' << (backup.madeBy.empty() ? "-" : backup.madeBy) << '\t'
         << backup.lines << '\t' << WithoutControlCharacters(backup.originalPath) << '\t'
         << WithoutControlCharacters(backup.path) << '\n';
+  }
+  // Said apart from the listing, so that a misspelt catalog is not taken
+  // for one that was never replaced, and scripts still read an empty list.
+  if (backups.empty()) {
+    err << (catalog.empty() ? std::string("No backups yet.")
+                            : "No backups of \"" + WithoutControlCharacters(catalog) + "\".")
+        << '\n';
   }
   return kExitOk;
 }
@@ -674,7 +687,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "generate") return Generate(args, out, err, terminal);
     if (command == "register") return Register(args, out, err);
     if (command == "reader-path") return ReaderPath(args, out, err);
-    if (command == "backups") return Backups(args, out);
+    if (command == "backups") return Backups(args, out, err);
     if (command == "restore") return Restore(args, out);
     if (command == "remove") return Remove(args, out);
     if (command == "export") return Export(args, out);
@@ -682,7 +695,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "check") return Check(args, out, err, terminal);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& usage) {
-    err << "shelvix-cli: " << usage.message << "\n\n" << Usage();
+    err << "shelvix-cli: " << usage.message << "\n\n"
+        << kSynopsis << "Run \"shelvix-cli --help\" for the options and what each command does.\n";
     return kExitUsage;
   } catch (const std::exception& error) {
     // An Error, or a failure nobody foresaw (no memory, a stream that

@@ -84,6 +84,14 @@ class Cp936Tables {
   mutable std::array<std::atomic<std::uint16_t>, 0x10000> encode_{};
 };
 
+// Where the ASCII bytes from `pos` end: both sides of the code page write
+// them as they are, and catalogs are mostly paths of them, so they are
+// copied a run at a time.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
 const Cp936Tables& Tables() {
   static const Cp936Tables tables;
   return tables;
@@ -99,8 +107,9 @@ std::string DecodeCp936(std::string_view bytes) {
   while (i < bytes.size()) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
+      const std::size_t end = AsciiRunEnd(bytes, i);
+      out.append(bytes.substr(i, end - i));
+      i = end;
       continue;
     }
     if (i + 1 < bytes.size()) {
@@ -137,6 +146,12 @@ std::string EncodeCp936(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+      const std::size_t end = AsciiRunEnd(utf8, pos);
+      out.append(utf8.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
     const std::size_t start = pos;
     const long c = platform::ReadUtf8(utf8, pos);
     if (c < 0) {

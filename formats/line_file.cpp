@@ -1,5 +1,7 @@
 #include "formats/line_file.h"
 
+#include <algorithm>
+
 #include "formats/codepage.h"
 #include "formats/line_file_save.h"
 #include "platform/atomic_save.h"
@@ -10,19 +12,20 @@ namespace shelvix {
 std::vector<std::string_view> LinesWithEnds(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
+  while (start < text.size()) {
+    // The next LF, and a CR before it, found with the library's fast
+    // search: a catalog of 100,000 lines is some megabytes.
+    const std::size_t lf = std::min(text.find('\n', start), text.size());
+    std::size_t i = std::min(text.substr(0, lf).find('\r', start), lf);
+    if (i == text.size()) {
+      lines.push_back(text.substr(start));
+      break;
     }
     // Only CR LF is one line end; LF CR is two.
-    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
     lines.push_back(text.substr(start, i - start));
     start = i;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 

@@ -68,8 +68,12 @@ struct ListFailure {
 // `sizes`, when given, asks the same listing for the sizes of the entries
 // that are no directory and whose name `wanted` accepts (links followed),
 // each given to `visit` just before the entry itself. On Windows the listing
-// holds them; on POSIX each costs a status call on the folder already open,
-// made by the thread that lists it. An entry gone meanwhile has no size.
+// holds them; on POSIX each costs a status call on the folder already open:
+// on a local file system made by the thread that lists it, one after
+// another, since the kernel answers it at processor speed; on FUSE mounts
+// and shares, where each waits for a daemon or a server, made side by side
+// by threads the process shares, the entries still visited in the listing's
+// order. An entry gone meanwhile has no size.
 using EntryVisitor = std::function<void(std::string_view name, bool isDirectory)>;
 struct SizeRequest {
   std::function<bool(std::string_view name)> wanted;

@@ -16,10 +16,14 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/status_pool_linux.h"
 
 namespace shelvix::platform {
 namespace {
@@ -66,6 +70,99 @@ bool IsNoFolderBehindLink(int code) {
          code == ENAMETOOLONG;
 }
 
+bool IsKernelFileSystem(unsigned long type) {
+  switch (type) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // F2FS
+    case 0x4D44:      // vfat, msdos
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the status calls of the folder open as `folder`, on the device
+// `device`, each wait for a daemon or a server. Asked once per file system,
+// not per folder: on a FUSE mount statfs is itself a request to the daemon
+// (42 µs to the benchmark's layer even without its delay, against 0.7 µs on
+// ext4). A device number an unmount frees and another file system is given
+// keeps the first one's answer, which only makes its listings slower.
+bool StatusCallsWait(int folder, dev_t device) {
+  if (StatusCallsSideBySideEverywhere()) return true;
+  static std::mutex lock;
+  static std::vector<std::pair<dev_t, bool>> known;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [seen, waits] : known) {
+      if (seen == device) return waits;
+    }
+  }
+  struct statfs fs;
+  const bool waits =
+      ::fstatfs(folder, &fs) != 0 || !IsKernelFileSystem(static_cast<unsigned long>(fs.f_type));
+  std::lock_guard<std::mutex> guard(lock);
+  known.emplace_back(device, waits);
+  return waits;
+}
+
+// Calls `visitEntry` with each entry of one read of a listing but "." and
+// "..", until it returns an error.
+template <typename VisitEntry>
+int ForEachEntry(const char* entries, long size, const VisitEntry& visitEntry) {
+  for (long offset = 0; offset < size;) {
+    const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + offset);
+    offset += entry->d_reclen;
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    if (const int error = visitEntry(*entry, name)) return error;
+  }
+  return 0;
+}
+
+// A link, or an entry of a file system that gives no types: only its status
+// call tells whether it is a folder.
+bool Untyped(const LinuxDirent64& entry) {
+  return entry.d_type == DT_UNKNOWN || entry.d_type == DT_LNK;
+}
+
+// The entries of one read of the listing of `folder`, as ListDirectory
+// visits them, with their status calls made side by side first. Returns the
+// error of a call that fails the folder, or 0.
+int VisitWithCallsSideBySide(int folder, const char* entries, long size, const EntryVisitor& visit,
+                             const SizeRequest& sizes) {
+  std::vector<StatusCall> calls;
+  ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
+    if (Untyped(entry) || (entry.d_type != DT_DIR && sizes.wanted(name))) {
+      calls.push_back({.name = entry.d_name});
+    }
+    return 0;
+  });
+  MakeStatusCalls(folder, calls);
+  auto call = calls.begin();
+  return ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
+    bool isDirectory = entry.d_type == DT_DIR;
+    if (call != calls.end() && call->name == entry.d_name) {
+      const StatusCall& made = *call++;
+      if (made.error == 0) {
+        isDirectory = S_ISDIR(made.status.st_mode);
+        // An untyped entry is called for whatever its name.
+        if (!isDirectory && (!Untyped(entry) || sizes.wanted(name))) {
+          sizes.visit(name, static_cast<std::uint64_t>(made.status.st_size));
+        }
+      } else if (Untyped(entry) && !IsNoFolderBehindLink(made.error)) {
+        return made.error;
+      }
+    }
+    visit(name, isDirectory);
+    return 0;
+  });
+}
+
 }  // namespace
 
 std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVisitor& visit,
@@ -85,6 +182,9 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
   // kernel for every folder.
   constexpr std::size_t kBufferSize = 256 * 1024;
   thread_local const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  // On a local file system a status call is processor work in the kernel,
+  // which more threads would only contend for.
+  const bool sideBySide = sizes && StatusCallsWait(dir.get(), self.st_dev);
   for (;;) {
     const long n = ::syscall(SYS_getdents64, dir.get(), buffer.get(), kBufferSize);
     if (n < 0) {
@@ -92,13 +192,19 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
       return Failed(failure, errno);
     }
     if (n == 0) break;
+    if (sideBySide) {
+      if (const int error = VisitWithCallsSideBySide(dir.get(), buffer.get(), n, visit, *sizes)) {
+        return Failed(failure, error);
+      }
+      continue;
+    }
     for (long offset = 0; offset < n;) {
       const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.get() + offset);
       offset += entry->d_reclen;
       const std::string_view name(entry->d_name);
       if (name == "." || name == "..") continue;
       bool isDirectory = entry->d_type == DT_DIR;
-      const bool untyped = entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK;
+      const bool untyped = Untyped(*entry);
       const bool sized = sizes && !isDirectory && sizes->wanted(name);
       if (untyped || sized) {
         // Links are followed, as Windows follows folder links.
@@ -139,20 +245,8 @@ bool ListsInNtfsOrder() { return false; }
 
 bool OnLocalFileSystem(const std::string& path) {
   struct statfs fs;
-  if (::statfs(path.empty() ? "/" : path.c_str(), &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // XFS
-    case 0x9123683E:  // btrfs
-    case 0xF2F52010:  // F2FS
-    case 0x4D44:      // vfat, msdos
-    case 0x2011BAB0:  // exfat
-    case 0x7366746E:  // ntfs3
-    case 0x01021994:  // tmpfs
-      return true;
-    default:
-      return false;
-  }
+  return ::statfs(path.empty() ? "/" : path.c_str(), &fs) == 0 &&
+         IsKernelFileSystem(static_cast<unsigned long>(fs.f_type));
 }
 
 std::optional<FileStamp> StampOf(const std::string& path) {

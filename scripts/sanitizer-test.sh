@@ -30,7 +30,7 @@ asan() {
 
 tsan() {
   configure build-tsan "-fsanitize=thread"
-  cmake --build build-tsan -j"$jobs" --target parallel_scan_test main_form_test start_command_test shelvix-cli
+  cmake --build build-tsan -j"$jobs" --target parallel_scan_test parallel_status_test main_form_test start_command_test shelvix-cli
   # Only the programs built have their tests listed under the label; the
   # options test, listed whatever is built, asks shelvix-cli.
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

@@ -306,6 +306,10 @@ TEST_F(BackupsTest, TheCommandLineListsAndRestores) {
   }
   EXPECT_EQ(listed.out, expected);
   EXPECT_EQ(RunCli({"backups"}).out, expected);
+  const CliResult none = RunCli({"backups", dir / "lib/wx2.dat"});
+  EXPECT_EQ(none.code, cli::kExitOk);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "No backups of \"" + (dir / "lib/wx2.dat") + "\".\n");
 
   const CliResult restored = RunCli({"restore", backups.back().path});
   EXPECT_EQ(restored.code, cli::kExitOk) << restored.err;

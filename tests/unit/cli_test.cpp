@@ -182,6 +182,11 @@ TEST_F(CliTest, UsageErrors) {
     const Result result = RunCli(args);
     EXPECT_EQ(result.code, kExitUsage) << testing::PrintToString(args);
     EXPECT_NE(result.err.find("Usage: shelvix-cli"), std::string::npos);
+    // Only the synopsis: the whole help would scroll the message away.
+    EXPECT_EQ(result.err.find("--bookinfo "), std::string::npos);
+    EXPECT_TRUE(
+        result.err.ends_with("Run \"shelvix-cli --help\" for the options and what each "
+                             "command does.\n"));
   }
 }
 
