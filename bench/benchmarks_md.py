@@ -8,6 +8,7 @@ part of it and replaces only that part:
     ## Slow flushes                     bench/slow_flush.py
     ## CSV export and import            bench/csv.sh
     ## The Start command's serial tail  bench/start_tail.py
+    ## A first --bookinfo run           bench/bookinfo_first.py
     ## Check of a collection            bench/check.py
     ## The walk against a parallel reference  bench/walk.sh
 
@@ -19,8 +20,8 @@ import os
 HEAD = ""
 PARTS = [HEAD, "## Find and sort in the grid", "## Windows",
          "## Scanning under Wine and natively", "## Slow flushes", "## CSV export and import",
-         "## The Start command's serial tail", "## Check of a collection",
-         "## The walk against a parallel reference"]
+         "## The Start command's serial tail", "## A first --bookinfo run",
+         "## Check of a collection", "## The walk against a parallel reference"]
 
 
 def _parts(path):

@@ -56,7 +56,7 @@ def tree(args, books, pages):
     """The tree of that shape and seed, made once; its books, folders and files."""
     root = os.path.join(args.work, f"walk-{books}x{pages}-s{args.seed}")
     marker = root + ".done"
-    if not os.path.exists(marker):
+    if not os.path.exists(marker) or not os.path.isdir(root):
         shutil.rmtree(root, ignore_errors=True)
         os.makedirs(args.work, exist_ok=True)
         out = subprocess.run([os.path.join(args.bin, "shelvix-bench-tree"), root, str(books),
@@ -158,6 +158,7 @@ def measure_find(args, env, scratch):
             walls[name].append(wall)
             cpus[name].append(cpu)
     return ((books, folders, files), {k: statistics.median(v) for k, v in walls.items()},
+            {k: min(v) for k, v in walls.items()},
             {k: statistics.median(v) for k, v in cpus.items()}, os.getloadavg()[0])
 
 
@@ -173,7 +174,7 @@ def verdict(ok):
 def main():
     args = parse()
     os.makedirs(args.work, exist_ok=True)
-    scratch = tempfile.mkdtemp(prefix="walk-", dir=args.work)
+    scratch = tempfile.mkdtemp(prefix="scratch-", dir=args.work)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "data"))
     targets, tables, misses = [], [], []
     try:
@@ -204,21 +205,23 @@ def main():
             tables += [f"### {found} books, {folders} folders, {files} files, {args.pages} "
                        f"pages a book (load average {min(loads):.1f}–{max(loads):.1f})", "",
                        f"| --jobs | {head} |", "|" + "---|" * (1 + 5 * len(CASES)), *rows, ""]
-        (books, folders, files), walls, cpus, load = measure_find(args, env, scratch)
+        (books, folders, files), walls, fastest, cpus, load = measure_find(args, env, scratch)
         ratio = walls["find"] / walls["generate"]
+        quiet = fastest["find"] / fastest["generate"]
         targets.append((f"find ÷ default generate ≥ {FIND_TARGET}, {books} books",
-                        f"{ratio:.1f}", ratio >= FIND_TARGET))
+                        f"{ratio:.1f} (fastest runs {quiet:.1f})", ratio >= FIND_TARGET))
         if ratio < FIND_TARGET:
             misses.append(f"find: {walls['find']:.3f} s (processor {cpus['find']:.3f} s) against "
                           f"default generate {walls['generate']:.3f} s (processor "
-                          f"{cpus['generate']:.3f} s)")
+                          f"{cpus['generate']:.3f} s); the fastest runs {fastest['find']:.3f} s "
+                          f"and {fastest['generate']:.3f} s")
         tables += [f"### {FIND} against default generate: {books} books, {folders} folders, "
                    f"{files} files (load average {load:.1f})", "",
-                   "| contender | median s | processor s |", "|---|---|---|",
+                   "| contender | median s | fastest s | processor s |", "|---|---|---|---|",
                    f"| {FIND.replace('|', chr(92) + '|')} | {walls['find']:.3f} | "
-                   f"{cpus['find']:.3f} |",
+                   f"{fastest['find']:.3f} | {cpus['find']:.3f} |",
                    f"| generate (default --jobs) | {walls['generate']:.3f} | "
-                   f"{cpus['generate']:.3f} |", ""]
+                   f"{fastest['generate']:.3f} | {cpus['generate']:.3f} |", ""]
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     lines = [SECTION, "",

@@ -45,7 +45,7 @@ constexpr std::uint64_t kHeadIndexEnd = 0xFFFF;
 }  // namespace
 
 // The heap's order: the earliest place in depth-first order on top.
-bool ReadAheadPool::Later(const Queued& a, const Queued& b) {
+bool ReadAheadPool::Later::operator()(const Queued& a, const Queued& b) const {
   if (!a.head.exact || !b.head.exact) return a.task->position > b.task->position;
   if (a.head.levels[0] != b.head.levels[0]) return a.head.levels[0] > b.head.levels[0];
   return a.head.levels[1] > b.head.levels[1];
@@ -148,7 +148,7 @@ void ReadAheadPool::Push(Tasks tasks) {
     for (std::unique_ptr<Task>& task : tasks) {
       const Head head = task->head;
       queue_.push_back({head, std::move(task)});
-      std::push_heap(queue_.begin(), queue_.end(), Later);
+      std::push_heap(queue_.begin(), queue_.end(), Later{});
     }
     queued_ = queue_.size();
   }
@@ -205,7 +205,7 @@ bool ReadAheadPool::TryTake(std::unique_ptr<Task>& task) {
 }
 
 std::unique_ptr<ReadAheadPool::Task> ReadAheadPool::Take() {
-  std::pop_heap(queue_.begin(), queue_.end(), Later);
+  std::pop_heap(queue_.begin(), queue_.end(), Later{});
   std::unique_ptr<Task> task = std::move(queue_.back().task);
   queue_.pop_back();
   queued_ = queue_.size();

@@ -105,7 +105,10 @@ class ReadAheadPool {
                                                         platform::DirIdentity identity,
                                                         const StringList& names,
                                                         Tasks& tasks) const;
-  static bool Later(const Queued& a, const Queued& b);
+  // The queue's order, as a type so that the heap's steps inline it.
+  struct Later {
+    bool operator()(const Queued& a, const Queued& b) const;
+  };
   void Push(Tasks tasks);
   // Starts one more worker when folders are queued that no idle worker will
   // take.
