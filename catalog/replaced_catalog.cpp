@@ -11,13 +11,16 @@ ReplacedCatalog ReadReplacedCatalog(const std::string& path) {
   // Taken first: a change while the file is read shows as one.
   catalog.stamp = platform::StampOf(path);
   catalog.bytes = platform::ReadWholeFile(path);
-  catalog.lines = DecodeLines(*catalog.bytes);
   return catalog;
 }
 
 const std::string* ReplacedCatalog::BytesIfUnchanged() const {
   if (!bytes || !stamp || platform::StampOf(path) != stamp) return nullptr;
   return &*bytes;
+}
+
+void ReplacedCatalog::Decode() {
+  if (bytes) lines = DecodeLines(*bytes);
 }
 
 }  // namespace shelvix

@@ -1,5 +1,8 @@
 #include "catalog/start_command.h"
 
+#include <future>
+#include <system_error>
+
 #include "backups/durable_folder.h"
 #include "backups/replace.h"
 #include "formats/line_file.h"
@@ -30,6 +33,28 @@ std::vector<CatalogEdits> EditsIn(const std::vector<ReplacedCatalog>& replaced) 
     }
   }
   return edits;
+}
+
+void DecodeAll(std::vector<ReplacedCatalog>& replaced) {
+  for (ReplacedCatalog& catalog : replaced) catalog.Decode();
+}
+
+// The lines of `replaced` and the edits in them, when asked for: made on a
+// thread of their own when `beside` is set, else on the caller's.
+std::future<std::vector<CatalogEdits>> DecodeBeside(std::vector<ReplacedCatalog>& replaced,
+                                                    bool beside) {
+  const auto decode = [&replaced] {
+    DecodeAll(replaced);
+    return EditsIn(replaced);
+  };
+  if (beside) {
+    try {
+      return std::async(std::launch::async, decode);
+    } catch (const std::system_error&) {
+      // Out of threads: made once the walk is done.
+    }
+  }
+  return std::async(std::launch::deferred, decode);
 }
 
 // The walks of the earlier directories count in what each report tells.
@@ -127,11 +152,13 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   }
 
   CarriedOver carried = request.carriedOver;
-  if (!carried.edits) {
+  const bool asked = !carried.edits && request.confirmDroppingEdits;
+  const bool carries = carried.edits || carried.bookInfoFields;
+  if (asked || carries) DecodeAll(replaced);
+  if (asked) {
     std::vector<CatalogEdits> edits = EditsIn(replaced);
-    const EditsChoice choice = edits.empty() || !request.confirmDroppingEdits
-                                   ? EditsChoice::kDrop
-                                   : request.confirmDroppingEdits(edits);
+    const EditsChoice choice =
+        edits.empty() ? EditsChoice::kDrop : request.confirmDroppingEdits(edits);
     if (choice == EditsChoice::kCancel) return outcome;
     if (choice == EditsChoice::kKeep) {
       carried = request.keptOnYes;
@@ -141,8 +168,16 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   }
   std::optional<CarryOver> carryOver;
   if (carried.edits || carried.bookInfoFields) {
+    if (!carries) DecodeAll(replaced);
     carryOver.emplace(carried.edits, carried.bookInfoFields);
     for (const ReplacedCatalog& catalog : replaced) carryOver->TakeReplacedCatalog(catalog.lines);
+  }
+  // Nothing before the walk needs the lines: the shrink check and the edits
+  // told as dropped need them after it, so they are decoded and counted on
+  // a thread beside it.
+  std::future<std::vector<CatalogEdits>> dropped;
+  if (!asked && !carries) {
+    dropped = DecodeBeside(replaced, request.jobs > 1);
   }
 
   StringList records;
@@ -163,6 +198,7 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   }
 
   if (carryOver) outcome.carriedOver = carryOver->Counts();
+  if (dropped.valid()) outcome.droppedEdits = dropped.get();
 
   std::string bytes = EncodeLines(records);
   std::vector<CatalogShrink> shrinks;
