@@ -196,11 +196,16 @@ TEST(ReadersCopyAsTheCatalogTest, IsNamedOnceInTheQuestions) {
   EXPECT_EQ(ReadBytes(copy), edited);
 }
 
-TEST_F(DroppedEditsTest, TheCommandLineTellsWhatItDropped) {
+// With jobs, the replaced catalogs are decoded beside the walk; with one,
+// after it.
+class DroppedEditsCommandLineTest : public DroppedEditsTest,
+                                    public testing::WithParamInterface<const char*> {};
+
+TEST_P(DroppedEditsCommandLineTest, TellsWhatItDropped) {
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(cli::Run({"generate", "--catalog-in-book-dir", "--add-to-reader", "--reader",
-                      dir / "reader", dir / "books"},
+  EXPECT_EQ(cli::Run({"generate", "--jobs", GetParam(), "--catalog-in-book-dir", "--add-to-reader",
+                      "--reader", dir / "reader", dir / "books"},
                      out, err),
             cli::kExitOk)
       << err.str();
@@ -213,6 +218,8 @@ TEST_F(DroppedEditsTest, TheCommandLineTellsWhatItDropped) {
                            "(--keep-edits keeps them); the old catalog is backed up as " +
                            backups.front().path + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, DroppedEditsCommandLineTest, testing::Values("1", "8"));
 
 }  // namespace
 }  // namespace shelvix
