@@ -1,5 +1,6 @@
 #include "catalog/start_command.h"
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 
@@ -40,14 +41,18 @@ void DecodeAll(std::vector<ReplacedCatalog>& replaced) {
 }
 
 // The lines of `replaced` and the edits in them, when asked for: made on a
-// thread of their own when `beside` is set, else on the caller's.
+// thread of their own when `beside` is set and a catalog was there to read,
+// else on the caller's.
 std::future<std::vector<CatalogEdits>> DecodeBeside(std::vector<ReplacedCatalog>& replaced,
                                                     bool beside) {
   const auto decode = [&replaced] {
     DecodeAll(replaced);
     return EditsIn(replaced);
   };
-  if (beside) {
+  const bool read =
+      std::any_of(replaced.begin(), replaced.end(),
+                  [](const ReplacedCatalog& catalog) { return catalog.bytes.has_value(); });
+  if (beside && read) {
     try {
       return std::async(std::launch::async, decode);
     } catch (const std::system_error&) {
