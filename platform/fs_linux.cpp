@@ -130,32 +130,50 @@ bool Untyped(const LinuxDirent64& entry) {
   return entry.d_type == DT_UNKNOWN || entry.d_type == DT_LNK;
 }
 
-// The entries of one read of the listing of `folder`, as ListDirectory
-// visits them, with their status calls made side by side first. Returns the
-// error of a call that fails the folder, or 0.
-int VisitWithCallsSideBySide(int folder, const char* entries, long size, const EntryVisitor& visit,
-                             const SizeRequest& sizes) {
+// Whether ListDirectory makes a status call for `entry`: for a link or an
+// untyped entry, whether it is a folder; for a file whose size is asked, its
+// size.
+bool NeedsStatusCall(const LinuxDirent64& entry, std::string_view name, const SizeRequest* sizes) {
+  return Untyped(entry) || (sizes && entry.d_type != DT_DIR && sizes->wanted(name));
+}
+
+// Takes what the status call of `entry` tells into `isDirectory` and the
+// size asked for. Returns the error of a call that fails the folder, or 0.
+int TakeStatusCall(const LinuxDirent64& entry, std::string_view name, const StatusCall& made,
+                   const SizeRequest* sizes, bool& isDirectory) {
+  if (made.error != 0) return Untyped(entry) && !IsNoFolderBehindLink(made.error) ? made.error : 0;
+  isDirectory = S_ISDIR(made.status.st_mode);
+  // An untyped entry is called for whatever its name.
+  if (!isDirectory && sizes && (!Untyped(entry) || sizes->wanted(name))) {
+    sizes->visit(name, static_cast<std::uint64_t>(made.status.st_size));
+  }
+  return 0;
+}
+
+// The entries of one read of the listing of `folder`, visited in its order:
+// with `sideBySide` their status calls all made first by the shared
+// threads, else each made before its entry is visited. Returns the error of
+// a call that fails the folder, or 0.
+int VisitEntries(int folder, const char* entries, long size, const EntryVisitor& visit,
+                 const SizeRequest* sizes, bool sideBySide) {
   std::vector<StatusCall> calls;
-  ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
-    if (Untyped(entry) || (entry.d_type != DT_DIR && sizes.wanted(name))) {
-      calls.push_back({.name = entry.d_name});
-    }
-    return 0;
-  });
-  MakeStatusCalls(folder, calls);
-  auto call = calls.begin();
+  if (sideBySide) {
+    ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
+      if (NeedsStatusCall(entry, name, sizes)) calls.push_back({.name = entry.d_name});
+      return 0;
+    });
+    MakeStatusCalls(folder, calls);
+  }
+  auto made = calls.begin();
   return ForEachEntry(entries, size, [&](const LinuxDirent64& entry, std::string_view name) {
     bool isDirectory = entry.d_type == DT_DIR;
-    if (call != calls.end() && call->name == entry.d_name) {
-      const StatusCall& made = *call++;
-      if (made.error == 0) {
-        isDirectory = S_ISDIR(made.status.st_mode);
-        // An untyped entry is called for whatever its name.
-        if (!isDirectory && (!Untyped(entry) || sizes.wanted(name))) {
-          sizes.visit(name, static_cast<std::uint64_t>(made.status.st_size));
-        }
-      } else if (Untyped(entry) && !IsNoFolderBehindLink(made.error)) {
-        return made.error;
+    if (NeedsStatusCall(entry, name, sizes)) {
+      StatusCall call{.name = entry.d_name};
+      // Links are followed, as Windows follows folder links.
+      if (!sideBySide) MakeStatusCall(folder, call);
+      if (const int error =
+              TakeStatusCall(entry, name, sideBySide ? *made++ : call, sizes, isDirectory)) {
+        return error;
       }
     }
     visit(name, isDirectory);
@@ -192,31 +210,8 @@ std::optional<DirIdentity> ListDirectory(const std::string& path, const EntryVis
       return Failed(failure, errno);
     }
     if (n == 0) break;
-    if (sideBySide) {
-      if (const int error = VisitWithCallsSideBySide(dir.get(), buffer.get(), n, visit, *sizes)) {
-        return Failed(failure, error);
-      }
-      continue;
-    }
-    for (long offset = 0; offset < n;) {
-      const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.get() + offset);
-      offset += entry->d_reclen;
-      const std::string_view name(entry->d_name);
-      if (name == "." || name == "..") continue;
-      bool isDirectory = entry->d_type == DT_DIR;
-      const bool untyped = Untyped(*entry);
-      const bool sized = sizes && !isDirectory && sizes->wanted(name);
-      if (untyped || sized) {
-        // Links are followed, as Windows follows folder links.
-        struct stat target;
-        if (::fstatat(dir.get(), entry->d_name, &target, 0) == 0) {
-          isDirectory = S_ISDIR(target.st_mode);
-          if (sized && !isDirectory) sizes->visit(name, static_cast<std::uint64_t>(target.st_size));
-        } else if (untyped && !IsNoFolderBehindLink(errno)) {
-          return Failed(failure, errno);
-        }
-      }
-      visit(name, isDirectory);
+    if (const int error = VisitEntries(dir.get(), buffer.get(), n, visit, sizes, sideBySide)) {
+      return Failed(failure, error);
     }
   }
   return DirIdentity{static_cast<std::uint64_t>(self.st_dev),
