@@ -158,8 +158,9 @@ StartOutcome RunStartCommand(const StartRequest& request) {
 
   CarriedOver carried = request.carriedOver;
   const bool asked = !carried.edits && request.confirmDroppingEdits;
-  const bool carries = carried.edits || carried.bookInfoFields;
-  if (asked || carries) DecodeAll(replaced);
+  // The question and the carried-over edits need the lines before the walk.
+  const bool decodedFirst = asked || carried.edits || carried.bookInfoFields;
+  if (decodedFirst) DecodeAll(replaced);
   if (asked) {
     std::vector<CatalogEdits> edits = EditsIn(replaced);
     const EditsChoice choice =
@@ -173,7 +174,6 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   }
   std::optional<CarryOver> carryOver;
   if (carried.edits || carried.bookInfoFields) {
-    if (!carries) DecodeAll(replaced);
     carryOver.emplace(carried.edits, carried.bookInfoFields);
     for (const ReplacedCatalog& catalog : replaced) carryOver->TakeReplacedCatalog(catalog.lines);
   }
@@ -181,9 +181,7 @@ StartOutcome RunStartCommand(const StartRequest& request) {
   // told as dropped need them after it, so they are decoded and counted on
   // a thread beside it.
   std::future<std::vector<CatalogEdits>> dropped;
-  if (!asked && !carries) {
-    dropped = DecodeBeside(replaced, request.jobs > 1);
-  }
+  if (!decodedFirst) dropped = DecodeBeside(replaced, request.jobs > 1);
 
   StringList records;
   ScanOptions options;
