@@ -19,6 +19,7 @@ import tempfile
 import time
 
 import benchmarks_md
+from run import tree
 
 SECTION = "## Check of a collection"
 # The FUSE layer's daemon threads: requests it answers at a time.
@@ -37,23 +38,6 @@ def parse():
     p.add_argument("--fuse-delay-us", type=int, default=1000)
     p.add_argument("--out", required=True)
     return p.parse_args()
-
-
-def tree(args, name, books, pages):
-    """The --sound collection of that shape and seed, made once."""
-    root = os.path.join(args.work, f"{name}-{books}x{pages}-s{args.seed}")
-    marker = root + ".done"
-    if not os.path.exists(marker):
-        shutil.rmtree(root, ignore_errors=True)
-        os.makedirs(args.work, exist_ok=True)
-        out = subprocess.run([os.path.join(args.bin, "shelvix-bench-tree"), root,
-                              str(books), str(pages), str(args.seed), "--sound"],
-                             check=True, capture_output=True, text=True).stdout
-        with open(marker, "w") as f:
-            f.write(out)
-    with open(marker) as f:
-        books, folders, files = map(int, f.read().split())
-    return root, books, folders, files
 
 
 def run(command, env):
@@ -130,7 +114,7 @@ class Fuse:
 
 def main():
     args = parse()
-    root, books, folders, files = tree(args, "sound", args.books, args.pages)
+    root, books, folders, files = tree(args, "sound", args.books, args.pages, "--sound")
     cli = os.path.join(args.bin, "shelvix-cli")
     scratch = tempfile.mkdtemp(prefix="shelvix-check-bench-")
     env = dict(os.environ, XDG_DATA_HOME=scratch)
@@ -140,7 +124,8 @@ def main():
     times, memory, system, load = measure(args, local, env)
     problems, reported = reported_problems(cli, root, env)
 
-    froot, fbooks, ffolders, ffiles = tree(args, "soundshare", args.fuse_books, args.fuse_pages)
+    froot, fbooks, ffolders, ffiles = tree(args, "soundshare", args.fuse_books, args.fuse_pages,
+                                           "--sound")
     fuse = Fuse(args, froot)
     try:
         ftimes, _, _, fload = measure(args, commands(cli, scratch, fuse.mountpoint), env,

@@ -47,15 +47,18 @@ def tool(args, name):
     return os.path.join(args.bin, name)
 
 
-def tree(args, name, books, pages):
-    """A generated collection, made once per shape and seed."""
+def tree(args, name, books, pages, *options):
+    """A generated collection, made once per shape, seed and options of
+    shelvix-bench-tree (such as --sound): its root, books, folders and files."""
     root = os.path.join(args.work, f"{name}-{books}x{pages}-s{args.seed}")
     marker = root + ".done"
-    if not os.path.exists(marker):
+    if not os.path.exists(marker) or not os.path.isdir(root):
         shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(args.work, exist_ok=True)
         print(f"generating {books} books x {pages} pages in {root} ...", flush=True)
         out = subprocess.run([tool(args, "shelvix-bench-tree"), root, str(books), str(pages),
-                              str(args.seed)], check=True, capture_output=True, text=True).stdout
+                              str(args.seed), *options],
+                             check=True, capture_output=True, text=True).stdout
         with open(marker, "w") as f:
             f.write(out)
     with open(marker) as f:

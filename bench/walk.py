@@ -26,6 +26,7 @@ import tempfile
 import time
 
 import benchmarks_md
+from run import tree
 
 SECTION = "## The walk against a parallel reference"
 JOBS = [2, 4, 8, 15, 16, 32, 64]
@@ -50,22 +51,6 @@ def parse():
     p.add_argument("--out", help="docs/benchmarks.md (default: print only)")
     p.add_argument("--why", help="a file of what the misses went to, set under them")
     return p.parse_args()
-
-
-def tree(args, books, pages):
-    """The tree of that shape and seed, made once; its books, folders and files."""
-    root = os.path.join(args.work, f"walk-{books}x{pages}-s{args.seed}")
-    marker = root + ".done"
-    if not os.path.exists(marker) or not os.path.isdir(root):
-        shutil.rmtree(root, ignore_errors=True)
-        os.makedirs(args.work, exist_ok=True)
-        out = subprocess.run([os.path.join(args.bin, "shelvix-bench-tree"), root, str(books),
-                              str(pages), str(args.seed)],
-                             check=True, capture_output=True, text=True).stdout
-        with open(marker, "w") as f:
-            f.write(out)
-    with open(marker) as f:
-        return (root, *map(int, f.read().split()))
 
 
 def run(command, env):
@@ -144,7 +129,7 @@ def measure(args, root, env, scratch):
 
 
 def measure_find(args, env, scratch):
-    root, books, folders, files = tree(args, args.find_books, args.find_pages)
+    root, books, folders, files = tree(args, "walk", args.find_books, args.find_pages)
     output = os.path.join(scratch, "find.dat")
     generate = [os.path.join(args.bin, "shelvix-cli"), "generate", "--quiet", "--output", output,
                 root]
@@ -179,7 +164,7 @@ def main():
     targets, tables, misses = [], [], []
     try:
         for books in args.books:
-            root, found, folders, files = tree(args, books, args.pages)
+            root, found, folders, files = tree(args, "walk", books, args.pages)
             medians, best, cpus, loads = measure(args, root, env, scratch)
             rows = []
             for jobs in args.jobs:
