@@ -40,12 +40,7 @@ std::string ChineseSortKey(std::string_view utf8) {
   thread_local std::u16string units;
   thread_local std::string key;
   units.clear();
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t start = pos;
-    const long c = ReadUtf8(utf8, pos);
-    AppendUtf16(units, c < 0 ? kEscapeBase + static_cast<unsigned char>(utf8[start])
-                             : static_cast<char32_t>(c));
-  }
+  AppendUtf16Of(units, utf8);
   if (key.size() < units.size() * 4 + 16) key.resize(units.size() * 4 + 16);
   for (;;) {
     const int32_t length =

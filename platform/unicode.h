@@ -42,6 +42,45 @@ void AppendUtf16(std::basic_string<Unit>& out, char32_t c) {
   }
 }
 
+// Appends the program's UTF-8 as UTF-16 units: a byte that is no UTF-8
+// becomes the escape it stands for, an unpaired surrogate, so that the
+// Win32 API, a toolkit's strings or a collator carry it and the text comes
+// back as the same bytes.
+template <typename Unit>
+void AppendUtf16Of(std::basic_string<Unit>& out, std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t start = pos;
+    const long c = ReadUtf8(utf8, pos);
+    AppendUtf16(out, c < 0 ? kEscapeBase + static_cast<unsigned char>(utf8[start])
+                           : static_cast<char32_t>(c));
+  }
+}
+
+template <typename Unit>
+std::basic_string<Unit> Utf16Of(std::string_view utf8) {
+  std::basic_string<Unit> out;
+  out.reserve(utf8.size());
+  AppendUtf16Of(out, utf8);
+  return out;
+}
+
+// UTF-16 units as the program's UTF-8; an unpaired surrogate is encoded as
+// it stands (an escape comes back as its byte where the text is encoded).
+template <typename Unit>
+std::string Utf8Of(std::basic_string_view<Unit> utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 3);
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = static_cast<char16_t>(utf16[i]);
+    if (IsHighSurrogate(c) && i + 1 < utf16.size() &&
+        IsLowSurrogate(static_cast<char16_t>(utf16[i + 1]))) {
+      c = CombineSurrogates(c, static_cast<char16_t>(utf16[++i]));
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
 // The simple upper-case mapping of a code point, as the system's tables give
 // it (ICU on POSIX, the Windows tables on Windows).
 char32_t UpperCase(char32_t c);
